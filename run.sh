@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Tailorbird: set up, build and run on Debian 12.
+#   ./run.sh [GAME OPTIONS]   install what is missing, build a release build, start the game
+#   ./run.sh test             install what is missing, build, run every test with CTest
+#   ./run.sh asan             the same tests built with AddressSanitizer and UBSan
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libfmt-dev libcli11-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libfontconfig-dev
+  libsqlite3-dev libpng-dev libcairo2-dev libcurl4-openssl-dev
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "run.sh: installing ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() {  # build DIR CMAKE-ARGS...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" --parallel "$jobs"
+}
+
+install_missing
+case "${1:-}" in
+  test)
+    build build -DCMAKE_BUILD_TYPE=Release
+    ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+    ;;
+  asan)
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON -DTB_BUILD_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
+    ;;
+  *)
+    build build -DCMAKE_BUILD_TYPE=Release
+    exec build/src/app/tailorbird "$@"
+    ;;
+esac
