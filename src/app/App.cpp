@@ -1,0 +1,81 @@
+#include "app/App.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+#include "platform/core/Log.h"
+
+namespace tb {
+namespace {
+
+std::atomic<bool> quitRequested{false};
+
+void onSignal(int) { quitRequested = true; }
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+    // The store writes what the last frame changed; then the scene goes before its services.
+    if (prefs_) prefs_->flush();
+    runtime_.reset();
+}
+
+bool App::openDataFolder() {
+    const auto root = options_.dataDir.empty() ? DataFolder::defaultRoot()
+                                               : std::filesystem::path(options_.dataDir);
+    data_ = DataFolder::open(root);
+    if (!data_) {
+        std::fprintf(stderr, "tailorbird: cannot use the data folder %s\n", root.c_str());
+        return false;
+    }
+    lock_ = InstanceLock::acquire(data_->root());
+    if (!lock_) {
+        std::fprintf(stderr,
+                     "tailorbird: another Tailorbird is already running with the data folder %s\n",
+                     data_->root().c_str());
+        return false;
+    }
+    data_->removeLeftoverTemporaries();
+    prefs_ = PreferenceStore::open(data_->root() / "prefs.sqlite");
+    return true;
+}
+
+int App::run() {
+    if (!openDataFolder()) return 1;
+
+    if (options_.printPrefs) {
+        for (const auto& e : prefs_->entries()) std::printf("%s\n", e.line().c_str());
+        return 0;
+    }
+
+    runtime_ = std::make_unique<Runtime>();
+    runtime_->services().set<PreferenceStore>(&*prefs_);
+    runtime_->services().set<DataFolder>(&*data_);
+    // One transaction per frame that changed something.
+    runtime_->addFrameHook(FramePhase::PostFrame, [this] {
+        if (prefs_->hasPendingChanges()) prefs_->flush();
+    });
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    if (!options_.headless)
+        Log::info("The window is not available in this build yet; running headless.");
+    runHeadless();
+    return 0;
+}
+
+void App::runHeadless() {
+    // Headless runs on the virtual clock: as fast as the machine allows.
+    for (long long frame = 0; !quitRequested; ++frame) {
+        if (options_.frames >= 0 && frame >= options_.frames) break;
+        runtime_->step(kHeadlessFrame);
+    }
+}
+
+}  // namespace tb
