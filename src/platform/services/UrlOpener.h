@@ -1,0 +1,46 @@
+#pragma once
+// Opening an address in the browser or store page. Only http, https and file addresses
+// are ever handed on; the desktop opener is started with an argument vector, never a shell.
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace tb {
+
+// True for http://, https:// and file: addresses with no control characters.
+bool isOpenableUrl(std::string_view url);
+
+class IUrlOpener {
+public:
+    virtual ~IUrlOpener() = default;
+    // False (with a log line) when the address is refused or the opener cannot start.
+    virtual bool open(const std::string& url) = 0;
+};
+
+class DesktopUrlOpener : public IUrlOpener {
+public:
+    // program is looked up on PATH unless it holds a "/".
+    explicit DesktopUrlOpener(std::string program = "xdg-open");
+    ~DesktopUrlOpener() override;
+    DesktopUrlOpener(const DesktopUrlOpener&) = delete;
+    DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
+
+    bool open(const std::string& url) override;
+
+private:
+    void reapFinished();
+
+    std::string program_;
+    std::vector<pid_t> children_;
+};
+
+class RecordingUrlOpener : public IUrlOpener {
+public:
+    bool open(const std::string& url) override;
+
+    std::vector<std::string> opened;   // accepted addresses, in order
+    std::vector<std::string> refused;  // refused ones
+};
+
+}  // namespace tb

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/net/JsonReader.h"
+
+using namespace tb;
+
+namespace {
+
+// Shaped like the update check's record: defaults survive whatever the file leaves out.
+struct VersionRecord {
+    int id = 0;
+    std::string title;
+    std::string androidVersionCode;
+    int androidEnabled = 0;
+    double ratio = 0.5;
+    bool flag = false;
+
+    void readFrom(const JsonObjectReader& r) {
+        r.read("id", id);
+        r.read("title", title);
+        r.read("android_version_code", androidVersionCode);
+        r.read("android_enabled", androidEnabled);
+        r.read("ratio", ratio);
+        r.read("flag", flag);
+    }
+};
+
+}  // namespace
+
+TEST(JsonReader, FillsPresentMembersAndKeepsDefaultsForMissingOnes) {
+    JsonObjectReader r;
+    ASSERT_TRUE(r.parse(R"({"id": 7, "title": "New", "android_version_code": "1.4",
+                             "ratio": 2, "unknown": null, "Title": "case matters"})"));
+    VersionRecord v;
+    v.readFrom(r);
+    EXPECT_EQ(v.id, 7);
+    EXPECT_EQ(v.title, "New");
+    EXPECT_EQ(v.androidVersionCode, "1.4");
+    EXPECT_EQ(v.androidEnabled, 0);
+    EXPECT_DOUBLE_EQ(v.ratio, 2.0);  // an integer is a fine double
+    EXPECT_FALSE(v.flag);
+    EXPECT_EQ(r.memberNames().size(), 6u);
+}
+
+TEST(JsonReader, WrongTypesKeepTheDefaultAndNameTheMember) {
+    LogCapture cap;
+    JsonObjectReader r;
+    ASSERT_TRUE(r.parse(R"({"id": "7", "title": 5, "android_enabled": 1.5,
+                             "ratio": "x", "flag": 1, "android_version_code": 1.4})",
+                        "version file"));
+    VersionRecord v;
+    v.readFrom(r);
+    VersionRecord defaults;
+    EXPECT_EQ(v.id, defaults.id);
+    EXPECT_EQ(v.title, defaults.title);
+    EXPECT_EQ(v.androidEnabled, defaults.androidEnabled);
+    EXPECT_EQ(v.ratio, defaults.ratio);
+    EXPECT_EQ(v.flag, defaults.flag);
+    EXPECT_EQ(v.androidVersionCode, defaults.androidVersionCode);
+    EXPECT_EQ(cap.errorCount(), 6);
+    EXPECT_TRUE(cap.containsError("version file: member \"android_enabled\""));
+
+    int small = 1;
+    ASSERT_TRUE(r.parse(R"({"n": 99999999999})"));
+    EXPECT_FALSE(r.read("n", small));
+    EXPECT_EQ(small, 1);
+}
+
+TEST(JsonReader, TextThatIsNotAnObjectIsAFailure) {
+    for (const char* text : {"", "[1,2]", "\"s\"", "42", "{\"a\": ", "null", "{} trailing"}) {
+        JsonObjectReader r;
+        EXPECT_FALSE(r.parse(text)) << text;
+        EXPECT_EQ(r.error().rfind("not a JSON object", 0), 0u) << r.error();
+        std::string s = "kept";
+        EXPECT_FALSE(r.read("a", s));
+        EXPECT_EQ(s, "kept");
+    }
+}
+
+TEST(JsonReader, NestedObjectsReadWithTheirPathInLogLines) {
+    LogCapture cap;
+    JsonObjectReader r;
+    ASSERT_TRUE(r.parse(R"({"ads": {"fillRate": 0.25, "seed": "x"}, "flat": 3})", "settings"));
+    JsonObjectReader ads;
+    ASSERT_TRUE(r.read("ads", ads));
+    double fill = 1.0;
+    int seed = 0;
+    EXPECT_TRUE(ads.read("fillRate", fill));
+    EXPECT_FALSE(ads.read("seed", seed));
+    EXPECT_DOUBLE_EQ(fill, 0.25);
+    EXPECT_TRUE(cap.containsError("settings.ads: member \"seed\""));
+
+    JsonObjectReader flat;
+    EXPECT_FALSE(r.read("flat", flat));
+    EXPECT_FALSE(flat.valid());
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/services/Settings.h"
+#include "platform/services/TempDir.h"
+
+using namespace tb;
+using tb::test::ScopedEnv;
+using tb::test::TempDir;
+
+TEST(Settings, DefaultsUseTestIdentifiersAndNoAddresses) {
+    Settings s;
+    EXPECT_TRUE(s.ads.useTestIds);
+    EXPECT_DOUBLE_EQ(s.ads.latencySeconds, 1.0);
+    EXPECT_DOUBLE_EQ(s.ads.fillRate, 1.0);
+    EXPECT_FALSE(s.ads.interstitialId().empty());
+    EXPECT_FALSE(s.ads.rewardedId().empty());
+    EXPECT_FALSE(s.ads.mediatorInterstitialId().empty());
+    EXPECT_EQ(s.versionFileUrl, "");  // no update check unless configured
+}
+
+TEST(Settings, FileOverridesEveryMember) {
+    TempDir dir;
+    auto file = dir.write("settings.json", R"({
+      "ads": { "useTestIds": false, "latencySeconds": 0.5, "fillRate": 0, "seed": 42,
+               "interstitialTest": "it", "interstitialProduction": "ip",
+               "rewardedTest": "rt", "rewardedProduction": "rp",
+               "mediatorInterstitialTest": "mt", "mediatorInterstitialProduction": "mp" },
+      "versionFileUrl": "https://v.test/version.json", "storePage": "https://store.test/app",
+      "connectivityProbeUrl": "https://probe.test/", "promotedAppPage": "https://store.test/other"
+    })");
+    LogCapture cap;
+    Settings s = Settings::load(file);
+    EXPECT_EQ(cap.lines().size(), 0u);
+    EXPECT_FALSE(s.ads.useTestIds);
+    EXPECT_DOUBLE_EQ(s.ads.latencySeconds, 0.5);
+    EXPECT_DOUBLE_EQ(s.ads.fillRate, 0.0);
+    EXPECT_EQ(s.ads.seed, 42);
+    EXPECT_EQ(s.ads.interstitialId(), "ip");
+    EXPECT_EQ(s.ads.rewardedId(), "rp");
+    EXPECT_EQ(s.ads.mediatorInterstitialId(), "mp");
+    EXPECT_EQ(s.ads.rewardedTest, "rt");
+    EXPECT_EQ(s.versionFileUrl, "https://v.test/version.json");
+    EXPECT_EQ(s.storePage, "https://store.test/app");
+    EXPECT_EQ(s.connectivityProbeUrl, "https://probe.test/");
+    EXPECT_EQ(s.promotedAppPage, "https://store.test/other");
+}
+
+TEST(Settings, BadInputIsReportedAndTheRestStillApplies) {
+    TempDir dir;
+    LogCapture cap;
+    EXPECT_EQ(Settings::load(dir.path() / "absent.json").ads.fillRate, 1.0);
+    EXPECT_EQ(cap.lines().size(), 0u);  // a missing file is normal
+
+    Settings broken = Settings::load(dir.write("bad.json", "{ \"ads\": "));
+    EXPECT_TRUE(cap.containsError("not a JSON object"));
+    EXPECT_EQ(broken.ads.interstitialId(), Settings{}.ads.interstitialId());
+
+    cap.clear();
+    Settings s = Settings::load(dir.write("mixed.json", R"({
+      "ads": { "fillRate": 1.5, "latencySeconds": "slow", "colour": 1, "seed": 7 },
+      "storePage": 3, "promotedAppPage": "https://p.test/", "extra": true })"));
+    EXPECT_TRUE(cap.containsError("unknown member \"extra\""));
+    EXPECT_TRUE(cap.containsError("unknown member \"colour\""));
+    EXPECT_TRUE(cap.containsError("fillRate"));
+    EXPECT_TRUE(cap.containsError("\"latencySeconds\""));
+    EXPECT_TRUE(cap.containsError("\"storePage\""));
+    EXPECT_EQ(cap.errorCount(), 5);
+    EXPECT_DOUBLE_EQ(s.ads.fillRate, 1.0);
+    EXPECT_DOUBLE_EQ(s.ads.latencySeconds, 1.0);
+    EXPECT_EQ(s.ads.seed, 7);
+    EXPECT_EQ(s.storePage, "");
+    EXPECT_EQ(s.promotedAppPage, "https://p.test/");
+}
+
+TEST(Settings, DefaultPathFollowsXdgConfigHome) {
+    ScopedEnv home("HOME", "/home/player");
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+        EXPECT_EQ(Settings::defaultPath(), "/cfg/tailorbird/settings.json");
+    }
+    for (const char* ignored : {static_cast<const char*>(nullptr), "relative/cfg", ""}) {
+        ScopedEnv xdg("XDG_CONFIG_HOME", ignored);
+        EXPECT_EQ(Settings::defaultPath(), "/home/player/.config/tailorbird/settings.json");
+    }
+}
