@@ -2,7 +2,7 @@
 function(tb_add_existing_subdirs base)
   foreach(dir IN LISTS ARGN)
     # TB_ONLY (a list of folder names) lets one folder be built while others are half-written.
-    if(DEFINED TB_ONLY AND NOT dir STREQUAL "core" AND NOT dir IN_LIST TB_ONLY)
+    if(DEFINED TB_ONLY AND NOT dir STREQUAL "core" AND NOT dir STREQUAL "tools" AND NOT dir IN_LIST TB_ONLY)
       continue()
     endif()
     if(EXISTS ${CMAKE_SOURCE_DIR}/${base}/${dir}/CMakeLists.txt)
