@@ -23,6 +23,7 @@ App::~App() {
     // The store writes what the last frame changed; then the scene goes before its services.
     if (prefs_) prefs_->flush();
     runtime_.reset();
+    http_.reset();
 }
 
 bool App::openDataFolder() {
@@ -56,6 +57,7 @@ int App::run() {
     runtime_ = std::make_unique<Runtime>();
     runtime_->services().set<PreferenceStore>(&*prefs_);
     runtime_->services().set<DataFolder>(&*data_);
+    startServices();
     // One transaction per frame that changed something.
     runtime_->addFrameHook(FramePhase::PostFrame, [this] {
         if (prefs_->hasPendingChanges()) prefs_->flush();
@@ -68,6 +70,35 @@ int App::run() {
         Log::info("The window is not available in this build yet; running headless.");
     runHeadless();
     return 0;
+}
+
+void App::startServices() {
+    settings_ = options_.settingsFile.empty() ? Settings::load(Settings::defaultPath())
+                                              : Settings::load(options_.settingsFile);
+    appInfo_.dataFolder = data_->root();
+    clock_ = std::make_unique<SystemClock>();
+    analytics_ = std::make_unique<FileAnalytics>(data_->root(), *clock_);
+    urlOpener_ = std::make_unique<DesktopUrlOpener>();
+    shareSheet_ = std::make_unique<DesktopShareSheet>(*urlOpener_);
+    http_ = std::make_unique<CurlHttpClient>(runtime_->mainThread());
+    // Headless runs are for scripts and tests: no sound device, no noise from the sound system.
+    if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    audio_ = std::make_unique<SdlMixerBackend>();
+    const std::filesystem::path assets =
+        options_.assetDir.empty() ? std::filesystem::path(TB_DEFAULT_ASSET_DIR)
+                                  : std::filesystem::path(options_.assetDir);
+    clips_.loadFolder(assets / "sound");
+
+    auto& s = runtime_->services();
+    s.set<Settings>(&settings_);
+    s.set<AppInfo>(&appInfo_);
+    s.set<IClock>(clock_.get());
+    s.set<IAnalytics>(analytics_.get());
+    s.set<IUrlOpener>(urlOpener_.get());
+    s.set<IShareSheet>(shareSheet_.get());
+    s.set<IHttpClient>(http_.get());
+    s.set<AudioBackend>(audio_.get());
+    s.set<ClipLibrary>(&clips_);
 }
 
 void App::runHeadless() {

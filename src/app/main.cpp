@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "run without a window, on the virtual clock");
     cli.add_option("--frames", options.frames, "run this many frames and exit")->check(CLI::NonNegativeNumber);
     cli.add_flag("--prefs", options.printPrefs, "print every preference as key, type and value, and exit");
+    cli.add_option("--settings", options.settingsFile, "read the settings from this file");
+    cli.add_option("--assets", options.assetDir, "folder of the generated art and sounds");
     CLI11_PARSE(cli, argc, argv);
 
     tb::App app(std::move(options));

@@ -22,14 +22,12 @@ Runtime::Runtime()
 }
 
 Runtime::~Runtime() {
-    // Routines first: their frames may hold handles into objects.
+    // Nothing is done at shutdown beyond tearing down; no game callbacks run. Routines first:
+    // their frames may hold handles into objects.
     routines_.clear();
     timed_.clear();
-    for (Behaviour* b : behaviours_)
-        if (b && b->awoken_) {
-            // Nothing is done at shutdown beyond tearing down; no callbacks run.
-        }
     behaviours_.clear();
+    adopted_.clear();
     async_.reset();
     active_.reset();
     kept_.reset();

@@ -130,6 +130,9 @@ public:
     // ---- services and cross-thread hand-off
     Services& services() { return services_; }
     MainThreadQueue& mainThread() { return mainThread_; }
+    // Keeps a helper (a service made on first use) alive until the runtime goes; helpers go
+    // first, while the runtime is still whole.
+    void adopt(std::shared_ptr<void> helper) { adopted_.push_back(std::move(helper)); }
 
     // ---- used by Behaviour
     void invoke(Behaviour& b, OpId op, double delay, double interval);
@@ -191,6 +194,7 @@ private:
     void runBuildStep(Scene& scene, const std::function<void()>& fn);
     void syncRoutineClock() const;
 
+    std::vector<std::shared_ptr<void>> adopted_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> kept_;
     Scene* buildTarget_ = nullptr;
