@@ -4,7 +4,11 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/GameScriptHost.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "platform/core/Log.h"
+#include "platform/store/DataFolder.h"
 
 namespace tb {
 namespace {
@@ -68,6 +72,7 @@ int App::run() {
 
     if (!options_.headless)
         Log::info("The window is not available in this build yet; running headless.");
+    if (!options_.scriptFile.empty()) return runScript();
     runHeadless();
     return 0;
 }
@@ -99,6 +104,19 @@ void App::startServices() {
     s.set<IHttpClient>(http_.get());
     s.set<AudioBackend>(audio_.get());
     s.set<ClipLibrary>(&clips_);
+}
+
+int App::runScript() {
+    auto bytes = files::readAll(options_.scriptFile);
+    if (!bytes) return static_cast<int>(ScriptExit::ScriptError);
+    auto parsed = parseScript(std::string(bytes->begin(), bytes->end()));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "tailorbird: %s\n", parsed.error.c_str());
+        return static_cast<int>(ScriptExit::ScriptError);
+    }
+    GameScriptHost host(*runtime_);
+    ScriptRunner runner(*runtime_, host, kHeadlessFrame);
+    return runner.run(parsed.commands);
 }
 
 void App::runHeadless() {

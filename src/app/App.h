@@ -34,6 +34,7 @@ private:
     bool openDataFolder();
     void startServices();
     void runHeadless();
+    int runScript();
 
     AppOptions options_;
     std::optional<DataFolder> data_;

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--prefs", options.printPrefs, "print every preference as key, type and value, and exit");
     cli.add_option("--settings", options.settingsFile, "read the settings from this file");
     cli.add_option("--assets", options.assetDir, "folder of the generated art and sounds");
+    cli.add_option("--script", options.scriptFile, "run a script of commands (wait, click, capture, ...)")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
 
     tb::App app(std::move(options));

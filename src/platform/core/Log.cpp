@@ -20,6 +20,14 @@ bool& echo() {
 
 }  // namespace
 
+static void writeToStderr(LogLevel level, std::string_view text) {
+    if (!echo()) return;
+    if (level == LogLevel::Error)
+        std::fprintf(stderr, "[error] %.*s\n", static_cast<int>(text.size()), text.data());
+    else
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
 void Log::write(LogLevel level, std::string_view text) {
     Sink sink;
     {
@@ -30,11 +38,7 @@ void Log::write(LogLevel level, std::string_view text) {
         sink(level, text);
         return;
     }
-    if (!echo()) return;
-    if (level == LogLevel::Error)
-        std::fprintf(stderr, "[error] %.*s\n", static_cast<int>(text.size()), text.data());
-    else
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    writeToStderr(level, text);
 }
 
 Log::Sink Log::setSink(Sink sink) {
@@ -46,10 +50,17 @@ Log::Sink Log::setSink(Sink sink) {
 
 void Log::setEchoToStderr(bool e) { echo() = e; }
 
-LogCapture::LogCapture() {
-    previous_ = Log::setSink([this](LogLevel level, std::string_view text) {
-        std::lock_guard lock(mutex_);
-        lines_.push_back({level, std::string(text)});
+LogCapture::LogCapture(bool echo) {
+    previous_ = Log::setSink([this, echo](LogLevel level, std::string_view text) {
+        {
+            std::lock_guard lock(mutex_);
+            lines_.push_back({level, std::string(text)});
+        }
+        if (!echo) return;
+        if (previous_)
+            previous_(level, text);
+        else
+            writeToStderr(level, text);
     });
 }
 

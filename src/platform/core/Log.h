@@ -43,7 +43,8 @@ public:
 // Captures every line written while it lives (and echoes nothing). Nestable.
 class LogCapture {
 public:
-    LogCapture();
+    // echo: also pass each line on to where it would have gone without the capture.
+    explicit LogCapture(bool echo = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
