@@ -17,21 +17,21 @@ std::shared_ptr<AudioClip> decode(std::string name, SDL_RWops* rw, const std::st
         Log::errorf("Audio clip '{}' could not be read from {}: {}", name, where, SDL_GetError());
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) {
         Log::errorf("Audio clip '{}' is not a usable WAV ({}): {}", name, where, SDL_GetError());
         return nullptr;
     }
-    if (spec.channels == 0 || spec.freq <= 0) {
+    if (wav.channels == 0 || wav.freq <= 0) {
         SDL_FreeWAV(buffer);
         Log::errorf("Audio clip '{}' has no channels or rate ({})", name, where);
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels,
+                          wav.freq) < 0) {
         SDL_FreeWAV(buffer);
         Log::errorf("Audio clip '{}' has a sample format we cannot convert ({}): {}", name, where,
                     SDL_GetError());
@@ -50,10 +50,10 @@ std::shared_ptr<AudioClip> decode(std::string name, SDL_RWops* rw, const std::st
         }
         bytes = static_cast<std::size_t>(cvt.len_cvt);
     }
-    std::size_t frameBytes = sizeof(std::int16_t) * spec.channels;
-    std::vector<std::int16_t> samples((bytes / frameBytes) * spec.channels);
+    std::size_t frameBytes = sizeof(std::int16_t) * wav.channels;
+    std::vector<std::int16_t> samples((bytes / frameBytes) * wav.channels);
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
-    return std::make_shared<AudioClip>(std::move(name), spec.freq, spec.channels, std::move(samples));
+    return std::make_shared<AudioClip>(std::move(name), wav.freq, wav.channels, std::move(samples));
 }
 
 }  // namespace
