@@ -1,0 +1,202 @@
+#include "platform/render/Png.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "platform/core/Log.h"
+#include "platform/store/DataFolder.h"
+
+// libpng reports errors by longjmp. Each setjmp below sits in a small function whose own
+// locals are all trivial, so the jump skips no destructor; buffers live in the caller.
+
+namespace tb {
+namespace {
+
+struct ErrorSink {
+    char message[256] = "unknown error";
+};
+
+void onPngError(png_structp png, png_const_charp msg) {
+    if (auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png)))
+        std::snprintf(sink->message, sizeof sink->message, "%s", msg ? msg : "unknown error");
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// ---- encoding ----
+
+void onWrite(png_structp png, png_bytep data, size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bool ok = true;
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) png_error(png, "out of memory");
+}
+
+void onFlush(png_structp) {}
+
+bool encodeInto(png_structp png, png_infop info, const Image& image, int level) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
+                 static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, level);
+    png_set_compression_buffer_size(png, 64 * 1024);
+    png_write_info(png, info);
+    const std::uint8_t* row = image.data();
+    for (int y = 0; y < image.height(); ++y, row += image.stride()) png_write_row(png, row);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+// ---- decoding ----
+
+struct ReadSource {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos;
+};
+
+void onRead(png_structp png, png_bytep out, size_t length) {
+    auto* src = static_cast<ReadSource*>(png_get_io_ptr(png));
+    if (length > src->size - src->pos) png_error(png, "file is truncated");
+    std::memcpy(out, src->data + src->pos, length);
+    src->pos += length;
+}
+
+struct Decoded {
+    std::vector<std::uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+};
+
+bool decodeInto(png_structp png, png_infop info, Decoded& out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    // Ancillary chunks too: a file read back from disk with any damage is refused, not
+    // half-trusted.
+    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+    png_read_info(png, info);
+
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
+    if (!Image::validSize(static_cast<int>(width), static_cast<int>(height)))
+        png_error(png, "picture too large");
+
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (hasTrns) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns)
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4)
+        png_error(png, "unexpected row layout after conversion");
+
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    out.pixels.resize(stride * height);
+    out.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.pixels.data() + y * stride;
+    png_read_image(png, out.rows.data());
+    // Reads to IEND so damage after the pixels is found as well.
+    png_read_end(png, nullptr);
+    out.width = width;
+    out.height = height;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Image& image, int level) {
+    std::vector<std::uint8_t> out;
+    if (image.empty()) {
+        Log::error("PNG encode failed: the picture is empty");
+        return out;
+    }
+    if (level < 0 || level > 9) {
+        Log::errorf("PNG encode: compression level {} is out of range, using {}", level,
+                    std::clamp(level, 0, 9));
+        level = std::clamp(level, 0, 9);
+    }
+    ErrorSink sink;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        Log::error("PNG encode failed: libpng could not start");
+        return {};
+    }
+    bool ok = false;
+    try {
+        out.reserve(64 * 1024);
+        png_set_write_fn(png, &out, onWrite, onFlush);
+        ok = encodeInto(png, info, image, level);
+    } catch (const std::bad_alloc&) {
+        std::snprintf(sink.message, sizeof sink.message, "out of memory");
+    }
+    png_destroy_write_struct(&png, &info);
+    if (!ok) {
+        Log::errorf("PNG encode failed: {}", sink.message);
+        return {};
+    }
+    return out;
+}
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        Log::error("PNG decode failed: not a PNG file");
+        return std::nullopt;
+    }
+    ErrorSink sink;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        Log::error("PNG decode failed: libpng could not start");
+        return std::nullopt;
+    }
+    ReadSource source{bytes.data(), bytes.size(), 0};
+    Decoded decoded;
+    bool ok = false;
+    try {
+        png_set_read_fn(png, &source, onRead);
+        ok = decodeInto(png, info, decoded);
+    } catch (const std::bad_alloc&) {
+        std::snprintf(sink.message, sizeof sink.message, "out of memory");
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) {
+        Log::errorf("PNG decode failed: {}", sink.message);
+        return std::nullopt;
+    }
+    return Image::fromRgba(static_cast<int>(decoded.width), static_cast<int>(decoded.height),
+                           std::move(decoded.pixels));
+}
+
+std::optional<Image> loadPng(const std::filesystem::path& path) {
+    const auto bytes = files::readAll(path);  // logs why it could not
+    if (!bytes) return std::nullopt;
+    auto image = decodePng(*bytes);
+    if (!image) Log::errorf("PNG load failed for {}", path.string());
+    return image;
+}
+
+}  // namespace tb

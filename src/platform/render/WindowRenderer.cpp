@@ -1,0 +1,95 @@
+#include "platform/render/WindowRenderer.h"
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+
+namespace tb {
+
+WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Renderer(rt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::errorf("no display for the game window ({}); try --headless", SDL_GetError());
+        return;
+    }
+    videoStarted_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int w = options.width > 0 ? options.width : 1280;
+    const int h = options.height > 0 ? options.height : 720;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        Log::errorf("game window not created: {}", SDL_GetError());
+        return;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) {
+        Log::errorf("accelerated renderer not created ({}); using the software one", SDL_GetError());
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        Log::errorf("window renderer not created: {}", SDL_GetError());
+        return;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) {
+        rt.screen.resolutionWidth = mode.w;
+        rt.screen.resolutionHeight = mode.h;
+    }
+    int ow = w, oh = h;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    attachTarget(renderer_, ow, oh);
+    applyScreenSaver();
+}
+
+WindowRenderer::~WindowRenderer() {
+    attachTarget(nullptr, width(), height());  // textures go before their renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (screenSaverState_ == 1) SDL_EnableScreenSaver();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t WindowRenderer::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+void WindowRenderer::syncSize() {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) targetResized(w, h);
+}
+
+bool WindowRenderer::handleEvent(const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT || e.window.windowID != windowId()) return false;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            syncSize();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            invalidate();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void WindowRenderer::applyScreenSaver() {
+    const bool keepAwake = runtime().sleepTimeout == -1;
+    const int want = keepAwake ? 1 : 2;
+    if (want == screenSaverState_) return;
+    if (keepAwake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    screenSaverState_ = want;
+}
+
+void WindowRenderer::onDrawPhase() {
+    if (!renderer_) return;
+    applyScreenSaver();
+    if (drawIfNeeded()) SDL_RenderPresent(renderer_);
+}
+
+}  // namespace tb

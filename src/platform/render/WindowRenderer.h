@@ -1,0 +1,50 @@
+#pragma once
+// The window backend: a resizable SDL window with an accelerated renderer (software when no
+// accelerated one starts). Redraws at the frame's draw phase only when something visible
+// changed, or the window was exposed or resized; keeps the screen awake while
+// Runtime::sleepTimeout is -1.
+#include <string>
+
+#include "platform/render/Renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace tb {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;  // desktop fullscreen
+    bool vsync = true;
+    std::string title = "Tailorbird";
+};
+
+class WindowRenderer : public Renderer {
+public:
+    // Initialises SDL video. Without a display ok() is false (logged).
+    WindowRenderer(Runtime& rt, const WindowOptions& options = {});
+    ~WindowRenderer() override;
+
+    bool ok() const override { return renderer_ != nullptr; }
+    SDL_Window* window() const { return window_; }
+    std::uint32_t windowId() const;
+
+    // The app's event pump passes every event here: resizes and exposes are handled, the rest
+    // ignored. True when the event was the window's.
+    bool handleEvent(const SDL_Event& event);
+
+protected:
+    void onDrawPhase() override;
+    bool readsNeedRedraw() const override { return true; }
+
+private:
+    void syncSize();
+    void applyScreenSaver();
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoStarted_ = false;
+    int screenSaverState_ = 0;  // 1 disabled by us, 2 enabled, 0 not yet set
+};
+
+}  // namespace tb
