@@ -1,0 +1,117 @@
+#include "platform/ui/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "platform/core/Runtime.h"
+
+namespace tb {
+
+namespace {
+constexpr std::array<std::pair<Key, std::string_view>, 10> kKeyNames{{
+    {Key::Return, "Return"}, {Key::Escape, "Escape"}, {Key::BackSpace, "BackSpace"},
+    {Key::Tab, "Tab"}, {Key::Delete, "Delete"}, {Key::Left, "Left"}, {Key::Right, "Right"},
+    {Key::Home, "Home"}, {Key::End, "End"}, {Key::Space, "Space"},
+}};
+}  // namespace
+
+std::optional<Key> keyFromName(std::string_view name) {
+    for (const auto& [k, n] : kKeyNames)
+        if (n == name) return k;
+    return std::nullopt;
+}
+
+std::string_view keyName(Key key) {
+    for (const auto& [k, n] : kKeyNames)
+        if (k == key) return n;
+    return "Other";
+}
+
+InputState::InputState(Runtime& rt) : rt_(rt) {
+    hook_ = rt_.addFrameHook(FramePhase::Input, [this] { beginFrame(); });
+}
+
+InputState::~InputState() { rt_.removeFrameHook(hook_); }
+
+bool InputState::keyWentDown(Key key) const {
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
+void InputState::feedPointerMove(Vec2 p) {
+    pending_.push_back({InputEvent::Kind::PointerMove, p});
+    lastFed_ = p;
+}
+
+void InputState::feedPointerDown(Vec2 p) {
+    pending_.push_back({InputEvent::Kind::PointerDown, p});
+    lastFed_ = p;
+}
+
+void InputState::feedPointerUp(Vec2 p) {
+    pending_.push_back({InputEvent::Kind::PointerUp, p});
+    lastFed_ = p;
+}
+
+void InputState::feedKey(Key key) {
+    InputEvent e{InputEvent::Kind::Key, lastFed_};
+    e.key = key;
+    pending_.push_back(std::move(e));
+}
+
+void InputState::feedText(std::string utf8) {
+    if (utf8.empty()) return;
+    InputEvent e{InputEvent::Kind::Text, lastFed_};
+    e.text = std::move(utf8);
+    pending_.push_back(std::move(e));
+}
+
+void InputState::feedScroll(Vec2 steps) {
+    InputEvent e{InputEvent::Kind::Scroll, lastFed_};
+    e.scroll = steps;
+    pending_.push_back(std::move(e));
+}
+
+void InputState::feedTap(Vec2 p) {
+    feedPointerDown(p);
+    feedPointerUp(p);
+}
+
+void InputState::beginFrame() {
+    frame_ = std::move(pending_);
+    pending_.clear();
+    framePosition_ = position_;
+    wentDown_ = wentUp_ = false;
+    keys_.clear();
+    text_.clear();
+    scroll_ = {};
+    for (const InputEvent& e : frame_) {
+        switch (e.kind) {
+            case InputEvent::Kind::PointerMove: position_ = e.position; break;
+            case InputEvent::Kind::PointerDown:
+                position_ = e.position;
+                wentDown_ = true;
+                held_ = true;
+                break;
+            case InputEvent::Kind::PointerUp:
+                position_ = e.position;
+                wentUp_ = true;
+                held_ = false;
+                break;
+            case InputEvent::Kind::Key: keys_.push_back(e.key); break;
+            case InputEvent::Kind::Text: text_ += e.text; break;
+            case InputEvent::Kind::Scroll: scroll_ = scroll_ + e.scroll; break;
+        }
+    }
+}
+
+InputState& Input::of(Runtime& rt) {
+    if (auto* s = rt.services().get<InputState>()) return *s;
+    auto state = std::make_shared<InputState>(rt);
+    rt.services().set<InputState>(state.get());
+    rt.adopt(state);
+    return *state;
+}
+
+}  // namespace tb

@@ -1,0 +1,81 @@
+#pragma once
+// Pointer, keys and text typed, as the game and the event system read them each frame. Fed by the
+// app's SDL event pump or directly by tests and the script mode; what is fed between two frames
+// is what the next frame sees. One per runtime.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace tb {
+
+class Runtime;
+
+enum class Key { Return, Escape, BackSpace, Tab, Delete, Left, Right, Home, End, Space, Other };
+
+// "Return", "Escape", "BackSpace", "Tab", ... (the names the script mode uses).
+std::optional<Key> keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+struct InputEvent {
+    enum class Kind { PointerMove, PointerDown, PointerUp, Key, Text, Scroll };
+    Kind kind;
+    Vec2 position;  // pointer events: screen pixels, origin top-left, y down
+    Key key = Key::Other;
+    std::string text;  // UTF-8
+    Vec2 scroll;        // wheel steps, y up
+};
+
+class InputState {
+public:
+    explicit InputState(Runtime& rt);
+    ~InputState();
+    InputState(const InputState&) = delete;
+    InputState& operator=(const InputState&) = delete;
+
+    // ---- what this frame sees
+    Vec2 pointerPosition() const { return position_; }
+    Vec2 pointerDelta() const { return position_ - framePosition_; }
+    bool pointerWentDown() const { return wentDown_; }
+    bool pointerHeld() const { return held_; }
+    bool pointerWentUp() const { return wentUp_; }
+    bool keyWentDown(Key key) const;
+    const std::string& textThisFrame() const { return text_; }
+    Vec2 scrollThisFrame() const { return scroll_; }
+    // Everything fed for this frame, in order (the event system and a focused field replay it).
+    const std::vector<InputEvent>& frameEvents() const { return frame_; }
+
+    // ---- feeding (any time on the main thread; seen at the next frame's input phase)
+    void feedPointerMove(Vec2 screen);
+    void feedPointerDown(Vec2 screen);
+    void feedPointerUp(Vec2 screen);
+    void feedPointerDown() { feedPointerDown(lastFed_); }
+    void feedPointerUp() { feedPointerUp(lastFed_); }
+    void feedKey(Key key);
+    void feedText(std::string utf8);
+    void feedScroll(Vec2 steps);
+    // Down and up at one point within one frame.
+    void feedTap(Vec2 screen);
+
+    // Called at the input phase: takes what was fed as this frame's input.
+    void beginFrame();
+
+private:
+    Runtime& rt_;
+    int hook_ = 0;
+    std::vector<InputEvent> pending_, frame_;
+    Vec2 position_, framePosition_, lastFed_;
+    bool wentDown_ = false, held_ = false, wentUp_ = false;
+    std::vector<Key> keys_;
+    std::string text_;
+    Vec2 scroll_;
+};
+
+struct Input {
+    // The runtime's input state, made on first use.
+    static InputState& of(Runtime& rt);
+};
+
+}  // namespace tb
