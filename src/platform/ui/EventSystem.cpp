@@ -8,6 +8,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Physics.h"
+#include "platform/ui/Selectable.h"
 
 namespace tb {
 
@@ -96,6 +98,49 @@ GameObject* EventSystem::raycast(Vec2 p) const {
     return all.empty() ? nullptr : all.front();
 }
 
+GameObject* EventSystem::pointerHit(Vec2 p) const {
+    if (GameObject* ui = raycast(p)) return ui;
+    if (auto hit = physics::raycastFromScreen(rt_, p)) return hit->gameObject;
+    return nullptr;
+}
+
+namespace {
+bool handlesPointer(Component* c) {
+    return dynamic_cast<IPointerDownHandler*>(c) || dynamic_cast<IPointerClickHandler*>(c) ||
+           dynamic_cast<IDragHandler*>(c) || dynamic_cast<IBeginDragHandler*>(c) ||
+           dynamic_cast<IScrollHandler*>(c) || dynamic_cast<IPointerUpHandler*>(c);
+}
+}  // namespace
+
+PointerTarget EventSystem::raycastTopmost(Vec2 p) const {
+    PointerTarget t;
+    t.hit = raycast(p);
+    if (!t.hit) {
+        if (auto w = physics::raycastFromScreen(rt_, p)) {
+            t.hit = w->gameObject;
+            t.inWorld = true;
+        }
+    }
+    if (t.hit) findHandlerImpl(t.hit, handlesPointer, &t.handler);
+    if (t.handler) {
+        t.interactable = true;
+        for (const auto& c : t.handler->components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled() && !s->interactable())
+                t.interactable = false;
+    }
+    return t;
+}
+
+bool EventSystem::reaches(const GameObject& target, Vec2 p, PointerTarget* found) const {
+    const PointerTarget t = raycastTopmost(p);
+    if (found) *found = t;
+    if (!t.hit) return false;
+    if (t.hit == &target || t.hit->isDescendantOf(&target)) return true;
+    GameObject* own = nullptr;
+    findHandlerImpl(const_cast<GameObject*>(&target), handlesPointer, &own);
+    return own && own == t.handler;
+}
+
 Component* EventSystem::findHandlerImpl(GameObject* from, bool (*test)(Component*),
                                         GameObject** owner) {
     for (GameObject* o = from; o; o = o->parent()) {
@@ -142,7 +187,7 @@ void EventSystem::pointerDown(Vec2 p) {
     lastPosition_ = p;
     held_ = true;
     clickCancelled_ = false;
-    GameObject* hit = raycast(p);
+    GameObject* hit = pointerHit(p);
     pointer_.hit = hit;
 
     GameObject* selectable = nullptr;
@@ -191,7 +236,7 @@ void EventSystem::pointerUp(Vec2 p) {
     if (!(p == lastPosition_)) pointerMove(p);
     pointer_.position = p;
     held_ = false;
-    GameObject* hit = raycast(p);
+    GameObject* hit = pointerHit(p);
     pointer_.hit = hit;
     if (auto* h = handlerOn<IPointerUpHandler>(pressDown_.get())) h->onPointerUp(pointer_);
     if (!clickCancelled_ && pointer_.pressed) {
@@ -211,7 +256,7 @@ void EventSystem::scroll(Vec2 p, Vec2 steps) {
     PointerEventData e;
     e.position = p;
     e.scrollDelta = steps;
-    e.hit = raycast(p);
+    e.hit = pointerHit(p);
     if (auto* h = findHandler<IScrollHandler>(e.hit.get())) h->onScroll(e);
 }
 

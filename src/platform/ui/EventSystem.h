@@ -47,6 +47,19 @@ struct IDeselectHandler { virtual ~IDeselectHandler() = default; virtual void on
 // The selected object hears the frame's input events (keys, text) through this.
 struct IUpdateSelectedHandler { virtual ~IUpdateSelectedHandler() = default; virtual void onUpdateSelected(const std::vector<InputEvent>& frameEvents) = 0; };
 
+// What a press at a screen point lands on.
+struct PointerTarget {
+    // The topmost raycast-target graphic there, or, when no interface element is there, the
+    // object of the nearest collision box in the world; null when there is nothing.
+    GameObject* hit = nullptr;
+    // The object that takes the press: the nearest at or above `hit` with a pointer handler
+    // (press, click, drag or scroll); null when nothing handles it.
+    GameObject* handler = nullptr;
+    bool inWorld = false;  // hit is a collision box rather than an interface element
+    // The handler would act on a press: it is not a widget switched off (setInteractable).
+    bool interactable = false;
+};
+
 class EventSystem {
 public:
     explicit EventSystem(Runtime& rt);
@@ -63,6 +76,13 @@ public:
     // Raycast-target graphics under a screen point, topmost first (interactable or not).
     std::vector<GameObject*> raycastAll(Vec2 screenPoint) const;
     GameObject* raycast(Vec2 screenPoint) const;
+
+    // Where a press at the point would land (the interface first, then the world's boxes).
+    PointerTarget raycastTopmost(Vec2 screenPoint) const;
+    // Whether a press at the point reaches `target`: it lands on the target or inside it, or the
+    // object that would take it is the one that takes presses for the target. `found` gets what
+    // is there either way (what covers the target when it is not reached).
+    bool reaches(const GameObject& target, Vec2 screenPoint, PointerTarget* found = nullptr) const;
 
     // The nearest component at or above `from` that implements Handler, or null.
     template <typename Handler>
@@ -93,6 +113,7 @@ private:
     void pointerUp(Vec2 p);
     void scroll(Vec2 p, Vec2 steps);
     void syncDraw();
+    GameObject* pointerHit(Vec2 p) const;
     static Component* findHandlerImpl(GameObject* from, bool (*test)(Component*), GameObject** owner);
 
     Runtime& rt_;

@@ -36,6 +36,12 @@ ScreenRect boundsOf(const ScreenQuad& q) {
 }
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// What a plain block of colour cuts a radial fill from.
+const Sprite& whiteSprite() {
+    static const SpritePtr white = Sprite::create(Texture::fromImage(Image(4, 4, Rgba8{255, 255, 255, 255})));
+    return *white;
+}
 }  // namespace
 
 // ---- Graphic
@@ -152,7 +158,11 @@ void UiImage::drawGraphic(DrawContext& ctx, const Mat4& toScreen) const {
         ctx.drawSprite(*sprite_, quadOf(toScreen, r), c, fill);
         return;
     }
-    // No sprite: a plain block of colour. Radial fills need a sprite to cut; bars do not.
+    // No sprite: a plain block of colour. A radial fill is cut from a white sprite.
+    if (fill.method == FillMethod::Radial360) {
+        ctx.drawSprite(whiteSprite(), quadOf(toScreen, r), c, fill);
+        return;
+    }
     Rect part = r;
     if (fill.method == FillMethod::Horizontal) {
         const float w = r.width * std::clamp(fill.amount, 0.0f, 1.0f);
@@ -205,6 +215,17 @@ Vec2 Text::preferredSize() const {
     if (!(scale > 0)) return {};
     const float maxWidth = wrap_ ? rectTransform().rect().width * scale : 0.0f;
     const Vec2 px = host->measureText(text_, style(scale), maxWidth);
+    return {px.x / scale, px.y / scale};
+}
+
+Vec2 Text::measure(std::string_view utf8) const {
+    DrawHost* host = gameObject().runtime().services().get<DrawHost>();
+    if (!host || utf8.empty()) return {};
+    const float scale = pixelScaleOf(rectTransform().localToScreen());
+    if (!(scale > 0)) return {};
+    TextStyle st = style(scale);
+    st.wrap = false;
+    const Vec2 px = host->measureText(utf8, st, 0);
     return {px.x / scale, px.y / scale};
 }
 

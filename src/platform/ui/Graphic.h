@@ -103,6 +103,9 @@ public:
     TextStyle style(float pixelsPerUnit) const;
     // Laid-out size in canvas units (zero without a renderer).
     Vec2 preferredSize() const;
+    // The size of any string on one line in this label's style, in canvas units (zero without
+    // a renderer); a caret is placed with it.
+    Vec2 measure(std::string_view utf8) const;
     void drawGraphic(DrawContext& ctx, const Mat4& toScreen) const override;
 
 private:

@@ -15,6 +15,12 @@ constexpr std::array<std::pair<Key, std::string_view>, 10> kKeyNames{{
     {Key::Tab, "Tab"}, {Key::Delete, "Delete"}, {Key::Left, "Left"}, {Key::Right, "Right"},
     {Key::Home, "Home"}, {Key::End, "End"}, {Key::Space, "Space"},
 }};
+InputEvent eventOf(InputEvent::Kind kind, Vec2 position) {
+    InputEvent e;
+    e.kind = kind;
+    e.position = position;
+    return e;
+}
 }  // namespace
 
 std::optional<Key> keyFromName(std::string_view name) {
@@ -40,35 +46,35 @@ bool InputState::keyWentDown(Key key) const {
 }
 
 void InputState::feedPointerMove(Vec2 p) {
-    pending_.push_back({InputEvent::Kind::PointerMove, p});
+    pending_.push_back(eventOf(InputEvent::Kind::PointerMove, p));
     lastFed_ = p;
 }
 
 void InputState::feedPointerDown(Vec2 p) {
-    pending_.push_back({InputEvent::Kind::PointerDown, p});
+    pending_.push_back(eventOf(InputEvent::Kind::PointerDown, p));
     lastFed_ = p;
 }
 
 void InputState::feedPointerUp(Vec2 p) {
-    pending_.push_back({InputEvent::Kind::PointerUp, p});
+    pending_.push_back(eventOf(InputEvent::Kind::PointerUp, p));
     lastFed_ = p;
 }
 
 void InputState::feedKey(Key key) {
-    InputEvent e{InputEvent::Kind::Key, lastFed_};
+    InputEvent e = eventOf(InputEvent::Kind::Key, lastFed_);
     e.key = key;
     pending_.push_back(std::move(e));
 }
 
 void InputState::feedText(std::string utf8) {
     if (utf8.empty()) return;
-    InputEvent e{InputEvent::Kind::Text, lastFed_};
+    InputEvent e = eventOf(InputEvent::Kind::Text, lastFed_);
     e.text = std::move(utf8);
     pending_.push_back(std::move(e));
 }
 
 void InputState::feedScroll(Vec2 steps) {
-    InputEvent e{InputEvent::Kind::Scroll, lastFed_};
+    InputEvent e = eventOf(InputEvent::Kind::Scroll, lastFed_);
     e.scroll = steps;
     pending_.push_back(std::move(e));
 }
@@ -76,6 +82,12 @@ void InputState::feedScroll(Vec2 steps) {
 void InputState::feedTap(Vec2 p) {
     feedPointerDown(p);
     feedPointerUp(p);
+}
+
+void InputState::setTextInputWanted(bool on) {
+    if (textWanted_ == on) return;
+    textWanted_ = on;
+    onTextInputWanted.emit(on);
 }
 
 void InputState::beginFrame() {

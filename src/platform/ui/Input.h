@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ui/Signal.h"
 
 namespace tb {
 
@@ -21,7 +22,7 @@ std::string_view keyName(Key key);
 
 struct InputEvent {
     enum class Kind { PointerMove, PointerDown, PointerUp, Key, Text, Scroll };
-    Kind kind;
+    Kind kind = Kind::PointerMove;
     Vec2 position;  // pointer events: screen pixels, origin top-left, y down
     Key key = Key::Other;
     std::string text;  // UTF-8
@@ -59,6 +60,12 @@ public:
     // Down and up at one point within one frame.
     void feedTap(Vec2 screen);
 
+    // Whether a text field has focus and wants typed text: the platform layer turns its text
+    // input (and a phone's on-screen keyboard) on and off with it.
+    bool textInputWanted() const { return textWanted_; }
+    void setTextInputWanted(bool on);
+    Signal<bool> onTextInputWanted;
+
     // Called at the input phase: takes what was fed as this frame's input.
     void beginFrame();
 
@@ -71,6 +78,7 @@ private:
     std::vector<Key> keys_;
     std::string text_;
     Vec2 scroll_;
+    bool textWanted_ = false;
 };
 
 struct Input {

@@ -42,6 +42,32 @@ Rect ScrollRect::contentBounds() const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
+bool ScrollRect::scrollIntoView(const RectTransform& item) {
+    RectTransform* c = content_.get();
+    if (!c) return false;
+    const Mat4 toView = viewport().localToScreen().inverseAffine() * item.localToScreen();
+    const Rect r = item.rect();
+    const Vec2 a = toView.transformPoint({r.xMin(), r.yMin(), 0}).xy();
+    const Vec2 b = toView.transformPoint({r.xMax(), r.yMax(), 0}).xy();
+    const Rect view = viewport().rect();
+    // Too big to fit: its start edge (left, top) is what comes into view.
+    auto axis = [](float lo, float hi, float vLo, float vHi, bool startIsHigh) {
+        if (hi - lo > vHi - vLo) return startIsHigh ? vHi - hi : vLo - lo;
+        if (lo < vLo) return vLo - lo;
+        if (hi > vHi) return vHi - hi;
+        return 0.0f;
+    };
+    Vec2 delta;
+    if (horizontal) delta.x = axis(std::min(a.x, b.x), std::max(a.x, b.x), view.xMin(), view.xMax(), false);
+    if (vertical) delta.y = axis(std::min(a.y, b.y), std::max(a.y, b.y), view.yMin(), view.yMax(), true);
+    if (delta.x == 0 && delta.y == 0) return false;
+    if (movementType != MovementType::Unrestricted) delta = delta + calculateOffset(delta);
+    stopMovement();
+    const Vec2 before = c->anchoredPosition();
+    setContentPosition(before + delta);
+    return !(c->anchoredPosition() == before);
+}
+
 Vec2 ScrollRect::calculateOffset(Vec2 delta) const {
     Vec2 offset;
     if (movementType == MovementType::Unrestricted || !content_) return offset;
@@ -93,7 +119,8 @@ void ScrollRect::onInitializePotentialDrag(PointerEventData&) {
 
 void ScrollRect::onBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content_) return;
-    pointerStart_ = pointerInViewport(e.position);
+    // From where the finger went down, so the content stays under it through the threshold.
+    pointerStart_ = pointerInViewport(e.pressPosition);
     contentStart_ = content_->anchoredPosition();
     dragging_ = true;
 }

@@ -50,6 +50,10 @@ public:
     void setVerticalNormalizedPosition(float v);
     // Stops inertia and elastic movement where they are.
     void stopMovement() { velocity_ = {}; }
+    // Moves the content just far enough for the item's rect (anything inside the content) to
+    // be within the viewport, as far as the content's edges allow, along the axes this area
+    // scrolls. True when the content moved.
+    bool scrollIntoView(const RectTransform& item);
 
     // Heard whenever the content moved (with the normalized position).
     Signal<Vec2> onValueChanged;
