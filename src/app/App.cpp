@@ -1,14 +1,25 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <thread>
+
+#include <SDL.h>
 
 #include "app/GameScriptHost.h"
+#include "app/SdlInput.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/Log.h"
+#include "platform/render/SoftwareRenderer.h"
+#include "platform/render/WindowRenderer.h"
 #include "platform/store/DataFolder.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Input.h"
 
 namespace tb {
 namespace {
@@ -17,16 +28,57 @@ std::atomic<bool> quitRequested{false};
 
 void onSignal(int) { quitRequested = true; }
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
+// Headless frames and script frames are always this long, so a script plays the same everywhere.
+constexpr double kFixedFrame = 1.0 / 60.0;
+// Without a target frame rate the window runs at this one (vsync may hold it lower).
+constexpr int kDefaultFrameRate = 60;
+
+// SDL falls back to drivers that draw nowhere when there is no display; those do not count.
+bool displayAvailable(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        why = "no X11 or Wayland display could be opened";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    auto number = [](std::string_view s, int& out) {
+        if (s.empty()) return false;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc{} && r.ptr == s.data() + s.size() && out >= 1 && out <= 16384;
+    };
+    int w = 0, h = 0;
+    const std::string_view all(text);
+    if (!number(all.substr(0, x), w) || !number(all.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
-    // The store writes what the last frame changed; then the scene goes before its services.
+    // The store writes what the last frame changed; then the scene goes before its services, and
+    // the renderer (which finishes queued captures) before the runtime it draws.
     if (prefs_) prefs_->flush();
-    runtime_.reset();
+    notifications_.reset();
+    if (runtime_) {
+        renderer_.reset();
+        runtime_.reset();
+    }
     http_.reset();
 }
 
@@ -59,6 +111,8 @@ int App::run() {
     }
 
     runtime_ = std::make_unique<Runtime>();
+    // The window first: without a display there is nothing else to start.
+    if (!startRenderer()) return 1;
     runtime_->services().set<PreferenceStore>(&*prefs_);
     runtime_->services().set<DataFolder>(&*data_);
     startServices();
@@ -70,9 +124,17 @@ int App::run() {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    if (!options_.headless)
-        Log::info("The window is not available in this build yet; running headless.");
+    if (!loadFirstScene()) return 1;
+    if (options_.notification) {
+        if (!runtime_->hasScene("Main"))
+            Log::infof("The notification waits for the scene \"Main\", which this build does not have");
+        notifications_->deliverWhenSceneRuns("Main", std::string(kNotificationReceiver),
+                                             std::string(kLocalNotificationOperation),
+                                             *options_.notification);
+    }
+
     if (!options_.scriptFile.empty()) return runScript();
+    if (window_) return runWindow();
     runHeadless();
     return 0;
 }
@@ -93,6 +155,7 @@ void App::startServices() {
         options_.assetDir.empty() ? std::filesystem::path(TB_DEFAULT_ASSET_DIR)
                                   : std::filesystem::path(options_.assetDir);
     clips_.loadFolder(assets / "sound");
+    notifications_ = std::make_unique<Notifications>(*runtime_);
 
     auto& s = runtime_->services();
     s.set<Settings>(&settings_);
@@ -104,18 +167,124 @@ void App::startServices() {
     s.set<IHttpClient>(http_.get());
     s.set<AudioBackend>(audio_.get());
     s.set<ClipLibrary>(&clips_);
+    s.set<Notifications>(notifications_.get());
+    s.set<StateProviders>(&state_);
+}
+
+bool App::startRenderer() {
+    if (options_.headless) {
+        renderer_ = std::make_unique<SoftwareRenderer>(*runtime_, options_.width, options_.height);
+        if (!renderer_->ok()) {
+            std::fprintf(stderr, "tailorbird: the offscreen renderer did not start (see the log)\n");
+            return false;
+        }
+        return true;
+    }
+    std::string why;
+    if (!displayAvailable(why)) {
+        std::fprintf(stderr,
+                     "tailorbird: cannot open the game window: no display is available (%s).\n"
+                     "Run with --headless to play without a window (for example with --script).\n",
+                     why.c_str());
+        return false;
+    }
+    WindowOptions w;
+    w.width = options_.width;
+    w.height = options_.height;
+    w.fullscreen = options_.fullscreen;
+    w.vsync = options_.vsync;
+    auto window = std::make_unique<WindowRenderer>(*runtime_, w);
+    if (!window->ok()) {
+        std::fprintf(stderr,
+                     "tailorbird: cannot open the game window: no display is available.\n"
+                     "Run with --headless to play without a window (for example with --script).\n");
+        return false;
+    }
+    window_ = window.get();
+    renderer_ = std::move(window);
+    SDL_StartTextInput();
+    return true;
+}
+
+namespace {
+
+// Something to look at (and to capture) until the game's scenes are registered.
+void buildPlaceholder(SceneBuild& build) {
+    Runtime& rt = build.runtime;
+    Canvas& canvas = Canvas::create(rt, "Canvas");
+    canvas.gameObject().addComponent<CanvasScaler>();
+
+    auto& background = rt.createObject("Background", &canvas.gameObject());
+    RectTransform::of(background).stretch();
+    background.addComponent<UiImage>().setColor({0.98f, 0.90f, 0.86f, 1});
+
+    auto& band = rt.createObject("Band", &canvas.gameObject());
+    RectTransform::of(band).place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {1280, 220});
+    band.addComponent<UiImage>().setColor({0.36f, 0.55f, 0.50f, 1});
+
+    auto& title = rt.createObject("Title", &band);
+    RectTransform::of(title).place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 25}, {1000, 110});
+    auto& titleText = title.addComponent<Text>();
+    titleText.setText("Tailorbird");
+    titleText.setFontSize(80);
+    titleText.setAlignment(TextAnchor::MiddleCenter);
+    titleText.setColor({1, 1, 1, 1});
+
+    auto& status = rt.createObject("Status", &band);
+    RectTransform::of(status).place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {1000, 50});
+    auto& statusText = status.addComponent<Text>();
+    statusText.setText("The game's scenes are not part of this build.");
+    statusText.setFontSize(28);
+    statusText.setAlignment(TextAnchor::MiddleCenter);
+    statusText.setColor({0.93f, 0.97f, 0.95f, 1});
+}
+
+}  // namespace
+
+bool App::loadFirstScene() {
+    // Build index -1: never the first scene of a build that has its own.
+    runtime_->registerScene(kPlaceholderScene, -1, buildPlaceholder);
+    if (registrar_) registrar_(*runtime_);
+    if (!options_.scene.empty()) {
+        if (!runtime_->hasScene(options_.scene)) {
+            std::fprintf(stderr, "tailorbird: there is no scene named \"%s\"\n", options_.scene.c_str());
+            return false;
+        }
+        return runtime_->loadScene(options_.scene);
+    }
+    if (runtime_->hasScene(0)) return runtime_->loadScene(0);
+    return runtime_->loadScene(kPlaceholderScene);
 }
 
 int App::runScript() {
     auto bytes = files::readAll(options_.scriptFile);
-    if (!bytes) return static_cast<int>(ScriptExit::ScriptError);
+    if (!bytes) {
+        std::fprintf(stderr, "tailorbird: cannot read the script %s\n", options_.scriptFile.c_str());
+        return static_cast<int>(ScriptExit::ScriptError);
+    }
     auto parsed = parseScript(std::string(bytes->begin(), bytes->end()));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "tailorbird: %s\n", parsed.error.c_str());
         return static_cast<int>(ScriptExit::ScriptError);
     }
     GameScriptHost host(*runtime_);
-    ScriptRunner runner(*runtime_, host, kHeadlessFrame);
+    ScriptRunner runner(*runtime_, host, kFixedFrame);
+    if (window_) {
+        // In the window a script plays in real time, one fixed frame per paced frame.
+        nextFrame_ = Clock::now();
+        runner.setFrameStepper([this] {
+            if (!pumpEvents()) return false;
+            runtime_->step(kFixedFrame);
+            pace(kFixedFrame);  // game time and real time stay together whatever the frame rate
+            return true;
+        });
+    } else {
+        runner.setFrameStepper([this] {
+            if (quitRequested) return false;
+            runtime_->step(kFixedFrame);
+            return true;
+        });
+    }
     return runner.run(parsed.commands);
 }
 
@@ -123,8 +292,53 @@ void App::runHeadless() {
     // Headless runs on the virtual clock: as fast as the machine allows.
     for (long long frame = 0; !quitRequested; ++frame) {
         if (options_.frames >= 0 && frame >= options_.frames) break;
-        runtime_->step(kHeadlessFrame);
+        runtime_->step(kFixedFrame);
     }
+}
+
+int App::runWindow() {
+    auto last = Clock::now();
+    nextFrame_ = last;
+    for (long long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+        if (!pumpEvents()) break;
+        const auto now = Clock::now();
+        // A stall (the window dragged, the machine asleep) is not a jump in game time.
+        const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.25);
+        last = now;
+        runtime_->step(dt);
+        const int fps = runtime_->targetFrameRate > 0 ? runtime_->targetFrameRate : kDefaultFrameRate;
+        pace(1.0 / fps);
+    }
+    return 0;
+}
+
+bool App::pumpEvents() {
+    InputState& input = Input::of(*runtime_);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_->window(), &ww, &wh);
+    const Vec2 scale{ww > 0 ? static_cast<float>(runtime_->screen.width) / static_cast<float>(ww) : 1.0f,
+                     wh > 0 ? static_cast<float>(runtime_->screen.height) / static_cast<float>(wh) : 1.0f};
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (window_->handleEvent(e)) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        } else if (e.type == SDL_QUIT) {
+            open = false;
+        } else {
+            feedSdlEvent(e, input, scale);
+        }
+    }
+    return open && !quitRequested;
+}
+
+void App::pace(double seconds) {
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    nextFrame_ += period;
+    const auto now = Clock::now();
+    // Far behind (a slow frame, a stall): start again from now rather than rush to catch up.
+    if (nextFrame_ + 2 * period < now) nextFrame_ = now;
+    else std::this_thread::sleep_until(nextFrame_);
 }
 
 }  // namespace tb

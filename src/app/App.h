@@ -1,6 +1,8 @@
 #pragma once
 // The game process: picks the backends, opens the data folder and the preference store, registers
-// the scenes and runs the frame loop.
+// the scenes and runs the frame loop, in a window or headless on the virtual clock.
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -13,8 +15,10 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/AppInfo.h"
 #include "platform/services/Clock.h"
+#include "platform/services/Notifications.h"
 #include "platform/services/Settings.h"
 #include "platform/services/ShareSheet.h"
+#include "platform/services/StateProviders.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/InstanceLock.h"
@@ -22,25 +26,49 @@
 
 namespace tb {
 
+class Renderer;
+class WindowRenderer;
+
+// Shown when the build has no scene at build index 0; also loadable by name.
+inline constexpr const char* kPlaceholderScene = "Placeholder";
+
 class App {
 public:
     explicit App(AppOptions options);
     ~App();
 
+    // Registers the game's scenes on the runtime before the first one loads. Without one (or
+    // when it registers nothing at build index 0) the app shows the placeholder scene.
+    void setSceneRegistrar(std::function<void(Runtime&)> registrar) { registrar_ = std::move(registrar); }
+
     // Returns the process exit code.
     int run();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     bool openDataFolder();
     void startServices();
+    bool startRenderer();
+    bool loadFirstScene();
     void runHeadless();
+    int runWindow();
     int runScript();
+    // Hands the window's events to the renderer and the input layer; false once the player
+    // closed the window (or the process was asked to stop).
+    bool pumpEvents();
+    // Sleeps until the next frame, `seconds` after the last one, is due.
+    void pace(double seconds);
 
     AppOptions options_;
+    std::function<void(Runtime&)> registrar_;
     std::optional<DataFolder> data_;
     std::optional<InstanceLock> lock_;
     std::optional<PreferenceStore> prefs_;
     std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<Renderer> renderer_;
+    WindowRenderer* window_ = nullptr;  // renderer_ when it is the window
+    Clock::time_point nextFrame_{};
 
     // Desktop backends, made once the data folder is ours; they outlive the scene.
     Settings settings_;
@@ -51,6 +79,8 @@ private:
     std::unique_ptr<DesktopShareSheet> shareSheet_;
     std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<SdlMixerBackend> audio_;
+    std::unique_ptr<Notifications> notifications_;
+    StateProviders state_;
     ClipLibrary clips_;
 };
 

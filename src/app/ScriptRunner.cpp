@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/ui/UiQuery.h"
+
 namespace tb {
 namespace {
 
@@ -19,47 +21,20 @@ bool parseNumber(const std::string& s, double& out) {
     }
 }
 
-GameObject* findAnywhere(Runtime& rt, const std::string& name) {
-    GameObject* inactive = nullptr;
-    GameObject* active = nullptr;
-    rt.forEachObject([&](GameObject& o) {
-        if (o.name() != name) return;
-        if (o.activeInHierarchy()) {
-            if (!active) active = &o;
-        } else if (!inactive) {
-            inactive = &o;
-        }
-    });
-    return active ? active : inactive;
-}
-
-GameObject* findBelow(GameObject& parent, const std::string& name) {
-    if (GameObject* a = parent.findDescendant(name, false)) return a;
-    return parent.findDescendant(name, true);
-}
-
 }  // namespace
 
 ScriptRunner::ScriptRunner(Runtime& runtime, ScriptHost& host, double frameSeconds)
     : rt_(runtime), host_(host), frame_(frameSeconds), log_(std::make_unique<LogCapture>(true)) {}
 
 GameObject* ScriptRunner::resolve(Runtime& runtime, const std::string& path) {
-    GameObject* current = nullptr;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const auto slash = path.find('/', start);
-        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (name.empty()) return nullptr;
-        current = current ? findBelow(*current, name) : findAnywhere(runtime, name);
-        if (!current) return nullptr;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return current;
+    return ui::findPath(runtime, path);
 }
 
 void ScriptRunner::frames(long long n) {
-    for (long long i = 0; i < n && !quit_; ++i) rt_.step(frame_);
+    for (long long i = 0; i < n && !quit_; ++i) {
+        if (!stepper_) rt_.step(frame_);
+        else if (!stepper_()) quit_ = interrupted_ = true;
+    }
 }
 
 int ScriptRunner::fail(const ScriptCommand& c, int code, const std::string& why) {
@@ -100,6 +75,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const auto& c : commands) {
         const int code = runOne(c);
         if (code != 0) return code;
+        if (interrupted_) return fail(c, 1, "the game was closed before the script ended");
         if (quit_) break;
     }
     return 0;
@@ -135,7 +111,7 @@ int ScriptRunner::runOne(const ScriptCommand& c) {
         double dx = 0, dy = 0, s = 0.3;
         if (!parseNumber(a[1], dx) || !parseNumber(a[2], dy) || (a.size() > 3 && !parseNumber(a[3], s)))
             return fail(c, 2, "drag needs DX DY [S]");
-        // DX, DY are reference units, y up as on screen for a player: convert through the host.
+        // DX, DY are reference units, in the same orientation as @X,Y: convert through the host.
         const Vec2 origin = host_.referenceToScreen({0, 0});
         const Vec2 delta = host_.referenceToScreen({static_cast<float>(dx), static_cast<float>(dy)}) - origin;
         const long long steps = std::max<long long>(2, std::llround(s / frame_));
@@ -172,6 +148,7 @@ int ScriptRunner::runOne(const ScriptCommand& c) {
         std::string why;
         if (!host_.capture(a[0], why)) return fail(c, 2, why);
         frames(1);
+        if (!quit_ && !host_.finishCaptures(why)) return fail(c, 2, why);
     } else if (c.name == "state") {
         std::string why;
         if (!host_.writeState(a[0], why)) return fail(c, 2, why);

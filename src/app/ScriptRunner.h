@@ -1,6 +1,7 @@
 #pragma once
 // Runs a parsed script against a running game. The pointer, text, capture and label parts go
 // through a ScriptHost so the runner itself needs only the runtime.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ public:
     virtual bool key(const std::string& name) = 0;
     // Queues a capture at the end of the next frame; false with `why` when it cannot.
     virtual bool capture(const std::string& path, std::string& why) = 0;
+    // After that frame: waits until the queued captures are written; false with `why` when one
+    // failed.
+    virtual bool finishCaptures(std::string& /*why*/) { return true; }
     // The text a label or input field on the object shows, if it has one.
     virtual std::optional<std::string> textOf(GameObject& target) = 0;
     // Game state dump for the `state` command; false with `why` when the scene has none.
@@ -37,7 +41,14 @@ class ScriptRunner {
 public:
     ScriptRunner(Runtime& runtime, ScriptHost& host, double frameSeconds);
 
-    // Runs every command; returns the exit code (0, 2 script error, 3 failed expectation).
+    // Runs one frame of frameSeconds; false when the game is closing (the window was closed, the
+    // process was asked to stop).
+    // Without one the runner steps the runtime on the virtual clock.
+    using FrameStepper = std::function<bool()>;
+    void setFrameStepper(FrameStepper stepper) { stepper_ = std::move(stepper); }
+
+    // Runs every command; returns the exit code (0, 2 script error, 3 failed expectation, 1 when
+    // the game closed before the end).
     int run(const std::vector<ScriptCommand>& commands);
     const std::string& failure() const { return failure_; }
 
@@ -54,10 +65,12 @@ private:
     Runtime& rt_;
     ScriptHost& host_;
     double frame_;
+    FrameStepper stepper_;
     std::unique_ptr<LogCapture> log_;
     std::size_t logSeen_ = 0;
     std::string failure_;
     bool quit_ = false;
+    bool interrupted_ = false;  // the stepper said the game is closing
 };
 
 }  // namespace tb

@@ -6,20 +6,47 @@
 #define TB_VERSION "0.0"
 #endif
 
+// The game's scenes, when the build has the folders they are made from.
+#if TB_HAVE_SCENES
+#include "content/Scenes.h"
+#endif
+
 int main(int argc, char** argv) {
     tb::AppOptions options;
+    std::string size = "1280x720";
+    std::string notification;
+    bool noVsync = false;
     CLI::App cli{"Tailorbird: a dress-up game", "tailorbird"};
     cli.set_version_flag("--version", std::string("Tailorbird ") + TB_VERSION);
     cli.add_option("--data-dir", options.dataDir, "folder for the saved pictures and preferences");
     cli.add_flag("--headless", options.headless, "run without a window, on the virtual clock");
+    cli.add_option("--size", size, "window (or headless frame) size in pixels, WxH")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                int w = 0, h = 0;
+                return tb::parseSize(s, w, h) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1280x720";
+            },
+            "WxH"));
+    cli.add_flag("--fullscreen", options.fullscreen, "open the window full screen");
+    cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
     cli.add_option("--frames", options.frames, "run this many frames and exit")->check(CLI::NonNegativeNumber);
     cli.add_flag("--prefs", options.printPrefs, "print every preference as key, type and value, and exit");
     cli.add_option("--settings", options.settingsFile, "read the settings from this file");
     cli.add_option("--assets", options.assetDir, "folder of the generated art and sounds");
+    cli.add_option("--scene", options.scene, "start in this scene instead of the first one");
     cli.add_option("--script", options.scriptFile, "run a script of commands (wait, click, capture, ...)")
         ->check(CLI::ExistingFile);
+    auto* note = cli.add_option("--notification", notification,
+                                "open as a notification would, delivering TEXT to the game");
     CLI11_PARSE(cli, argc, argv);
 
+    tb::parseSize(size, options.width, options.height);
+    options.vsync = !noVsync;
+    if (note->count() > 0) options.notification = notification;
+
     tb::App app(std::move(options));
+#if TB_HAVE_SCENES
+    app.setSceneRegistrar(content::registerScenes);
+#endif
     return app.run();
 }

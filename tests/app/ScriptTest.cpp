@@ -104,3 +104,22 @@ TEST(Script, CommandsDriveTheGameAndExpectationsFailWithCode3) {
     };
     for (const auto& k : cases) EXPECT_EQ(runText(rt, host, k.script), k.code) << k.script;
 }
+
+TEST(Script, ClosingTheGameMidScriptIsNotASuccess) {
+    Runtime rt;
+    FakeHost host;
+    auto parsed = parseScript("wait 1\nclick @1,1\n");
+    ASSERT_TRUE(parsed.error.empty());
+    ScriptRunner runner(rt, host, 1.0 / 60);
+    int frames = 0;
+    runner.setFrameStepper([&] {
+        if (frames == 10) return false;  // the player closes the window
+        ++frames;
+        rt.step(1.0 / 60);
+        return true;
+    });
+    EXPECT_EQ(runner.run(parsed.commands), 1);
+    EXPECT_EQ(frames, 10);
+    EXPECT_NE(runner.failure().find("line 1"), std::string::npos) << runner.failure();
+    EXPECT_TRUE(host.events.empty()) << "nothing after the close runs";
+}

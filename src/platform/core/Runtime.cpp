@@ -68,7 +68,9 @@ void Runtime::deliverActivation(Component& c) {
                       !c.owner_->destroying_;
     if (want && !c.live_) {
         c.live_ = true;
+        ++activationDepth_;
         c.onActivated();
+        --activationDepth_;
     } else if (!want && c.live_) {
         c.live_ = false;
         c.onDeactivated();
@@ -105,7 +107,7 @@ void Runtime::destroy(GameObject* object) {
         for (auto* ch : o->children_) stack.push_back(ch);
     }
     destroyQueue_.push_back(object);
-    if (!inFrame_) processDestroyed();
+    if (!inFrame_ && activationDepth_ == 0) processDestroyed();
 }
 
 void Runtime::processDestroyed() {
@@ -231,6 +233,7 @@ void Runtime::registerScene(std::string name, int buildIndex, SceneBuilder build
 }
 
 bool Runtime::hasScene(std::string_view name) const { return sceneByName(name) != nullptr; }
+bool Runtime::hasScene(int buildIndex) const { return sceneByIndex(buildIndex) != nullptr; }
 
 const Runtime::SceneInfo* Runtime::sceneByName(std::string_view name) const {
     for (auto& s : scenes_)

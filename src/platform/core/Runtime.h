@@ -79,6 +79,7 @@ public:
     // ---- scenes
     void registerScene(std::string name, int buildIndex, SceneBuilder builder);
     bool hasScene(std::string_view name) const;
+    bool hasScene(int buildIndex) const;
     // Replaces every object not kept across loads. Inside a frame it happens at the frame's end.
     bool loadScene(std::string_view name);
     bool loadScene(int buildIndex);
@@ -224,6 +225,9 @@ private:
     FrameTime time_;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
+    // Wakes and enables being delivered: an object destroyed from one (a duplicate removing
+    // itself) is freed later, not under the callback still running on it.
+    int activationDepth_ = 0;
     Random random_;
     Services services_;
     MainThreadQueue mainThread_;
