@@ -1,0 +1,47 @@
+#pragma once
+// The look book: contact sheets of the generated art, so anyone can review the whole
+// wardrobe and the interface at a glance without starting the game.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/Catalogue.h"
+
+namespace content {
+
+// What the sheets show: per character and category the items to put on the character.
+struct LookbookShelf {
+  int character = kFemale;
+  int category = Tops;
+  std::vector<Item> items;
+};
+struct LookbookSource {
+  std::vector<LookbookShelf> shelves;
+  // Per character the steps of its default outfit (empty: no sheet).
+  std::vector<DefaultStep> femaleDefault, maleDefault;
+  // Interface sprites (relative paths) for the interface sheet; empty: no sheet.
+  std::vector<std::string> interfaceFiles;
+};
+
+// The whole real catalogue, both default outfits and every interface sprite.
+LookbookSource catalogueLookbook();
+
+struct LookbookResult {
+  std::vector<std::filesystem::path> sheets;  // every PNG written
+  int missing = 0;                            // art files that could not be read
+};
+
+// Writes into `dir` one sheet per character and category ("female_tops.png": every item worn
+// on the character with its option number), "defaults.png" with the two default outfits and
+// "interface.png". Art is read from `assetsDir`; a missing picture is drawn as a marked empty
+// cell and logged, so one bad file does not hide the rest.
+LookbookResult writeLookbook(const std::filesystem::path& dir, const std::filesystem::path& assetsDir,
+                             const LookbookSource& source);
+LookbookResult writeLookbook(const std::filesystem::path& dir, const std::filesystem::path& assetsDir);
+
+}  // namespace content
+
+namespace tb::content {
+using ::content::writeLookbook;
+}  // namespace tb::content

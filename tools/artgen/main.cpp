@@ -1,0 +1,33 @@
+// artgen ASSETDIR [THREADS]: draws the whole wardrobe and the interface into ASSETDIR.
+#include <chrono>
+#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "Generate.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: artgen ASSETDIR [THREADS]\n");
+    return 2;
+  }
+  int threads = static_cast<int>(std::thread::hardware_concurrency());
+  if (argc == 3) threads = std::atoi(argv[2]);
+  if (threads < 1) threads = 1;
+  // Other builds share the machine; a handful of workers is plenty.
+  if (threads > 6) threads = 6;
+  // Start from empty picture folders so an item that left the catalogue leaves no stale
+  // file behind (the sound folder beside them belongs to another generator).
+  std::error_code ec;
+  for (const char* sub : {"art", "ui"}) std::filesystem::remove_all(std::filesystem::path(argv[1]) / sub, ec);
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> errors;
+  const int written = art::runJobs(art::allJobs(), argv[1], threads, errors);
+  const double secs =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (const auto& e : errors) std::fprintf(stderr, "artgen: %s\n", e.c_str());
+  std::printf("artgen: %d pictures in %.1f s on %d threads\n", written, secs, threads);
+  return errors.empty() ? 0 : 1;
+}
