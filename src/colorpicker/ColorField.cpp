@@ -84,8 +84,16 @@ const Tables& tables() {
     return t;
 }
 
+// The fills run on every slider step; on x86-64 they also get a build for wider vectors, picked
+// when the processor has them. Same operations, same order: the texels do not change.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TB_FIELD_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TB_FIELD_CLONES
+#endif
+
 // Hue fixed: saturation x / 255 grows to the right, brightness y / 255 upwards.
-void fillHueView(float hue, ColorFieldTexels& out) {
+TB_FIELD_CLONES void fillHueView(float hue, ColorFieldTexels& out) {
     const Tables& t = tables();
     const float k = secondaryFactor(hue);
     const int sector = hueSector(hue);
@@ -106,7 +114,7 @@ void fillHueView(float hue, ColorFieldTexels& out) {
 
 // Hue to the right; the row fixes saturation and brightness, so chroma and minimum are per row
 // and only the secondary channel changes along it.
-void fillColumnHueView(bool saturationFixed, float value, ColorFieldTexels& out) {
+TB_FIELD_CLONES void fillColumnHueView(bool saturationFixed, float value, ColorFieldTexels& out) {
     const Tables& t = tables();
     for (int y = 0; y < kSize; ++y) {
         const float s = saturationFixed ? value : t.unit[y];
@@ -127,7 +135,7 @@ void fillColumnHueView(bool saturationFixed, float value, ColorFieldTexels& out)
 
 // Channel fields: one channel fixed, one per column, one per row; unquantised floats that
 // the texture turns into bytes.
-void fillChannelView(ColorViewMode mode, float value, ColorFieldTexels& out) {
+TB_FIELD_CLONES void fillChannelView(ColorViewMode mode, float value, ColorFieldTexels& out) {
     const Tables& t = tables();
     const std::uint32_t fixed = ColorConverter::RoundToByte(value * 255.0f);
     unsigned shFixed = 0, shColumn = 0, shRow = 0;

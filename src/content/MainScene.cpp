@@ -1,0 +1,530 @@
+#include "content/MainScene.h"
+
+#include <filesystem>
+
+#include "content/Catalogue.h"
+#include "content/CharacterStage.h"
+#include "content/UiArt.h"
+#include "editor/CanvasController.h"
+#include "editor/GameManager.h"
+#include "editor/HandHint.h"
+#include "editor/PlusAnimation.h"
+#include "editor/ResourceManager.h"
+#include "editor/Thumbnails.h"
+#include "shell/ShellObjects.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+
+namespace content {
+
+using tb::GameObject;
+using tb::Vec2;
+
+namespace {
+
+// ---- palette of the interface (used as is when the art is missing, as a tint under it otherwise)
+const tb::Color kInk{0.25f, 0.18f, 0.30f, 1};
+const tb::Color kPaper{1, 0.97f, 0.94f, 1};
+const tb::Color kBarColour{0.99f, 0.86f, 0.88f, 0.92f};
+const tb::Color kAccent{0.93f, 0.42f, 0.55f, 1};
+const tb::Color kDim{0.10f, 0.05f, 0.12f, 0.62f};
+const tb::Color kPlaceholder{0.86f, 0.82f, 0.90f, 1};
+
+// Reference layout (canvas units, origin at the centre, y up).
+constexpr float kCategoryButton = 68;   // category buttons, square
+constexpr float kCategoryStep = 74;
+constexpr float kCategoryBarHeight = 84;
+constexpr float kItemBarHeight = 150;
+constexpr float kThumb = 120;
+constexpr float kThumbStep = 132;
+constexpr float kTopButton = 84;
+
+// The removal operation of each category (empty: none).
+std::string_view removalOp(int category) {
+    switch (category) {
+        case Bottoms: return "RemovePent";
+        case Tops: return "RemoveShirt";
+        case Shoes: return "RemoveShoes";
+        case Hair: return "RemoveHair";
+        case Eyes: return "RemoveEye";
+        case Background: return "Removepatern";
+        case Eyebrows: return "RemoveEyeBrows";
+        case Mouth: return "RemoveMouth";
+        case Nose: return "RemoveNose";
+        case Glasses: return "Removeglass";
+        case Scarf: return "RemoveScarf";
+        case Wings: return "RemoveWings";
+        case Accessories: return "RemoveAccess";
+        case Gloves: return "RemoveGloves";
+        case FullLength: return "RemoveFullCloth";
+        default: return {};
+    }
+}
+
+// How many thumbnails a category's bar offers: every item, except that each background picture
+// with a phone and a tablet variant is offered once (Replacement picks the variant).
+int offeredCount(int character, int category) {
+    const int n = itemCount(character, category);
+    if (category == Background && n > 10) return 10 + (n - 10) / 2;
+    return n;
+}
+
+class Builder {
+public:
+    explicit Builder(tb::Runtime& rt) : rt_(rt) {}
+
+    GameObject& rect(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
+        GameObject& o = rt_.createObject(name, &parent);
+        tb::RectTransform::of(o).place(anchor, pivot, pos, size);
+        return o;
+    }
+    GameObject& stretched(const std::string& name, GameObject& parent) {
+        GameObject& o = rt_.createObject(name, &parent);
+        tb::RectTransform::of(o).stretch();
+        return o;
+    }
+    // An image from the assets; a plain block of the fallback colour when the file is missing.
+    tb::UiImage& image(GameObject& o, const std::string& path, tb::Color fallback, bool keepAspect = true) {
+        auto& img = o.addComponent<tb::UiImage>();
+        tb::SpritePtr s = path.empty() ? nullptr : spriteOrPlaceholder(rt_, path);
+        img.setSprite(s);
+        img.setColor(s ? tb::Color{1, 1, 1, 1} : fallback);
+        img.setPreserveAspect(s && keepAspect);
+        return img;
+    }
+    // Backings and panels fill their rect.
+    tb::UiImage& fill(GameObject& o, const std::string& path, tb::Color fallback) { return image(o, path, fallback, false); }
+    tb::Text& text(GameObject& o, const std::string& value, int size, tb::Color colour,
+                   tb::TextAnchor align = tb::TextAnchor::MiddleCenter) {
+        auto& t = o.addComponent<tb::Text>();
+        t.setText(value);
+        t.setFontSize(size);
+        t.setColor(colour);
+        t.setAlignment(align);
+        return t;
+    }
+    tb::Button& button(GameObject& o, tb::Behaviour* target, std::string_view op, std::any arg = {}) {
+        auto& b = o.addComponent<tb::Button>();
+        b.setTargetGraphic(o.getComponent<tb::Graphic>());
+        if (target) b.bindOperation(*target, op, std::move(arg));
+        return b;
+    }
+    // A round icon button with an optional caption under it.
+    GameObject& iconButton(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pos, float size,
+                           std::string_view icon, tb::Behaviour* target, std::string_view op,
+                           std::any arg = {}, const std::string& caption = {}) {
+        GameObject& o = rect(name, parent, anchor, {0.5f, 0.5f}, pos, {size, size});
+        image(o, uiFile(icon), kAccent);
+        button(o, target, op, std::move(arg));
+        if (!caption.empty()) {
+            GameObject& c = rect("Caption", o, {0.5f, 0}, {0.5f, 1}, {0, -2}, {size + 60, 26});
+            text(c, caption, 18, kInk);
+        }
+        return o;
+    }
+    // A wide text button.
+    GameObject& textButton(const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
+                           tb::Behaviour* target, std::string_view op, bool primary = true) {
+        GameObject& o = rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {260, 80});
+        image(o, uiFile(primary ? ui::kButton : ui::kButtonAlt), primary ? kAccent : kPaper);
+        button(o, target, op);
+        GameObject& l = stretched("Label", o);
+        text(l, label, 30, primary ? tb::Color{1, 1, 1, 1} : kInk);
+        return o;
+    }
+
+private:
+    tb::Runtime& rt_;
+};
+
+// A dimmed full-screen layer with a dialog in the middle.
+GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, const std::string& title,
+                   const std::string& message) {
+    GameObject& panel = b.stretched(name, parent);
+    panel.addComponent<tb::UiImage>().setColor(kDim);
+    GameObject& box = b.rect("Dialog", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 400});
+    b.fill(box, uiFile(ui::kPanel), kPaper);
+    GameObject& t = b.rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -40}, {560, 60});
+    b.text(t, title, 38, kInk);
+    GameObject& m = b.rect("Message", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {560, 90});
+    b.text(m, message, 26, kInk).setWrap(true);
+    return panel;
+}
+
+}  // namespace
+
+// ---- extensions
+
+std::vector<MainSceneExtension>& mainSceneExtensions() {
+    static std::vector<MainSceneExtension> list;
+    return list;
+}
+
+void addMainSceneExtension(std::string name, MainSceneBuilder build) {
+    auto& list = mainSceneExtensions();
+    for (auto& e : list)
+        if (e.name == name) {
+            e.build = std::move(build);
+            return;
+        }
+    list.push_back({std::move(name), std::move(build)});
+}
+
+tb::SpritePtr spriteOrPlaceholder(tb::Runtime& rt, const std::string& relativePath) {
+    auto* library = rt.services().get<tb::SpriteLibrary>();
+    // Asking only for files that are there keeps a build without art quiet.
+    if (!library || library->root().empty() || !std::filesystem::exists(library->root() / relativePath))
+        return nullptr;
+    return library->load(relativePath);
+}
+
+GameObject* MainSceneParts::thumbnail(int character, int category, int option) const {
+    GameObject* bar = rt.findByName("Bar" + std::to_string(character) + "_" + std::to_string(category));
+    if (!bar) {
+        // Bars other than the current one are hidden; look through the item panels.
+        for (auto& panel : cc.CharItems)
+            if (panel)
+                if (auto* found = panel->findDescendant("Bar" + std::to_string(character) + "_" +
+                                                        std::to_string(category)))
+                    bar = found;
+    }
+    return bar ? bar->findDescendant("Item" + std::to_string(option)) : nullptr;
+}
+
+// ---- the scene
+
+namespace {
+
+// The resource folders "iPhone" and "iPad" hold the same pictures for the two display profiles.
+void registerProfileFolders(tb::Runtime& rt) {
+    auto* library = rt.services().get<tb::SpriteLibrary>();
+    if (!library) return;
+    for (bool phone : {true, false}) {
+        const std::string name(phone ? kPhoneFolder : kPadFolder);
+        if (library->hasFolder(name)) continue;
+        std::vector<tb::SpritePtr> sprites;
+        for (int i = 0; i < static_cast<int>(kProfileSprites.size()); ++i)
+            sprites.push_back(spriteOrPlaceholder(rt, profileFile(phone, i)));
+        library->registerFolder(name, std::move(sprites));
+    }
+}
+
+}  // namespace
+
+void buildMainScene(tb::SceneBuild& build) {
+    tb::Runtime& rt = build.runtime;
+    Builder b(rt);
+
+    // World: the camera, the editor backdrop and the two characters.
+    if (!rt.findWithTag("MainCamera")) {
+        GameObject& camObj = rt.createObject("Main Camera");
+        camObj.setTag("MainCamera");
+        camObj.setLocalPosition({0, 0, -10});
+        auto& cam = camObj.addComponent<tb::Camera>();
+        cam.setOrthographicSize(3.6f);
+        cam.setBackgroundColor({0.98f, 0.93f, 0.90f, 1});
+    }
+
+    GameObject& gmObject = rt.createObject("GameManager");
+    gmObject.setTag("GameManager");
+    auto& gm = gmObject.addComponent<GameManager>();
+    auto& resources = gmObject.addComponent<ResourceManager>();
+    gm._ResourceManager = &resources;
+
+    GameObject& backdrop = rt.createObject("EditorBackdrop");
+    {
+        auto& r = backdrop.addComponent<tb::SpriteRenderer>();
+        r.setSortingOrder(-1000);
+    }
+    CharacterStage stage = buildCharacterStage(rt, gm);
+
+    // Interface: one canvas, drawn back to front in this order.
+    tb::Canvas& canvas = tb::Canvas::create(rt, "CanvasController");
+    canvas.gameObject().setTag("CanvasController");
+    canvas.gameObject().addComponent<tb::CanvasScaler>();
+    GameObject& root = canvas.gameObject();
+    auto& cc = root.addComponent<CanvasController>();
+    cc.can = &canvas;
+    gm.can = &canvas;
+
+    // ---- editor
+    GameObject& editorRoot = b.stretched("Editor", root);
+    GameObject& manu = b.stretched("ManuPanel", editorRoot);
+    gm.ManuPanel = &manu;
+
+    // Item panels, one per character slot (only the first two hold bars).
+    GameObject& itemArea = b.rect("ItemArea", manu, {0.5f, 0}, {0.5f, 0}, {0, kCategoryBarHeight},
+                                  {1280, kItemBarHeight});
+    for (int slot = 1; slot <= 5; ++slot) {
+        GameObject& panel = b.stretched("CharItems" + std::to_string(slot), itemArea);
+        panel.setActive(false);
+        cc.CharItems.push_back(&panel);
+    }
+    for (int slot = 1; slot <= 5; ++slot) {
+        GameObject* holder = slot <= static_cast<int>(stage.holders.size())
+                                 ? stage.holders[static_cast<std::size_t>(slot - 1)]
+                                 : nullptr;
+        if (!holder) {
+            holder = &rt.createObject("Chr" + std::to_string(slot));
+            holder->setActive(false);
+        }
+        cc.Chr.push_back(holder);
+    }
+
+    GameObject& ring = b.rect("SelectionRing", manu, {0.5f, 0.5f}, {0.5f, 0.5f}, {-4000, 0}, {300, 300});
+    b.image(ring, uiFile(ui::kRing), {1, 1, 1, 0}).setRaycastTarget(false);
+
+    for (int character : {kFemale, kMale}) {
+        GameObject& panel = *cc.CharItems[static_cast<std::size_t>(character - 1)];
+        auto& bars = character == kFemale ? cc.ShowBar : cc.ShowBar1;
+        for (int category = 0; category < kCategoryCount; ++category) {
+            const std::string barName = "Bar" + std::to_string(character) + "_" + std::to_string(category);
+            GameObject& bar = b.stretched(barName, panel);
+            b.fill(bar, uiFile(ui::kBar), kBarColour);
+            GameObject& viewport = b.stretched("Viewport", bar);
+            tb::RectTransform::of(viewport).stretch(16, 10, 16, 10);
+            // Pivot on the left, so the content rests at x = 0 (where the category bar rewinds it).
+            tb::RectTransform::of(viewport).setPivot({0, 0.5f});
+            viewport.addComponent<tb::RectMask2D>();
+            auto& scroll = viewport.addComponent<tb::ScrollRect>();
+            scroll.vertical = false;
+            scroll.movementType = tb::ScrollRect::MovementType::Clamped;
+            GameObject& content = rt.createObject("Content", &viewport);
+            auto& contentRect = tb::RectTransform::of(content);
+            scroll.setContent(&contentRect);
+
+            float x = 8;
+            auto slotAt = [&](const std::string& name) -> GameObject& {
+                GameObject& o = b.rect(name, content, {0, 0.5f}, {0, 0.5f}, {x, 0}, {kThumb, kThumb});
+                x += kThumbStep;
+                return o;
+            };
+            if (std::string_view op = removalOp(category); !op.empty() && itemCount(character, category) > 0) {
+                GameObject& remove = slotAt("Remove");
+                b.image(remove, uiFile(ui::kRemove), kPaper);
+                b.button(remove, &gm, op);
+            }
+            const int offered = offeredCount(character, category);
+            for (int option = 0; option < offered; ++option) {
+                GameObject& thumb = slotAt("Item" + std::to_string(option));
+                b.image(thumb, uiFile(ui::kThumbFrame), kPaper);
+                GameObject& pic = b.stretched("Picture", thumb);
+                tb::RectTransform::of(pic).stretch(8, 8, 8, 8);
+                b.image(pic, artFile(character, category, option, Layer::Thumb), kPlaceholder).setRaycastTarget(false);
+                auto& select = thumb.addComponent<ActiveSelectionImage>();
+                select.myNumber = option;
+                select.circle = &ring;
+            }
+            contentRect.setAnchors({0, 0}, {0, 1});
+            contentRect.setPivot({0, 0.5f});
+            contentRect.setAnchoredPosition({0, 0});
+            contentRect.setSizeDelta({x, 0});
+            bar.setActive(false);
+            bars.push_back(&bar);
+        }
+    }
+
+    // Category bar along the bottom.
+    // Pivots on the left: the editor moves the buttons' container back to x = 0 to rewind it.
+    GameObject& categoryBar = b.rect("CategoryBar", manu, {0, 0}, {0, 0}, {0, 0}, {1280, kCategoryBarHeight});
+    b.fill(categoryBar, uiFile(ui::kBar), kPaper);
+    GameObject& buttons = b.rect("CategoryButtons", categoryBar, {0, 0.5f}, {0, 0.5f}, {0, 0},
+                                 {kCategoryStep * kCategoryCount, kCategoryBarHeight});
+    for (int category = 0; category < kCategoryCount; ++category) {
+        // Stickers are never offered, so full-length clothes take their place on the bar.
+        const int place = category == FullLength ? Stickers : category;
+        const float x = 12 + kCategoryButton / 2 + kCategoryStep * static_cast<float>(place);
+        GameObject& button = b.rect("Category" + std::to_string(category), buttons, {0, 0.5f}, {0.5f, 0.5f},
+                                    {x, 0}, {kCategoryButton, kCategoryButton});
+        b.image(button, uiFile(ui::kTab), kAccent);
+        b.button(button, &cc, "SelectedButton", category);
+        GameObject& icon = b.stretched("Icon", button);
+        tb::RectTransform::of(icon).stretch(8, 8, 8, 8);
+        b.image(icon, categoryIconFile(category), kPaper).setRaycastTarget(false);
+        GameObject& caption = b.rect("Caption", button, {0.5f, 1}, {0.5f, 0}, {0, 2}, {kCategoryStep, 20});
+        b.text(caption, std::string(categoryName(category)), 14, kInk).setRaycastTarget(false);
+        caption.setActive(false);  // names are for scripts and bug reports; the icons speak
+        if (category == Stickers) button.setActive(false);
+        cc.UIButtons.push_back(&button);
+    }
+
+    // Editor buttons along the top.
+    GameObject& mainButtons = b.stretched("MainButtons", editorRoot);
+    gm.MainButtons = &mainButtons;
+    const Vec2 topLeft{0, 1}, topRight{1, 1};
+    // Outside the main buttons: the picker hides those, and home must stay in reach.
+    b.iconButton("Home", editorRoot, topLeft, {64, -60}, kTopButton, ui::kHome, &gm, "HomePanelShow", {}, "Home");
+
+    GameObject& plusHolder = b.rect("PlusHolder", mainButtons, topRight, {0.5f, 0.5f}, {-64, -60},
+                                    {kTopButton, kTopButton});
+    plusHolder.addComponent<PlusAnimation>();
+    GameObject& plus = b.iconButton("plusbutton", plusHolder, {0.5f, 0.5f}, {0, 0}, kTopButton, ui::kPlus, &cc,
+                                    "plusButtonBress");
+    cc.plusbutton = &plus;
+    GameObject& plus2 = b.rect("plusbutton2", mainButtons, topRight, {0.5f, 0.5f}, {-64, -128}, {120, 26});
+    b.text(plus2, "More", 20, kInk);
+    cc.plusbutton2 = &plus2;
+
+    GameObject& drawer = b.rect("drawobjects", mainButtons, topRight, {0.5f, 1}, {-64, -112}, {110, 300});
+    b.fill(drawer, uiFile(ui::kPanel), kPaper);
+    drawer.setActive(false);
+    cc.drawobjects = &drawer;
+
+    GameObject& done = b.iconButton("Done", drawer, {0.5f, 1}, {0, -60}, 76, ui::kDone, &gm, "NextChar", {}, "Done");
+    GameObject& swap = b.iconButton("wsip", mainButtons, topRight, {-170, -60}, kTopButton, ui::kSwap, &gm,
+                                    "SwipLayer", {}, "Swap");
+    swap.setActive(false);
+    cc.wsip = &swap;
+
+    // Colour controls: the picker button and the swatch of the background colour.
+    // Drawn at twice the size: the editor shows it at half scale (a little more while open).
+    GameObject& pickerButton = b.iconButton("pickerButon", mainButtons, topRight, {-276, -60}, kTopButton * 2,
+                                            ui::kPicker, &gm, "showColorPicker");
+    pickerButton.setLocalScale({0.5f, 0.5f, 0.5f});
+    gm.pickerButon = &pickerButton;
+    gm.colorpicker = pickerButton.getComponent<tb::UiImage>()->sprite();
+    GameObject& swatch = b.rect("ColourHint", mainButtons, topRight, {0.5f, 0.5f}, {-276, -118}, {120, 26});
+    b.text(swatch, "Colour", 18, kInk);
+    for (GameObject* control : {&pickerButton, &swatch}) {
+        control->setActive(false);
+        cc.colorPalet.push_back(control);
+        gm.colorPalet.push_back(control);
+    }
+    GameObject& backSwatch = b.rect("BackColourSwatch", mainButtons, topRight, {0.5f, 0.5f}, {-362, -60}, {48, 48});
+    b.image(backSwatch, uiFile(ui::kWhite), {1, 1, 1, 1});
+    backSwatch.setActive(false);
+    GameObject& drawerSwatch = b.rect("DrawerSwatch", drawer, {0.5f, 0}, {0.5f, 0}, {0, 24}, {48, 48});
+    b.image(drawerSwatch, uiFile(ui::kWhite), {1, 1, 1, 1});
+    gm.BackColor.resize(3);
+    gm.BackColor[1] = &backSwatch;
+    gm.BackColor[2] = &drawerSwatch;
+
+    // Finished-character step.
+    GameObject& doneStep = b.stretched("DoneStep", editorRoot);
+    gm.DoneButtons.push_back(&done);
+    GameObject& back = b.iconButton("DoneBack", doneStep, topLeft, {64, -60}, kTopButton, ui::kArrowLeft, &gm,
+                                    "SetBack", {}, "Back");
+    back.setActive(false);
+    gm.DoneButtons.push_back(&back);
+    GameObject& next = b.iconButton("Next", doneStep, {1, 0}, {-90, 90}, 110, ui::kNext, &gm, "startNextStage", {},
+                                    "Next");
+    next.setActive(false);
+    gm.NextButtons.push_back(&next);
+    GameObject& again = b.iconButton("NewCharacter", doneStep, {1, 0}, {-90, 90}, 110, ui::kHome, &gm,
+                                     "HomePanelShow", {}, "New character");
+    again.setActive(false);
+    gm.NextButtons.push_back(&again);
+    GameObject& share = b.iconButton("ShareButton", doneStep, {0.5f, 0}, {-120, 90}, 110, ui::kShare, nullptr, "",
+                                     {}, "Share");
+    share.setActive(false);
+    gm.ShareButton = &share;
+    GameObject& editButton = b.iconButton("editButton", doneStep, {0.5f, 0}, {0, 90}, 110, ui::kEdit, &gm, "edit",
+                                          {}, "Edit");
+    editButton.setActive(false);
+    gm.editButton = &editButton;
+    GameObject& save = b.iconButton("SaveButton", doneStep, {0.5f, 0}, {120, 90}, 110, ui::kSave, nullptr, "", {},
+                                    "Save");
+    save.setActive(false);
+    gm.SaveButton = &save;
+
+    // ---- gallery, behind the home panel: the home panel hides it until the gallery button.
+    GameObject& gallery = b.stretched("Gallery", root);
+    b.fill(gallery, profileFile(true, 2), kPaper);
+    GameObject& galleryTitle = b.rect("GalleryTitle", gallery, {0.5f, 1}, {0.5f, 1}, {0, -24}, {800, 70});
+    b.text(galleryTitle, "My characters", 44, kInk);
+    b.iconButton("GalleryBack", gallery, topLeft, {64, -60}, kTopButton, ui::kArrowLeft, &gm, "HideGallery", {},
+                 "Back");
+    GameObject& galleryContent = b.rect("GalleryContent", gallery, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {1100, 520});
+    (void)galleryContent;
+    gm.Gallery = &gallery;
+
+    // ---- home panel
+    GameObject& home = b.stretched("MainPanel", root);
+    b.fill(home, profileFile(true, 0), kPaper);
+    // The backdrop carries the title; the two characters stand on its pedestals.
+    GameObject& prompt = b.rect("Prompt", home, {0.5f, 1}, {0.5f, 1}, {0, -196}, {900, 50});
+    b.text(prompt, "Who will you dress today?", 32, kInk);
+    GameObject& female = b.rect("Female", home, {0.5f, 0.5f}, {0.5f, 0.5f}, {-282, -80}, {260, 300});
+    b.image(female, uiFile(ui::kGirl), kAccent);
+    b.button(female, &gm, "StartNewGame", 1);
+    GameObject& male = b.rect("Male", home, {0.5f, 0.5f}, {0.5f, 0.5f}, {282, -80}, {260, 300});
+    b.image(male, uiFile(ui::kBoy), {0.45f, 0.62f, 0.86f, 1});
+    b.button(male, &gm, "StartNewGame", 2);
+    b.iconButton("GalleryButton", home, {0.5f, 0}, {0, 90}, 100, ui::kGallery, &gm, "ShowGallery", {}, "Gallery");
+    GameObject& hand = b.rect("hand", home, {0.5f, 0.5f}, {0, 1}, {-232, -150}, {110, 110});
+    b.image(hand, uiFile(ui::kHand), kInk).setRaycastTarget(false);
+    hand.setActive(false);
+    auto& hint = home.addComponent<MainPanel>();
+    hint.hand = &hand;
+    gm.MainPanel = &home;
+
+    // ---- overlays
+    GameObject& overlays = b.stretched("Overlays", root);
+
+    GameObject& tutorial = b.stretched("Tatorial", overlays);
+    b.fill(tutorial, uiFile(ui::kTutorial), kDim);
+    GameObject& tutorialText = b.rect("Text", tutorial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {900, 160});
+    b.text(tutorialText, "Pick a category on the bar at the bottom,\nthen tap an item to put it on.", 36,
+           {1, 1, 1, 1}).setWrap(false);
+    b.textButton("TatorialClose", tutorial, {0, -60}, "Got it", &gm, "DeactivateTot");
+    tutorial.setActive(false);
+    gm.Tatorial = &tutorial;
+
+    GameObject& leave = dialog(b, "panelHome", overlays, "Leave this character?",
+                               "Your changes are not saved yet.");
+    GameObject& leaveBox = *leave.child(0);
+    b.textButton("Leave", leaveBox, {-140, -110}, "Leave", &gm, "Home");
+    b.textButton("Stay", leaveBox, {140, -110}, "Stay", &gm, "HomePanelShowOff", false);
+    leave.setActive(false);
+    gm.panelHome = &leave;
+
+    GameObject& net = b.rect("NetPanel", overlays, {0.5f, 1}, {0.5f, 1}, {0, -12}, {560, 110});
+    b.fill(net, uiFile(ui::kNotice), kPaper);
+    GameObject& netIcon = b.rect("Icon", net, {0, 0.5f}, {0, 0.5f}, {20, 0}, {72, 72});
+    b.image(netIcon, uiFile(ui::kNoNet), kAccent).setRaycastTarget(false);
+    GameObject& netText = b.rect("Text", net, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 90});
+    b.text(netText, "No internet connection", 26, kInk);
+    b.iconButton("NetRetry", net, {1, 0.5f}, {-56, 0}, 72, ui::kRetry, &cc, "NetPanelActive");
+    net.setActive(false);
+    cc.NetPanel = &net;
+
+    GameObject& cover = b.stretched("loading", overlays);
+    b.fill(cover, uiFile(ui::kLoading), kPaper);
+    gm.loading = &cover;
+
+    // The display-profile pictures, in the order of their resource folders.
+    resources.iPhone = {&home, &backdrop, &gallery};
+    resources.iPad = resources.iPhone;
+    registerProfileFolders(rt);
+
+    // Sound, the update panel, notifications, the display check and the connectivity probe.
+    shell::ShellParts shellParts = shell::addShellObjects(rt, &overlays);
+    resources._ResolutionChecking = shell::displayProfileCheck(shellParts.resolution);
+
+    MainSceneParts parts{rt, root, gm, cc, resources, editorRoot, drawer, home, gallery, overlays};
+    for (auto& extension : mainSceneExtensions()) {
+        if (!extension.build) continue;
+        tb::Log::infof("Main: adding {}", extension.name);
+        extension.build(parts);
+    }
+
+    // What no extension provided gets a plain stand-in, so the editor's calls have a target.
+    if (!gm.picker) {
+        GameObject& picker = b.stretched("picker", overlays);
+        picker.addComponent<tb::UiImage>().setColor(kDim);
+        GameObject& close = b.textButton("PickerClose", picker, {0, 0}, "Close", &gm, "showColorPicker");
+        (void)close;
+        picker.setActive(false);
+        gm.picker = &picker;
+    }
+    // The loading cover stays on top of whatever the extensions added.
+    cover.setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
+}
+
+}  // namespace content

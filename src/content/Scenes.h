@@ -1,0 +1,17 @@
+#pragma once
+// The game's scenes: the loading screen at build index 0 and "Main" at build index 1.
+namespace tb {
+class Runtime;
+}
+
+namespace content {
+
+inline constexpr const char* kMainSceneName = "Main";
+inline constexpr int kMainSceneIndex = 1;
+
+// Registers both scenes. The objects other folders add to "Main" (adverts, gallery, locks,
+// colour picker, sound, update panel) come from their builders in content::mainSceneExtensions();
+// the ones this build has are added here once, before the first registration.
+void registerScenes(tb::Runtime& rt);
+
+}  // namespace content

@@ -1,0 +1,113 @@
+#pragma once
+// The editor canvas's controller: what is being edited (character and category), the category
+// bar, the item bars, the drawer behind the plus button, the character holders and the pacing of
+// interstitials. The lock markers, unlock prompts and reward hand-off are written as a separate
+// behaviour on the same object; this one reaches them through their operation names, so the
+// editor runs (and logs) without them.
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/EditorShared.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Sprite.h"
+
+namespace tb {
+class Canvas;
+}
+class GameManager;
+
+class CanvasController : public tb::Behaviour, public CanvasControllerShared {
+public:
+    CanvasController();
+
+    // ---- what is being edited
+    int SelectButon = 0;  // category index 0..16
+    int character = 1;    // 1 female, 2 male (CharacterButtonActive can also give 3)
+
+    // ---- scene-provided
+    std::vector<tb::Ref<tb::GameObject>> UIButtons;  // category bar, index = category
+    std::vector<tb::Ref<tb::GameObject>> ShowBar;    // female item bars, index = category
+    std::vector<tb::Ref<tb::GameObject>> ShowBar1;   // male item bars
+    std::vector<tb::Ref<tb::GameObject>> CharItems;  // five per-character item panels
+    std::vector<tb::Ref<tb::GameObject>> Chr;        // five character holders
+    std::vector<tb::Ref<tb::GameObject>> colorPalet; // the two colour controls
+    tb::Ref<tb::GameObject> wsip;                    // the swap button
+    tb::Ref<tb::GameObject> plusbutton;              // opens and closes the drawer
+    tb::Ref<tb::GameObject> plusbutton2;             // shown while the drawer is closed
+    tb::Ref<tb::GameObject> drawobjects;             // the drawer
+    bool pressCount = false;                         // drawer open
+    tb::Ref<tb::Canvas> can;                         // the editor canvas
+
+    // ---- found at start
+    tb::Ref<tb::GameObject> GameManager;  // the object tagged "GameManager"
+    tb::Ref<tb::Behaviour> sc;  // the SoundController, called by operation name
+
+    // ---- connectivity
+    bool IsNet = false;  // a probe has reported the network reachable
+    tb::Ref<tb::GameObject> NetPanel;
+    // Starts one probe (a routine owned by the controller) and calls back with whether the
+    // network answered; it is the one that sets IsNet. The connectivity check installs it;
+    // without one no probe runs and IsNet stays false, with a log line.
+    using ProbeStarter = std::function<void(CanvasController&, std::function<void(bool)>)>;
+    static inline ProbeStarter connectivityProbe;
+
+    // Item locks
+    // The lock markers, unlock prompts and reward panels. Their operations (lockItems,
+    // VideoAdCheck, GiveReward, the prompts) are added by the lock part: each installer runs once
+    // per controller when it wakes, so a scene without the lock part still runs.
+    static inline std::vector<std::function<void(CanvasController&)>> lockInstallers;
+    std::vector<tb::Ref<tb::GameObject>> HairsLock, EyesLock, MouthLock, NecklessLock, FullLengthLock,
+        TopsLock, BottomsLock, ShoesLock, NoseLock, ShadesLock, EyeBrowsLock;
+    tb::Ref<tb::GameObject> InAppPanelHair, InAppPanelEye, InAppPanelMouth, InAppPanelNeckless,
+        InAppPanelFullLength, InAppPanelTops, InAppPanelBottoms, InAppPanelShoes, InAppPanelNose,
+        InAppPanelShades, InAppPanelEyeBrows;
+    tb::SpritePtr video, retry;
+    int numberUnlock = 0;
+    bool isInterstitialReward = false;
+    tb::Ref<tb::GameObject> RewardPanel;
+    tb::Ref<tb::GameObject> Limit_Panel;
+    // The lock array of a lockable category (by category index), or null.
+    std::vector<tb::Ref<tb::GameObject>>* lockArray(int category);
+    // End of item locks
+
+    // ---- lifecycle
+    void awake() override;
+    void start() override;
+    void update() override;
+    std::string_view typeName() const override { return "CanvasController"; }
+
+    // ---- category bar, character holders, drawer
+    void SelectedButton(int buton);
+    void CharacterButtonActive(int chr1);
+    void SetPlayGround();
+    void plusButtonBress();
+
+    // ---- edit mode and screens
+    void Entering_Edit_Mode();
+    void Exit_Edit_Mode();
+    void Home();  // reloads "Main"
+    void playGame();
+    void playGame1();
+
+    // ---- connectivity
+    // Starts a probe; the callback gets whether the network answered. IsNet follows the result.
+    void checkInternetConnection(std::function<void(bool)> callback);
+    void NetPanelActive();
+
+    // Runs the interstitial gate: lets the delayed interstitial through once AdTimeStamp has
+    // reached TimeInAdShowing and starts the count again. True when one was let through.
+    static bool interstitialGate(tb::Runtime& rt);
+
+    // Calls an operation that another part may have added; false with a log line when absent.
+    bool callOptional(std::string_view op, const std::any& arg = {});
+    // The behaviour tagged "GameManager" as its class (null when absent).
+    class GameManager* gameManager() const;
+
+private:
+    tb::GameObject* plusParent() const;
+    void setAnimationOn(tb::GameObject* target, bool on);
+    void setCanvasMode(bool overlay);
+};

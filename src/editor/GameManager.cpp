@@ -1,0 +1,781 @@
+#include "editor/GameManager.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "editor/CanvasController.h"
+#include "editor/EditorLinks.h"
+#include "editor/ResourceManager.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/StateProviders.h"
+#include "platform/ui/Graphic.h"
+
+using editor::show;
+
+namespace {
+
+constexpr const char* kWhiteCode = "255255255";
+constexpr const char* kBodyCode = "229172154";
+
+const std::array<const char*, 11> kUnlockCounters = {"Hlock", "Elock", "Mlock", "FL_lock", "N_lock", "Tlock",
+                                                     "Block", "Nlock", "EBlock", "Slock", "SDlock"};
+
+tb::Color white() { return tb::Color{1, 1, 1, 1}; }
+
+// Array names by category (female, male), as the scene, the saved records and `state` name them.
+constexpr std::array<std::array<const char*, 2>, 17> kArrayNames = {{
+    {"BodyChar1", "BodyChar2"},       {"PentsChar1", "PentsChar2"},   {"ShirtsChar1", "ShirtsChar2"},
+    {"ShoesChar1", "ShoesChar2"},     {"HairsChar1", "HairsChar2"},   {"EyesChar1", "EyesChar2"},
+    {"BGs", "BGs"},                   {"EyesBrowsChar1", "EyesBrowsChar2"}, {"MouthChar1", "MouthChar2"},
+    {"NoseChar1", "NoseChar2"},       {"GlassesChar1", "GlassesChar2"}, {"ScarfChar1", "ScarfChar2"},
+    {"WingsChar1", "WingsChar2"},     {"AccessChar1", "AccessChar2"}, {"GlovesChar1", "GlovesChar2"},
+    {"StickerChar1", ""},             {"FullCloths1", ""}}};
+
+std::string_view arrayNameOf(int chr, int cat) {
+    if ((chr != 1 && chr != 2) || cat < 0 || cat >= 17) return {};
+    return kArrayNames[static_cast<std::size_t>(cat)][static_cast<std::size_t>(chr - 1)];
+}
+
+int length(const ItemArray& a) { return static_cast<int>(a.size()); }
+
+tb::GameObject* at(const ItemArray& a, int index) {
+    if (index < 0 || index >= length(a)) return nullptr;
+    return a[static_cast<std::size_t>(index)].get();
+}
+
+tb::GameObject* firstChild(tb::GameObject* o) { return o ? o->child(0) : nullptr; }
+
+void hideAll(const ItemArray& a, bool whiten = false) {
+    for (const auto& item : a) {
+        show(item.get(), false);
+        if (whiten) editor::tint(item.get(), white());
+    }
+}
+
+void whitenFirstChildren(const ItemArray& a) {
+    for (const auto& item : a) editor::tint(firstChild(item.get()), white());
+}
+
+void setLayer(tb::GameObject* o, const std::string& layer) {
+    if (!o) return;
+    if (auto* r = o->getComponent<tb::SpriteRenderer>()) r->setSortingLayerName(layer);
+    // A second tone drawn as a child stays with its item.
+    for (auto* ch : o->children())
+        if (auto* r = ch->getComponent<tb::SpriteRenderer>()) r->setSortingLayerName(layer);
+}
+
+void setLayerAll(const ItemArray& a, const std::string& layer) {
+    for (const auto& item : a) setLayer(item.get(), layer);
+}
+
+std::string layerOf(tb::GameObject* o) {
+    if (!o) return {};
+    auto* r = o->getComponent<tb::SpriteRenderer>();
+    return r ? r->sortingLayerName() : std::string();
+}
+
+// Shows `option` of the array after hiding the rest; false (and a log line) when the array has
+// no such item, in which case the caller keeps its option field.
+bool showOnly(const ItemArray& a, int option, bool whiten, std::string_view arrayName) {
+    hideAll(a, whiten);
+    tb::GameObject* item = at(a, option);
+    if (!item) {
+        tb::Log::infof("{} has no item {}", arrayName, option);
+        return false;
+    }
+    item->setActive(true);
+    return true;
+}
+
+}  // namespace
+
+// ---- colour codes
+
+bool parseColourCode(std::string_view code, tb::Color& out) {
+    if (code.size() < 9) return false;
+    int channel[3];
+    for (int g = 0; g < 3; ++g) {
+        int v = 0;
+        for (int i = 0; i < 3; ++i) {
+            const char c = code[static_cast<std::size_t>(g * 3 + i)];
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+            v = v * 10 + (c - '0');
+        }
+        channel[g] = v % 256;  // "300" reads as 44
+    }
+    out = editor::rgba(channel[0], channel[1], channel[2], 255);
+    return true;
+}
+
+std::string colourCode(const tb::Color& colour) {
+    auto byte = [](float v) { return static_cast<int>(tb::Color::channelToByte(v)); };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%03d%03d%03d255", byte(colour.r), byte(colour.g), byte(colour.b));
+    return buf;
+}
+
+// ---- construction and start-up
+
+GameManager::GameManager() {
+    ops_.add("Update_Gallery", [this] { Update_Gallery(); });
+    ops_.addInt("Ini_Empty", [this](int n) { Ini_Empty(n); });
+    ops_.add("ResetValue", [this] { ResetValue(); });
+    ops_.add("PanelDisable", [this] { PanelDisable(); });
+    ops_.add("Replacement", [this] { Replacement(); });
+    ops_.addInt("RemovePent", [this](int n) { RemovePent(n); });
+    ops_.addInt("RemoveShirt", [this](int n) { RemoveShirt(n); });
+    ops_.addInt("RemoveFullCloth", [this](int n) { RemoveFullCloth(n); });
+    ops_.addInt("RemoveHair", [this](int n) { RemoveHair(n); });
+    ops_.addInt("RemoveShoes", [this](int n) { RemoveShoes(n); });
+    ops_.addInt("RemoveMouth", [this](int n) { RemoveMouth(n); });
+    ops_.addInt("RemoveEye", [this](int n) { RemoveEye(n); });
+    ops_.addInt("RemoveEyeBrows", [this](int n) { RemoveEyeBrows(n); });
+    ops_.addInt("RemoveNose", [this](int n) { RemoveNose(n); });
+    ops_.addInt("Removeglass", [this](int n) { Removeglass(n); });
+    ops_.addInt("RemoveScarf", [this](int n) { RemoveScarf(n); });
+    ops_.addInt("RemoveWings", [this](int n) { RemoveWings(n); });
+    ops_.addInt("RemoveAccess", [this](int n) { RemoveAccess(n); });
+    ops_.addInt("RemoveGloves", [this](int n) { RemoveGloves(n); });
+    ops_.addInt("Removepatern", [this](int n) { Removepatern(n); });
+    ops_.add("SwipLayer", [this] { SwipLayer(); });
+    ops_.addString("ColorChangeHairs", [this](std::string c) { ColorChangeHairs(std::move(c)); });
+    ops_.addString("BAseColorChange", [this](std::string c) { BAseColorChange(std::move(c)); });
+    ops_.add("showColorPicker", [this] { showColorPicker(); });
+    registerFlowOps();
+}
+
+GameManager::~GameManager() = default;
+
+void GameManager::start() {
+    tb::Runtime& rt = runtime();
+    OptionNumBody = OptionNumPent = OptionNumShirt = OptionNumShoes = OptionNumHairs = OptionNumEyes =
+        OptionNumBack = OptionNumBrows = OptionNumMouth = OptionNumNose = OptionNumGlasses = OptionNumScarf =
+            OptionNumWings = OptionNumAccess = OptionNumGloves = -1;
+    for (std::string* c : {&OptionNumPentC, &OptionNumShirtC, &OptionNumShoesC, &OptionNumHairsC, &OptionNumEyesC,
+                           &OptionNumGlassesC, &OptionNumScarfC, &OptionNumWingsC, &OptionNumAccessC,
+                           &OptionNumGlovesC, &OptionNumFullClothC, &BackGroundColor})
+        *c = kWhiteCode;
+    BaseColor = kBodyCode;
+
+    CanvasControler = rt.findWithTag("CanvasController");
+    sc = editor::findBehaviour(rt, "SoundController", true);
+    CAS = editor::findBehaviour(rt, "ScreenShotTake", true);
+    rr = editor::findBehaviour(rt, "iOSReviewRequest", true);
+    invoke("PanelDisable", 3);
+
+    tb::Behaviour* ads = editor::findBehaviour(rt, "adManager", true);
+    editor::callIfPresent(ads, "adManager", "LoadAd");
+    editor::callIfPresent(ads, "adManager", "LoadRewardBasedVideoAd");
+
+    SST = editor::findBehaviour(rt, "ScreenShotTake", true);
+    LG = editor::findBehaviour(rt, "LoadGallery1", true);
+    LG2 = editor::findBehaviour(rt, "LoadGallery", true);
+
+    setLayerAll(PentsChar1, "pent");
+    setLayerAll(PentsChar2, "pent");
+    setLayerAll(ShirtsChar1, "shirt");
+    setLayerAll(ShirtsChar2, "shirt");
+
+    Update_Gallery();
+
+    if (auto* providers = rt.services().get<tb::StateProviders>()) {
+        // Held by handle: the registry may outlive the scene, and a reloaded "Main" brings a new
+        // GameManager whose registration the old one must not undo.
+        tb::Ref<GameManager> self(this);
+        providers->add("GameManager", [self](nlohmann::json& out) {
+            if (self) out = self->stateJson();
+        });
+        stateOwner_ = this;
+    }
+}
+
+void GameManager::onDestroy() {
+    if (stateOwner_ != this) return;
+    stateOwner_ = nullptr;
+    if (auto* providers = runtime().services().get<tb::StateProviders>()) providers->remove("GameManager");
+}
+
+void GameManager::Update_Gallery() {
+    editor::callIfPresent(LG.get(), "LoadGallery1", "MainCalling");
+    editor::callIfPresent(LG2.get(), "LoadGallery", "MainCalling");
+    editor::callIfPresent(_ResourceManager.get(), "ResourceManager", "Load_Resources");
+    if (FadingPanel) FadingPanel->setEnabled(true);
+    tb::Log::info("Update_Gallery");
+}
+
+void GameManager::PanelDisable() { show(loading.get(), false); }
+
+void GameManager::Ini_Empty(int num) {
+    if (num != 1 && num != 2) return;
+    tb::Log::infof("Ini_Empty {}", num);
+    if (auto* cc = canvasController()) {
+        cc->character = num;
+        cc->SelectButon = 0;
+    }
+    BAseColorChange(kBodyCode);
+}
+
+void GameManager::ResetValue() {
+    tb::Runtime& rt = runtime();
+    sound("MenuMusicPlay");
+    for (const char* key : kUnlockCounters) editor::setPref(rt, key, 0);
+    if (!CanvasControler || !rt.sendMessage(*CanvasControler, "lockItems"))
+        tb::Log::info("GameManager.ResetValue: no lockItems to show the lock markers");
+
+    OptionNumBody = OptionNumPent = OptionNumShirt = OptionNumShoes = OptionNumHairs = OptionNumEyes =
+        OptionNumBack = OptionNumBrows = OptionNumMouth = OptionNumNose = OptionNumGlasses = OptionNumScarf =
+            OptionNumWings = OptionNumAccess = OptionNumGloves = OptionNumFullCloth = -1;
+    // The garment's code goes back to white with the rest, so the next character starts clean.
+    for (std::string* c : {&OptionNumPentC, &OptionNumShirtC, &OptionNumShoesC, &OptionNumHairsC, &OptionNumEyesC,
+                           &OptionNumGlassesC, &OptionNumScarfC, &OptionNumWingsC, &OptionNumAccessC,
+                           &OptionNumGlovesC, &OptionNumFullClothC, &BackGroundColor})
+        *c = kWhiteCode;
+    BaseColor = kBodyCode;
+
+    setColourControls(false);
+    // Every colour layer follows BackGroundColor back to white, the swatch (entry 2) included.
+    for (const auto& b : BackColor) editor::tint(b.get(), white());
+
+    if (auto* cc = canvasController()) {
+        for (const auto& o : cc->Chr) show(o.get(), false);
+        for (const auto& o : cc->CharItems) show(o.get(), false);
+    }
+
+    const tb::Color bodyReset = editor::rgba(253, 235, 229);
+    for (const auto& b : BodyChar1) editor::tint(b.get(), bodyReset);
+    for (ItemArray* a : {&ShirtsChar1, &PentsChar1, &EyesBrowsChar1, &MouthChar1, &NoseChar1, &ScarfChar1,
+                         &WingsChar1, &AccessChar1, &GlovesChar1})
+        hideAll(*a, true);
+    // Garments and every shoe are whitened too: what is shown must match the cleared state.
+    hideAll(FullCloths1, true);
+    hideAll(BGs);
+    hideAll(ShoesChar1, true);
+    hideAll(HairsChar1, true);
+    for (int i = 25; i <= 42; ++i) editor::tint(firstChild(at(HairsChar1, i)), white());
+    // Every iris goes back to white, the last colourable ones included, to match the white code.
+    hideAll(EyesChar1);
+    whitenFirstChildren(EyesChar1);
+    hideAll(GlassesChar1, true);
+    for (int i = 20; i < length(GlassesChar1); ++i) editor::tint(firstChild(at(GlassesChar1, i)), white());
+
+    for (const auto& b : BodyChar2) editor::tint(b.get(), bodyReset);
+    for (ItemArray* a : {&ShirtsChar2, &PentsChar2, &ShoesChar2, &EyesBrowsChar2, &MouthChar2, &NoseChar2,
+                         &GlassesChar2, &ScarfChar2, &WingsChar2, &AccessChar2})
+        hideAll(*a, true);
+    hideAll(HairsChar2, true);
+    for (int i = 26; i < length(HairsChar2); ++i) editor::tint(firstChild(at(HairsChar2, i)), white());
+    hideAll(EyesChar2);
+    whitenFirstChildren(EyesChar2);
+    hideAll(BGs);
+}
+
+// ---- putting items on
+
+void GameManager::Replacement() {
+    tb::Runtime& rt = runtime();
+    CanvasController* cc = canvasController();
+    if (cc) cc->isInterstitialReward = false;
+
+    tb::Log::infof("this is it{}", trackAdTop);
+    trackAdTop += 1;
+    if (trackAdTop > 10) {
+        CanvasController::interstitialGate(rt);
+        trackAdTop = 1;
+    }
+
+    show(Gallery.get(), false);
+    setChecker(true);
+    setColourControls(false);
+    const int chr = currentCharacter();
+    if (cc) show(at(cc->CharItems, chr - 1), true);
+    show(picker.get(), false);
+    if (pickerButon) pickerButon->setLocalScale({0.5f, 0.5f, 0.5f});
+
+    if ((chr != 1 && chr != 2) || OptionNum == -1) return;
+    const int cat = currentCategory();
+    const bool female = chr == 1;
+
+    if (cat == 6) {
+        tb::Log::infof("background {}", OptionNum);
+        if (OptionNum < length(BGs) - 12) {
+            show(at(BackColor, 1), true);
+            setColourControls(true);
+        } else {
+            show(at(BackColor, 1), false);
+        }
+        hideAll(BGs);
+        BackGroundColor = kWhiteCode;
+        int entry = OptionNum;
+        if (OptionNum > 9) {
+            if (female) {
+                const bool phone = isPhone();
+                tb::Log::infof("background for the {} layout", phone ? "phone" : "tablet");
+                if (phone) entry = OptionNum + 6;
+            } else {
+                tb::Log::info("background for the phone layout");
+                entry = OptionNum + 6;
+            }
+        }
+        if (auto* bg = at(BGs, entry)) {
+            bg->setActive(true);
+            OptionNumBack = OptionNum;
+        } else {
+            tb::Log::infof("BGs has no entry {}", entry);
+        }
+        return;
+    }
+
+    ItemArray* items = itemArray(chr, cat);
+    if (!items) return;  // the male character has nothing from gloves on
+    const std::string name(arrayNameOf(chr, cat));
+    int* field = nullptr;
+    switch (cat) {
+        case 0: field = &OptionNumBody; break;
+        case 1: field = &OptionNumPent; break;
+        case 2: field = &OptionNumShirt; break;
+        case 3: field = &OptionNumShoes; break;
+        case 4: field = &OptionNumHairs; break;
+        case 5: field = &OptionNumEyes; break;
+        case 7: field = &OptionNumBrows; break;
+        case 8: field = &OptionNumMouth; break;
+        case 9: field = &OptionNumNose; break;
+        case 10: field = &OptionNumGlasses; break;
+        case 11: field = &OptionNumScarf; break;
+        case 12: field = &OptionNumWings; break;
+        case 13: field = &OptionNumAccess; break;
+        case 14: field = &OptionNumGloves; break;
+        case 16: field = &OptionNumFullCloth; break;
+        default: break;  // stickers are shown but not recorded
+    }
+    std::string* code = nullptr;
+    switch (cat) {
+        case 1: code = &OptionNumPentC; break;
+        case 2: code = &OptionNumShirtC; break;
+        case 3: code = &OptionNumShoesC; break;
+        case 4: code = &OptionNumHairsC; break;
+        case 5: code = &OptionNumEyesC; break;
+        case 10: code = &OptionNumGlassesC; break;
+        case 11: code = &OptionNumScarfC; break;
+        case 12: code = &OptionNumWingsC; break;
+        case 13: code = &OptionNumAccessC; break;
+        case 14: code = &OptionNumGlovesC; break;
+        default: break;
+    }
+
+    bool whiten = false;
+    bool resetCode = false;
+    if (female) {
+        const int n = OptionNum;
+        const int len = length(*items);
+        switch (cat) {
+            case 0: setColourControls(true); break;
+            case 1:
+                if (OptionNumFullCloth != -1) RemoveFullCloth();
+                editor::logEvent(rt, "Bottom_SelectedFromlist");
+                if (n <= 26) setColourControls(true);
+                break;
+            case 2:
+                if (OptionNumFullCloth != -1) RemoveFullCloth();
+                editor::logEvent(rt, "Shirt_SelectedFromlist");
+                if (n >= 38 && n <= 47) hideAll(PentsChar1);  // a long top covers the bottoms
+                else setColourControls(true);
+                break;
+            case 3:
+                editor::logEvent(rt, "Shoes_SelectedFromlist");
+                if (n < len - 3) setColourControls(true);
+                break;
+            case 4:
+                editor::logEvent(rt, "Hairs_SelectedFromlist");
+                setColourControls(n < len - 5);
+                break;
+            case 5:
+                editor::logEvent(rt, "Eyes_SelectedFromlist");
+                if (n < len - 10) setColourControls(true);
+                break;
+            case 7: editor::logEvent(rt, "EyeBrows_SelectedFromlist"); break;
+            case 8: editor::logEvent(rt, "Mouth_SelectedFromlist"); break;
+            case 9:
+                editor::logEvent(rt, "Nose_SelectedFromlist");
+                whiten = true;
+                break;
+            case 10:
+            case 11:
+            case 12:
+                setColourControls(true);
+                whiten = resetCode = true;
+                break;
+            case 13:
+            case 14: whiten = resetCode = true; break;
+            case 15: whiten = true; break;
+            case 16:
+                if (OptionNumPent != -1) RemovePent();
+                if (OptionNumShirt != -1) RemoveShirt();
+                editor::logEvent(rt, "FullCloths_SelectedFromlist");
+                setColourControls(false);
+                break;
+            default: break;
+        }
+    } else {
+        switch (cat) {
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 10:
+            case 11:
+            case 12:
+            case 13:
+                setColourControls(true);
+                whiten = resetCode = true;
+                break;
+            case 5:
+                setColourControls(true);
+                whitenFirstChildren(*items);
+                resetCode = true;
+                break;
+            default: break;  // body, eyebrows, mouth, nose: no colour controls
+        }
+    }
+
+    if (!showOnly(*items, OptionNum, whiten, name)) {
+        if (resetCode && code) *code = kWhiteCode;
+        return;
+    }
+    if (resetCode && code) *code = kWhiteCode;
+    if (field) *field = OptionNum;
+
+    if (female && cat == 4) show(at(ScarfChar1, 3), false);
+    if (female && cat == 11 && OptionNum == 3) {  // this scarf is worn over the head
+        hideAll(HairsChar1);
+        OptionNumHairs = -1;
+    }
+}
+
+// ---- taking items off
+
+void GameManager::removeArrays(std::initializer_list<ItemArray*> arrays, int& field, std::string* code) {
+    sound("ButtonClickPlay");
+    if (code) *code = kWhiteCode;
+    setColourControls(false);
+    for (ItemArray* a : arrays) hideAll(*a);
+    field = -1;
+}
+
+void GameManager::RemovePent(int) { removeArrays({&PentsChar1, &PentsChar2}, OptionNumPent, &OptionNumPentC); }
+void GameManager::RemoveShirt(int) {
+    removeArrays({&ShirtsChar1, &ShirtsChar2}, OptionNumShirt, &OptionNumShirtC);
+}
+void GameManager::RemoveFullCloth(int) { removeArrays({&FullCloths1}, OptionNumFullCloth, &OptionNumFullClothC); }
+void GameManager::RemoveHair(int) { removeArrays({&HairsChar1, &HairsChar2}, OptionNumHairs, &OptionNumHairsC); }
+void GameManager::RemoveShoes(int) { removeArrays({&ShoesChar1, &ShoesChar2}, OptionNumShoes, &OptionNumShoesC); }
+void GameManager::RemoveMouth(int) { removeArrays({&MouthChar1, &MouthChar2}, OptionNumMouth, nullptr); }
+void GameManager::RemoveEye(int) { removeArrays({&EyesChar1, &EyesChar2}, OptionNumEyes, &OptionNumEyesC); }
+void GameManager::RemoveEyeBrows(int) {
+    removeArrays({&EyesBrowsChar1, &EyesBrowsChar2}, OptionNumBrows, nullptr);
+}
+void GameManager::RemoveNose(int) { removeArrays({&NoseChar1, &NoseChar2}, OptionNumNose, nullptr); }
+void GameManager::Removeglass(int) {
+    removeArrays({&GlassesChar1, &GlassesChar2}, OptionNumGlasses, &OptionNumGlassesC);
+}
+void GameManager::RemoveScarf(int) { removeArrays({&ScarfChar1, &ScarfChar2}, OptionNumScarf, &OptionNumScarfC); }
+void GameManager::RemoveWings(int) { removeArrays({&WingsChar1, &WingsChar2}, OptionNumWings, &OptionNumWingsC); }
+void GameManager::RemoveAccess(int) {
+    removeArrays({&AccessChar1, &AccessChar2}, OptionNumAccess, &OptionNumAccessC);
+}
+void GameManager::RemoveGloves(int) {
+    removeArrays({&GlovesChar1, &GlovesChar2}, OptionNumGloves, &OptionNumGlovesC);
+}
+void GameManager::Removepatern(int) { removeArrays({&BGs}, OptionNumBack, nullptr); }
+
+void GameManager::SwipLayer() {
+    sound("ButtonClickPlay");
+    const int chr = currentCharacter();
+    auto swap = [](ItemArray& front, ItemArray& back, bool topsBehind) {
+        // front = tops, back = bottoms
+        setLayerAll(front, topsBehind ? "pent" : "shirt");
+        setLayerAll(back, topsBehind ? "shirt" : "pent");
+    };
+    if (chr == 2) {
+        tb::GameObject* top = at(ShirtsChar2, OptionNum);
+        if (!top) {
+            tb::Log::infof("SwipLayer: ShirtsChar2 has no item {}", OptionNum);
+            return;
+        }
+        swap(ShirtsChar2, PentsChar2, layerOf(top) != "pent");
+    } else if (chr == 1) {
+        const bool onTops = currentCategory() == 2;
+        tb::GameObject* probe = at(onTops ? ShirtsChar1 : PentsChar1, OptionNum);
+        if (!probe) {
+            tb::Log::infof("SwipLayer: {} has no item {}", onTops ? "ShirtsChar1" : "PentsChar1", OptionNum);
+            return;
+        }
+        const std::string layer = layerOf(probe);
+        tb::Log::infof("sorting is {}", layer);
+        if (onTops) swap(ShirtsChar1, PentsChar1, layer != "pent");
+        else swap(ShirtsChar1, PentsChar1, layer == "pent");
+    }
+}
+
+// ---- colouring
+
+void GameManager::BAseColorChange(std::string color) {
+    tb::Log::infof("BAseColorChange {}", color);
+    setChecker(true);
+    tb::Color c;
+    if (!parseColourCode(color, c)) {
+        tb::Log::errorf("colour code \"{}\" rejected: it must start with nine digits", color);
+        return;
+    }
+    editor::tint(currentCharacter() == 1 ? BaseFemale.get() : BaseMale.get(), c);
+    BaseColor = std::move(color);
+}
+
+void GameManager::ColorChangeHairs(std::string color) {
+    tb::Color c;
+    if (!parseColourCode(color, c)) {
+        tb::Log::errorf("colour code \"{}\" rejected: it must start with nine digits", color);
+        return;
+    }
+    const int chr = currentCharacter();
+    const int cat = currentCategory();
+    tb::Log::infof("Character= {}", chr);
+    tb::Log::infof("P= {}", cat);
+    if (chr != 1 && chr != 2) return;
+    const bool female = chr == 1;
+    const int n = OptionNum;
+
+    // Tints the worn item (or its second tone) and records the code; nothing when the array
+    // has no such item, so the field never names a colour that is not on screen.
+    auto apply = [&](tb::GameObject* target, std::string& field) {
+        if (!target) {
+            tb::Log::infof("no item {} to colour in category {}", n, cat);
+            return;
+        }
+        editor::tint(target, c);
+        field = color;
+    };
+    // His gloves take a colour although he never wears them.
+    ItemArray* items = (!female && cat == 14) ? &GlovesChar2 : itemArray(chr, cat);
+    tb::GameObject* item = items ? at(*items, n) : nullptr;
+
+    switch (cat) {
+        case 1: apply(item, OptionNumPentC); return;
+        case 2:
+            if (female && n >= 38 && n <= 47) return;  // long tops keep their own print
+            apply(item, OptionNumShirtC);
+            return;
+        case 3:
+            if (female && n > 32) {
+                BAseColorChange(color);  // these are bare-foot styles: the colour is the skin
+                return;
+            }
+            apply(item, OptionNumShoesC);
+            return;
+        case 4:
+            if (!female) {
+                tb::Log::info("called 2");
+                apply(item, OptionNumHairsC);
+                return;
+            }
+            if (n >= 25 && n <= 42 && item) editor::tint(firstChild(item), c);
+            apply(item, OptionNumHairsC);
+            return;
+        case 5:
+            if (female && n >= length(EyesChar1) - 10) return;
+            apply(item ? firstChild(item) : nullptr, OptionNumEyesC);
+            return;
+        case 6:
+            if (female && n >= length(BGs)) return;
+            editor::tint(at(BackColor, 0), c);
+            editor::tint(at(BackColor, 1), c);
+            editor::tint(at(BackColor, 2), c);
+            BackGroundColor = color;
+            return;
+        case 10: apply(n >= 20 ? firstChild(item) : item, OptionNumGlassesC); return;
+        case 11: apply(item, OptionNumScarfC); return;
+        case 12: apply(item, OptionNumWingsC); return;
+        case 13: apply(item, OptionNumAccessC); return;
+        case 14: apply(item, OptionNumGlovesC); return;
+        case 16:
+            if (female) {
+                apply(item, OptionNumFullClothC);
+                return;
+            }
+            break;
+        default: break;
+    }
+    if (!female) tb::Log::info("called 3");
+    BAseColorChange(color);
+}
+
+void GameManager::showColorPicker() {
+    tb::Runtime& rt = runtime();
+    sound("ButtonClickPlay");
+    tb::Log::infof("valuePicker={}", valuePicker);
+    CanvasController* cc = canvasController();
+    const int chr = currentCharacter();
+    const int cat = currentCategory();
+    tb::GameObject* panel = cc ? at(cc->CharItems, chr - 1) : nullptr;
+    auto* image = pickerButon ? pickerButon->getComponent<tb::UiImage>() : nullptr;
+
+    if (valuePicker <= 0) {
+        show(panel, false);
+        if (image && cc)
+            if (auto* button = at(cc->UIButtons, cat))
+                if (auto* src = button->getComponent<tb::UiImage>()) image->setSprite(src->sprite());
+        show(picker.get(), true);
+        show(MainButtons.get(), false);
+        if (pickerButon) pickerButon->setLocalScale({0.6f, 0.6f, 0.6f});
+        valuePicker += 1;
+        static const std::array<const char*, 15> kEvents = {
+            "ColorPicker_SelectedBody",    "ColorPicker_SelectedBottoms",    "ColorPicker_SelectedShirt",
+            "ColorPicker_SelectedShoes",   "ColorPicker_SelectedHairs",      "ColorPicker_SelectedEyes",
+            "ColorPicker_SelectedBackground", nullptr, nullptr, nullptr,     "ColorPicker_SelectedGlasses",
+            "ColorPicker_SelectedScarf",   "ColorPicker_SelectedWings",      "ColorPicker_SelectedAccessaries",
+            "ColorPicker_SelectedGloves"};
+        if (cat >= 0 && cat < static_cast<int>(kEvents.size()) && kEvents[static_cast<std::size_t>(cat)])
+            editor::logEvent(rt, kEvents[static_cast<std::size_t>(cat)]);
+    } else {
+        show(panel, true);
+        if (image) image->setSprite(colorpicker);
+        show(picker.get(), false);
+        show(MainButtons.get(), true);
+        if (pickerButon) pickerButon->setLocalScale({0.5f, 0.5f, 0.5f});
+        valuePicker = 0;
+    }
+}
+
+// ---- helpers
+
+void GameManager::setColourControls(bool shown) {
+    for (const auto& c : colorPalet) show(c.get(), shown);
+}
+
+bool GameManager::isPhone() {
+    if (_ResourceManager && _ResourceManager->_ResolutionChecking) return _ResourceManager->_ResolutionChecking() == 1;
+    tb::Log::info("no display profile to ask: using the phone layout");
+    return true;
+}
+
+void GameManager::sound(std::string_view op) { editor::playSound(runtime(), sc, op); }
+
+CanvasController* GameManager::canvasController() {
+    if (!CanvasControler) CanvasControler = runtime().findWithTag("CanvasController");
+    return CanvasControler ? CanvasControler->getComponent<CanvasController>() : nullptr;
+}
+
+int GameManager::currentCharacter() {
+    auto* cc = canvasController();
+    return cc ? cc->character : 0;
+}
+
+int GameManager::currentCategory() {
+    auto* cc = canvasController();
+    return cc ? cc->SelectButon : -1;
+}
+
+ItemArray* GameManager::itemArray(int character, int category) {
+    if (category == 6) return &BGs;
+    if (character == 1) {
+        switch (category) {
+            case 0: return &BodyChar1;
+            case 1: return &PentsChar1;
+            case 2: return &ShirtsChar1;
+            case 3: return &ShoesChar1;
+            case 4: return &HairsChar1;
+            case 5: return &EyesChar1;
+            case 7: return &EyesBrowsChar1;
+            case 8: return &MouthChar1;
+            case 9: return &NoseChar1;
+            case 10: return &GlassesChar1;
+            case 11: return &ScarfChar1;
+            case 12: return &WingsChar1;
+            case 13: return &AccessChar1;
+            case 14: return &GlovesChar1;
+            case 15: return &StickerChar1;
+            case 16: return &FullCloths1;
+            default: return nullptr;
+        }
+    }
+    if (character == 2) {
+        switch (category) {
+            case 0: return &BodyChar2;
+            case 1: return &PentsChar2;
+            case 2: return &ShirtsChar2;
+            case 3: return &ShoesChar2;
+            case 4: return &HairsChar2;
+            case 5: return &EyesChar2;
+            case 7: return &EyesBrowsChar2;
+            case 8: return &MouthChar2;
+            case 9: return &NoseChar2;
+            case 10: return &GlassesChar2;
+            case 11: return &ScarfChar2;
+            case 12: return &WingsChar2;
+            case 13: return &AccessChar2;
+            default: return nullptr;  // gloves are never selected for him
+        }
+    }
+    return nullptr;
+}
+
+ItemArray* GameManager::itemArray(std::string_view name) {
+    if (name == "BGs") return &BGs;
+    if (name == "GlovesChar2") return &GlovesChar2;
+    for (int chr : {1, 2})
+        for (int cat = 0; cat < 17; ++cat)
+            if (arrayNameOf(chr, cat) == name) return itemArray(chr, cat);
+    return nullptr;
+}
+
+nlohmann::json GameManager::stateJson() {
+    nlohmann::json j;
+    j["OptionNum"] = OptionNum;
+    const std::pair<const char*, int*> options[] = {
+        {"OptionNumBody", &OptionNumBody},       {"OptionNumPent", &OptionNumPent},
+        {"OptionNumShirt", &OptionNumShirt},     {"OptionNumShoes", &OptionNumShoes},
+        {"OptionNumHairs", &OptionNumHairs},     {"OptionNumEyes", &OptionNumEyes},
+        {"OptionNumBack", &OptionNumBack},       {"OptionNumBrows", &OptionNumBrows},
+        {"OptionNumMouth", &OptionNumMouth},     {"OptionNumNose", &OptionNumNose},
+        {"OptionNumGlasses", &OptionNumGlasses}, {"OptionNumScarf", &OptionNumScarf},
+        {"OptionNumWings", &OptionNumWings},     {"OptionNumAccess", &OptionNumAccess},
+        {"OptionNumGloves", &OptionNumGloves},   {"OptionNumFullCloth", &OptionNumFullCloth}};
+    for (const auto& [k, v] : options) j[k] = *v;
+    const std::pair<const char*, std::string*> codes[] = {
+        {"OptionNumPentC", &OptionNumPentC},       {"OptionNumShirtC", &OptionNumShirtC},
+        {"OptionNumShoesC", &OptionNumShoesC},     {"OptionNumHairsC", &OptionNumHairsC},
+        {"OptionNumEyesC", &OptionNumEyesC},       {"OptionNumGlassesC", &OptionNumGlassesC},
+        {"OptionNumScarfC", &OptionNumScarfC},     {"OptionNumWingsC", &OptionNumWingsC},
+        {"OptionNumAccessC", &OptionNumAccessC},   {"OptionNumGlovesC", &OptionNumGlovesC},
+        {"OptionNumFullClothC", &OptionNumFullClothC}, {"BackGroundColor", &BackGroundColor},
+        {"BaseColor", &BaseColor}};
+    for (const auto& [k, v] : codes) j[k] = *v;
+    j["SelectButon"] = currentCategory();
+    j["character"] = currentCharacter();
+    j["Is_in_EditMode"] = CanvasControllerShared::Is_in_EditMode;
+    j["AdTimeStamp"] = CanvasControllerShared::AdTimeStamp;
+    j["trackAd"] = CanvasControllerShared::trackAd;
+    j["trackAdTop"] = trackAdTop;
+    j["checker"] = ScreenShotTakeShared::checker;
+    j["valuePicker"] = valuePicker;
+    j["mainReLoad"] = mainReLoad;
+
+    nlohmann::json shown = nlohmann::json::object();
+    auto add = [&](std::string_view name, const ItemArray& a) {
+        nlohmann::json list = nlohmann::json::array();
+        for (int i = 0; i < length(a); ++i)
+            if (auto* o = at(a, i); o && o->activeSelf()) list.push_back(i);
+        shown[std::string(name)] = std::move(list);
+    };
+    for (int chr : {1, 2})
+        for (int cat = 0; cat < 17; ++cat) {
+            if (cat == 6) continue;
+            if (ItemArray* a = itemArray(chr, cat)) add(arrayNameOf(chr, cat), *a);
+        }
+    add("GlovesChar2", GlovesChar2);
+    add("BGs", BGs);
+    j["shown"] = std::move(shown);
+    return j;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The gentle pulse of the plus button's holder. The category bar turns it off (and shrinks the
+// holder) for most categories and back on for the decorative ones; while off the holder keeps
+// whatever scale it was given.
+#include "platform/core/Runtime.h"
+
+class PlusAnimation : public tb::Behaviour {
+public:
+    float amplitude = 0.08f;  // fraction of the base scale
+    float period = 1.2f;      // seconds per pulse
+
+    void onEnable() override;
+    void update() override;
+    std::string_view typeName() const override { return "PlusAnimation"; }
+
+private:
+    tb::Vec3 base_;
+    float phase_ = 0;
+};

@@ -1,0 +1,53 @@
+#include "shell/Connectivity.h"
+
+#include <memory>
+
+#include "editor/CanvasController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/net/HttpClient.h"
+#include "platform/services/Settings.h"
+
+namespace shell {
+namespace {
+
+tb::Routine probe(std::shared_ptr<tb::HttpRequest> request, std::function<void(bool)> isConnected) {
+    while (!request->isDone()) co_await tb::NextFrame{};
+    const bool reached = request->ok();
+    if (!reached) tb::Log::infof("connectivity probe: not reachable ({})", request->error());
+    if (isConnected) isConnected(reached);
+}
+
+// The one place that writes the editor's flag.
+void markReachable(CanvasController& controller) { controller.IsNet = true; }
+
+}  // namespace
+
+std::string connectivityProbeUrl(tb::Runtime& rt) {
+    auto* settings = rt.services().get<tb::Settings>();
+    return settings ? settings->connectivityProbeUrl : std::string();
+}
+
+tb::RoutineHandle startConnectivityProbe(tb::Behaviour& owner, std::string url,
+                                         std::function<void(bool)> isConnected) {
+    auto* http = owner.runtime().services().get<tb::IHttpClient>();
+    if (!http) {
+        tb::Log::info("connectivity probe: no HTTP client in this build");
+        if (isConnected) isConnected(false);
+        return {};
+    }
+    return owner.startRoutine(probe(http->get(std::move(url)), std::move(isConnected)));
+}
+
+void installConnectivityCheck() {
+    CanvasController::connectivityProbe = [](CanvasController& controller, std::function<void(bool)> callback) {
+        tb::Ref<CanvasController> target(&controller);
+        startConnectivityProbe(controller, connectivityProbeUrl(controller.runtime()),
+                               [target, callback = std::move(callback)](bool reached) {
+                                   if (reached && target) markReachable(*target);
+                                   if (callback) callback(reached);
+                               });
+    };
+}
+
+}  // namespace shell

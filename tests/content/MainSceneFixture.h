@@ -1,0 +1,111 @@
+#pragma once
+// The real "Main" scene, built headless from the catalogue with plain placeholder pictures (no
+// art, no renderer), on the virtual clock. Stand-ins for the adverts and gallery behaviours that
+// other folders build count the calls the editor makes to them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/Catalogue.h"
+#include "content/MainScene.h"
+#include "editor/CanvasController.h"
+#include "editor/GameManager.h"
+#include "editor/ResourceManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/StateProviders.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+
+// Answers to a class name with a few operations and records which ran.
+class CallRecorder : public tb::Behaviour {
+public:
+    CallRecorder(std::string type, std::vector<std::string> ops) : type_(std::move(type)) {
+        for (auto& op : ops) ops_.add(op, [this, op] { calls.push_back(op); });
+    }
+    std::string_view typeName() const override { return type_; }
+    int count(std::string_view op) const {
+        int n = 0;
+        for (auto& c : calls) n += c == op;
+        return n;
+    }
+    std::vector<std::string> calls;
+
+private:
+    std::string type_;
+};
+
+struct MainSceneFixture {
+    tb::LogCapture log;
+    tb::Runtime rt;
+    tb::PreferenceStore prefs = tb::PreferenceStore::inMemory();
+    tb::RecordingAnalytics analytics;
+    tb::StateProviders providers;
+    GameManager* gm = nullptr;
+    CanvasController* cc = nullptr;
+    CallRecorder* delayedAd = nullptr;  // the countdown before an interstitial
+    CallRecorder* bigGallery = nullptr;
+
+    explicit MainSceneFixture(bool online = true) {
+        // Class-wide values outlive a scene; every test starts from a fresh process's values.
+        GameManagerShared::trackAdTop = 0;
+        CanvasControllerShared::AdTimeStamp = 0;
+        CanvasControllerShared::Is_in_EditMode = false;
+        CanvasControllerShared::trackAd = 0;
+        ScreenShotTakeShared::checker = false;
+        rt.services().set<tb::PreferenceStore>(&prefs);
+        rt.services().set<tb::IAnalytics>(&analytics);
+        rt.services().set<tb::StateProviders>(&providers);
+        rt.registerScene("Main", 1, [this](tb::SceneBuild& build) {
+            content::buildMainScene(build);
+            auto& helpers = build.runtime.createObject("Helpers");
+            delayedAd = &helpers.addComponent<CallRecorder>(
+                "Ads_withDelay", std::vector<std::string>{"Show_Ad_In_Few_Seconds", "Quit_Coorutine"});
+            bigGallery = &helpers.addComponent<CallRecorder>("LoadGallery",
+                                                              std::vector<std::string>{"MainCalling", "updateGaler"});
+        });
+        rt.loadScene("Main");
+        // The scene installs the real probe; the tests answer at once instead.
+        CanvasController::connectivityProbe = [online](CanvasController& c, std::function<void(bool)> done) {
+            if (online) c.IsNet = true;
+            done(online);
+        };
+        rt.step(1.0 / 60);
+        gm = rt.findWithTag("GameManager")->getComponent<GameManager>();
+        cc = rt.findWithTag("CanvasController")->getComponent<CanvasController>();
+    }
+    ~MainSceneFixture() { CanvasController::connectivityProbe = nullptr; }
+
+    tb::GameObject* find(std::string_view name) {
+        tb::GameObject* found = nullptr;
+        rt.forEachObject([&](tb::GameObject& o) {
+            if (!found && o.name() == name) found = &o;
+        });
+        return found;
+    }
+    bool shown(std::string_view name) {
+        auto* o = find(name);
+        return o && o->activeInHierarchy();
+    }
+    // What a player's tap on a button does.
+    void press(std::string_view name) {
+        auto* o = find(name);
+        ASSERT_NE(o, nullptr) << name;
+        auto* b = o->getComponent<tb::Button>();
+        ASSERT_NE(b, nullptr) << name;
+        b->press();
+    }
+    static std::array<std::uint8_t, 4> tintOf(const tb::GameObject* o) {
+        auto* g = o ? o->getComponent<tb::Graphic>() : nullptr;
+        return g ? g->color().toBytes() : std::array<std::uint8_t, 4>{0, 0, 0, 0};
+    }
+    bool eventLogged(std::string_view name) const {
+        for (const auto& e : analytics.events)
+            if (e == name) return true;
+        return false;
+    }
+};

@@ -1,0 +1,103 @@
+// "Main" as data: every binding names an operation its target has, every array and bar matches
+// the catalogue, the objects carry the names scripts and bug reports use.
+#include <gtest/gtest.h>
+
+#include "content/MainSceneFixture.h"
+#include "content/Scenes.h"
+#include "editor/Thumbnails.h"
+
+namespace {
+
+TEST(MainSceneTest, EveryButtonBindingNamesAnOperationThatExists) {
+    MainSceneFixture f;
+    int bindings = 0;
+    std::vector<std::string> broken;
+    f.rt.forEachObject([&](tb::GameObject& o) {
+        for (auto* button : o.getComponents<tb::Button>())
+            for (const auto& b : button->bindings()) {
+                ++bindings;
+                if (!b.target || !b.target->ops().find(b.op)) broken.push_back(o.name() + " -> " + b.describe());
+            }
+    });
+    EXPECT_TRUE(broken.empty()) << testing::PrintToString(broken);
+    EXPECT_GT(bindings, 17);
+    for (const auto& line : f.log.lines()) EXPECT_NE(line.level, tb::LogLevel::Error) << line.text;
+}
+
+TEST(MainSceneTest, ItemArraysAndBarsMatchTheCatalogue) {
+    MainSceneFixture f;
+    for (int character : {content::kFemale, content::kMale}) {
+        for (int category = 0; category < content::kCategoryCount; ++category) {
+            const int count = content::itemCount(character, category);
+            if (auto* array = f.gm->itemArray(content::arrayName(character, category))) {
+                EXPECT_EQ(static_cast<int>(array->size()), count) << content::arrayName(character, category);
+            } else {
+                EXPECT_EQ(count, 0) << character << "/" << category;
+            }
+            const std::string barName = "Bar" + std::to_string(character) + "_" + std::to_string(category);
+            auto& bars = character == content::kFemale ? f.cc->ShowBar : f.cc->ShowBar1;
+            ASSERT_EQ(bars.size(), 17u);
+            tb::GameObject* bar = bars[static_cast<std::size_t>(category)].get();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->name(), barName);
+            // Every thumbnail selects the item of its own name; backgrounds offer each picture once.
+            int thumbs = 0;
+            for (auto* t : bar->child(0)->child(0)->children())
+                if (auto* select = t->getComponent<ActiveSelectionImage>()) {
+                    EXPECT_EQ(t->name(), "Item" + std::to_string(select->myNumber));
+                    EXPECT_LT(select->myNumber, count);
+                    ++thumbs;
+                }
+            const int offered = category == content::Background && count > 10 ? 10 + (count - 10) / 2 : count;
+            EXPECT_EQ(thumbs, offered) << barName;
+        }
+    }
+}
+
+TEST(MainSceneTest, NamedObjectsArePresent) {
+    MainSceneFixture f;
+    for (const char* name : {"GameManager", "CanvasController", "Female", "Male", "MainPanel", "Gallery", "panelHome",
+                             "Tatorial", "NetPanel", "MainButtons", "Home", "GalleryButton", "picker", "loading"})
+        EXPECT_NE(f.find(name), nullptr) << name;
+    for (int i = 0; i < content::kCategoryCount; ++i) {
+        auto* b = f.find("Category" + std::to_string(i));
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_EQ(f.cc->UIButtons[static_cast<std::size_t>(i)].get(), b);
+    }
+    EXPECT_NE(f.find("Bar1_4")->findDescendant("Item0"), nullptr);
+    EXPECT_EQ(f.cc->CharItems.size(), 5u);
+    EXPECT_EQ(f.cc->Chr.size(), 5u);
+    // The home panel is what a player sees first; the loading cover lifts after 3 seconds.
+    EXPECT_TRUE(f.shown("Female"));
+    EXPECT_TRUE(f.shown("loading"));
+    f.rt.advance(3.1);
+    EXPECT_FALSE(f.shown("loading"));
+}
+
+TEST(MainSceneTest, ExtensionsRunAndMayFillWhatTheEditorLeftEmpty) {
+    content::addMainSceneExtension("test-picker", [](content::MainSceneParts& parts) {
+        auto& picker = parts.rt.createObject("picker", &parts.overlays);
+        picker.setActive(false);
+        parts.gm.picker = &picker;
+        auto& marker = parts.rt.createObject("Lock0", parts.thumbnail(1, 4, 2));
+        (void)marker;
+    });
+    {
+        MainSceneFixture f;
+        EXPECT_TRUE(f.log.contains("Main: adding test-picker"));
+        EXPECT_EQ(f.gm->picker->parent()->name(), "Overlays");
+        EXPECT_EQ(f.find("PickerClose"), nullptr);  // no stand-in once the real one is there
+        EXPECT_EQ(f.find("Lock0")->parent()->name(), "Item2");
+    }
+    content::mainSceneExtensions().clear();
+}
+
+TEST(MainSceneTest, ScenesAreRegisteredByIndex) {
+    tb::Runtime rt;
+    content::registerScenes(rt);
+    EXPECT_TRUE(rt.hasScene("Main"));
+    EXPECT_TRUE(rt.hasScene(1));
+    EXPECT_TRUE(rt.hasScene(0));
+}
+
+}  // namespace
