@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace tb {
@@ -119,9 +120,7 @@ struct WaitRealSeconds {
 };
 struct NextFrame {};
 struct EndOfFrame {};
-struct WaitUntil {
-    std::function<bool()> condition;
-};
+
 
 // Current clock values the awaiters need; set by the runtime before it resumes routines.
 struct RoutineClock {
@@ -158,13 +157,29 @@ inline auto operator co_await(EndOfFrame) {
     };
     return detail::WaitAwaiter<decltype(fill)>{fill};
 }
-inline auto operator co_await(WaitUntil w) {
-    auto fill = [c = std::move(w.condition)](RoutineState& st) mutable {
-        st.wait = WaitKind::Until;
-        st.condition = std::move(c);
-    };
-    return detail::WaitAwaiter<decltype(fill)>{std::move(fill)};
-}
+
+// g++ 12 destroys temporaries inside a co_await expression twice when they own something,
+// so the awaiter holds its condition through a plain pointer and stays trivially
+// destructible, and a temporary condition must not own anything either: a lambda that
+// captures a shared_ptr or a string is named first and passed by name. Always await at once.
+struct WaitUntil {
+    template <typename F>
+    WaitUntil(F&& condition) : fn(new std::function<bool()>(std::forward<F>(condition))) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "a condition that owns its captures must be named before it is awaited");
+    }
+    std::function<bool()>* fn;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
+        std::unique_ptr<std::function<bool()>> owned(std::exchange(fn, nullptr));
+        RoutineState* s = h.promise().state;
+        if (!s || !owned) return;
+        s->leaf = h;
+        s->wait = WaitKind::Until;
+        s->condition = std::move(*owned);
+    }
+    void await_resume() noexcept {}
+};
 
 // What starting a routine gives back: stop it with Runtime::stopRoutine or Behaviour::stopRoutine.
 struct RoutineHandle {

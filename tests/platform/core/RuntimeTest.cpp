@@ -297,6 +297,31 @@ TEST(Routines, StopByHandleOnDeactivateAndOnDestroyFreesTheFrame) {
     EXPECT_TRUE(cap.containsError("inactive"));
 }
 
+namespace {
+struct Poller : Behaviour {
+    bool resumed = false;
+    Routine poll(std::shared_ptr<int> ready) {
+        auto isReady = [ready] { return *ready > 0; };  // owns its capture, so it is named
+        co_await WaitUntil{isReady};
+        resumed = true;
+    }
+};
+}  // namespace
+
+TEST(Routines, AWaitUntilConditionThatOwnsItsCaptureIsReleasedOnce) {
+    Runtime rt;
+    auto& p = rt.createObject("P").addComponent<Poller>();
+    auto ready = std::make_shared<int>(0);
+    p.startRoutine(p.poll(ready));
+    rt.advance(0.1, 10);
+    EXPECT_FALSE(p.resumed);
+    EXPECT_EQ(ready.use_count(), 4) << "the parameter, the named lambda and the condition";
+    *ready = 1;
+    rt.step(0.1);
+    EXPECT_TRUE(p.resumed);
+    EXPECT_EQ(ready.use_count(), 1) << "all released, once each";
+}
+
 TEST(Messages, SendVersusBroadcastAndRequiredReceiver) {
     Runtime rt;
     struct Ear : Behaviour {
