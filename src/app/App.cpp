@@ -155,6 +155,11 @@ void App::startServices() {
         options_.assetDir.empty() ? std::filesystem::path(TB_DEFAULT_ASSET_DIR)
                                   : std::filesystem::path(options_.assetDir);
     clips_.loadFolder(assets / "sound");
+    // Art is loaded on demand by the scenes, relative to the same folder.
+    sprites_ = std::make_unique<SpriteLibrary>(*runtime_);
+    sprites_->setRoot(assets);
+    if (!std::filesystem::is_directory(assets / "art"))
+        Log::errorf("no generated art in {}: items are drawn as placeholders", assets.string());
     notifications_ = std::make_unique<Notifications>(*runtime_);
 
     auto& s = runtime_->services();

@@ -9,6 +9,7 @@
 #include "app/AppOptions.h"
 #include "platform/audio/AudioSources.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/CurlHttpClient.h"
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<Notifications> notifications_;
     StateProviders state_;
     ClipLibrary clips_;
+    std::unique_ptr<SpriteLibrary> sprites_;
 };
 
 }  // namespace tb

@@ -149,7 +149,8 @@ void ColorPickerSystem::SetColorFromHSLInputs() {
     SetHexInput(record);
 }
 
-void ColorPickerSystem::SetColorFromHexInput(const RGBHSL& record) {
+void ColorPickerSystem::SetColorFromHexInput(const RGBHSL& passed) {
+    const RGBHSL record = passed;  // safe even when handed the current colour
     UpdateCurrentColor(record);
     if (sliderRGBHSL) {
         sliderRGBHSL->ChangeSliderTexture(CurrentMode, record);

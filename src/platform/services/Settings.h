@@ -33,7 +33,7 @@ struct Settings {
     AdSettings ads;
     std::string versionFileUrl;  // empty: no update check
     std::string storePage;
-    std::string connectivityProbeUrl;
+    std::string connectivityProbeUrl = "https://example.com/";  // a page kept up for exactly this
     std::string promotedAppPage;
 
     // $XDG_CONFIG_HOME/tailorbird/settings.json, or ~/.config/tailorbird/settings.json;
