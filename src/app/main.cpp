@@ -1,6 +1,11 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "app/App.h"
+#include "content/Catalogue.h"
+#include "content/Lookbook.h"
 
 #ifndef TB_VERSION
 #define TB_VERSION "0.0"
@@ -38,7 +43,25 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     auto* note = cli.add_option("--notification", notification,
                                 "open as a notification would, delivering TEXT to the game");
+    bool printCatalogue = false;
+    std::string lookbookDir;
+    cli.add_flag("--catalogue", printCatalogue, "print the item catalogue as JSON and exit");
+    cli.add_option("--lookbook", lookbookDir, "write contact sheets of all the art into DIR and exit");
     CLI11_PARSE(cli, argc, argv);
+
+    if (printCatalogue) {
+        std::puts(content::catalogueJson().c_str());
+        return 0;
+    }
+    if (!lookbookDir.empty()) {
+        const std::filesystem::path assets =
+            options.assetDir.empty() ? std::filesystem::path(TB_DEFAULT_ASSET_DIR) : std::filesystem::path(options.assetDir);
+        const auto result = content::writeLookbook(lookbookDir, assets);
+        std::printf("wrote %zu sheets into %s", result.sheets.size(), lookbookDir.c_str());
+        if (result.missing > 0) std::printf(" (%d pictures missing)", result.missing);
+        std::puts("");
+        return result.sheets.empty() || result.missing > 0 ? 1 : 0;
+    }
 
     tb::parseSize(size, options.width, options.height);
     options.vsync = !noVsync;
