@@ -44,6 +44,9 @@ constexpr float kItemBarHeight = 150;
 constexpr float kThumb = 120;
 constexpr float kThumbStep = 132;
 constexpr float kTopButton = 84;
+// The character art is 6.4 world units tall; this fits it between the top buttons and the bars.
+constexpr float kCharacterScale = 0.74f;
+constexpr float kCharacterLift = 1.12f;
 
 // The removal operation of each category (empty: none).
 std::string_view removalOp(int category) {
@@ -185,15 +188,12 @@ tb::SpritePtr spriteOrPlaceholder(tb::Runtime& rt, const std::string& relativePa
 }
 
 GameObject* MainSceneParts::thumbnail(int character, int category, int option) const {
-    GameObject* bar = rt.findByName("Bar" + std::to_string(character) + "_" + std::to_string(category));
-    if (!bar) {
-        // Bars other than the current one are hidden; look through the item panels.
-        for (auto& panel : cc.CharItems)
-            if (panel)
-                if (auto* found = panel->findDescendant("Bar" + std::to_string(character) + "_" +
-                                                        std::to_string(category)))
-                    bar = found;
-    }
+    // Looked up through the controller's bars: while the scene is being built, the runtime's
+    // finders do not see its objects yet.
+    auto& bars = character == kFemale ? cc.ShowBar : cc.ShowBar1;
+    if ((character != kFemale && character != kMale) || category < 0 || category >= static_cast<int>(bars.size()))
+        return nullptr;
+    GameObject* bar = bars[static_cast<std::size_t>(category)].get();
     return bar ? bar->findDescendant("Item" + std::to_string(option)) : nullptr;
 }
 
@@ -243,6 +243,11 @@ void buildMainScene(tb::SceneBuild& build) {
         r.setSortingOrder(-1000);
     }
     CharacterStage stage = buildCharacterStage(rt, gm);
+    // The characters stand in the space above the item and category bars.
+    for (GameObject* holder : stage.holders) {
+        holder->setLocalScale({kCharacterScale, kCharacterScale, 1});
+        holder->setLocalPosition({0, kCharacterLift, 0});
+    }
 
     // Interface: one canvas, drawn back to front in this order.
     tb::Canvas& canvas = tb::Canvas::create(rt, "CanvasController");
@@ -301,7 +306,8 @@ void buildMainScene(tb::SceneBuild& build) {
 
             float x = 8;
             auto slotAt = [&](const std::string& name) -> GameObject& {
-                GameObject& o = b.rect(name, content, {0, 0.5f}, {0, 0.5f}, {x, 0}, {kThumb, kThumb});
+                // Pivot in the middle: the selection ring sits at the thumbnail's origin.
+                GameObject& o = b.rect(name, content, {0, 0.5f}, {0.5f, 0.5f}, {x + kThumb / 2, 0}, {kThumb, kThumb});
                 x += kThumbStep;
                 return o;
             };
@@ -361,10 +367,14 @@ void buildMainScene(tb::SceneBuild& build) {
     // Outside the main buttons: the picker hides those, and home must stay in reach.
     b.iconButton("Home", editorRoot, topLeft, {64, -60}, kTopButton, ui::kHome, &gm, "HomePanelShow", {}, "Home");
 
+    // The category bar shrinks the plus button's holder to 0.55 for most categories, so it is
+    // drawn large enough to read at that scale.
+    constexpr float kPlusSize = kTopButton / 0.55f;
     GameObject& plusHolder = b.rect("PlusHolder", mainButtons, topRight, {0.5f, 0.5f}, {-64, -60},
-                                    {kTopButton, kTopButton});
+                                    {kPlusSize, kPlusSize});
+    plusHolder.setLocalScale({0.55f, 0.55f, 1});
     plusHolder.addComponent<PlusAnimation>();
-    GameObject& plus = b.iconButton("plusbutton", plusHolder, {0.5f, 0.5f}, {0, 0}, kTopButton, ui::kPlus, &cc,
+    GameObject& plus = b.iconButton("plusbutton", plusHolder, {0.5f, 0.5f}, {0, 0}, kPlusSize, ui::kPlus, &cc,
                                     "plusButtonBress");
     cc.plusbutton = &plus;
     GameObject& plus2 = b.rect("plusbutton2", mainButtons, topRight, {0.5f, 0.5f}, {-64, -128}, {120, 26});
@@ -484,13 +494,14 @@ void buildMainScene(tb::SceneBuild& build) {
     leave.setActive(false);
     gm.panelHome = &leave;
 
-    GameObject& net = b.rect("NetPanel", overlays, {0.5f, 1}, {0.5f, 1}, {0, -12}, {560, 110});
+    // Under the home button, clear of the character and of the top row of buttons.
+    GameObject& net = b.rect("NetPanel", overlays, {0, 1}, {0, 1}, {16, -146}, {420, 96});
     b.fill(net, uiFile(ui::kNotice), kPaper);
-    GameObject& netIcon = b.rect("Icon", net, {0, 0.5f}, {0, 0.5f}, {20, 0}, {72, 72});
+    GameObject& netIcon = b.rect("Icon", net, {0, 0.5f}, {0, 0.5f}, {14, 0}, {64, 64});
     b.image(netIcon, uiFile(ui::kNoNet), kAccent).setRaycastTarget(false);
-    GameObject& netText = b.rect("Text", net, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 90});
-    b.text(netText, "No internet connection", 26, kInk);
-    b.iconButton("NetRetry", net, {1, 0.5f}, {-56, 0}, 72, ui::kRetry, &cc, "NetPanelActive");
+    GameObject& netText = b.rect("Text", net, {0.5f, 0.5f}, {0.5f, 0.5f}, {-6, 0}, {230, 90});
+    b.text(netText, "No internet connection", 22, kInk);
+    b.iconButton("NetRetry", net, {1, 0.5f}, {-46, 0}, 64, ui::kRetry, &cc, "NetPanelActive");
     net.setActive(false);
     cc.NetPanel = &net;
 

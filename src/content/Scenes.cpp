@@ -9,20 +9,42 @@
 #include "colorpicker/ColorPickerPanel.h"
 #include "editor/GameManager.h"
 #endif
+#ifdef TB_WITH_GALLERY
+#include "gallery/GalleryScene.h"
+#endif
+#ifdef TB_WITH_REWARDS
+#include "rewards/Locks.h"
+#endif
+#ifdef TB_WITH_ADS
+#include "ads/AdsScene.h"
+#endif
 
 namespace content {
 namespace {
 
-// The builders of the folders this build links, added once.
+// The builders of the folders this build links. Adding one again replaces it, so this may run
+// with every registration.
 void addLinkedExtensions() {
-    static bool added = false;
-    if (added) return;
-    added = true;
 #ifdef TB_WITH_COLOUR_PICKER
     addMainSceneExtension("colour picker", [](MainSceneParts& parts) {
         buildColourPicker(parts.rt, parts.overlays);
         parts.gm.picker = parts.overlays.findDescendant("picker");
     });
+#endif
+#ifdef TB_WITH_GALLERY
+    addMainSceneExtension("gallery", [](MainSceneParts& parts) {
+        gallery::buildGalleryObjects(parts.rt, parts.canvas, &parts.gm);
+    });
+#endif
+#ifdef TB_WITH_REWARDS
+    // The lock operations join every controller that wakes from here on.
+    rewards::enableLockOperations();
+    addMainSceneExtension("locks and rewards",
+                          [](MainSceneParts& parts) { rewards::buildRewardObjects(parts.rt, parts.canvas); });
+#endif
+#ifdef TB_WITH_ADS
+    // Last, so the countdown panel draws over the rest of the canvas.
+    addMainSceneExtension("adverts", [](MainSceneParts& parts) { ads::buildAdsObjects(parts.rt, parts.canvas); });
 #endif
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The editor canvas's controller: what is being edited (character and category), the category
 // bar, the item bars, the drawer behind the plus button, the character holders and the pacing of
-// interstitials. The lock markers, unlock prompts and reward hand-off are written as a separate
-// behaviour on the same object; this one reaches them through their operation names, so the
-// editor runs (and logs) without them.
+// interstitials. The lock markers, unlock prompts and reward hand-off belong to the rewards folder;
+// the editor reaches them only through their operation names, so it runs (and logs) without them.
 #include <any>
 #include <functional>
 #include <string>
@@ -71,6 +70,22 @@ public:
     tb::Ref<tb::GameObject> Limit_Panel;
     // The lock array of a lockable category (by category index), or null.
     std::vector<tb::Ref<tb::GameObject>>* lockArray(int category);
+    // Defined by the lock part (src/rewards, tb_rewards); scenes reach them by operation name.
+    // The four prompt operations of each category (ShowInAppPanelHair, ...Deactivate,
+    // showVideoAdHairs, showVideoAdHairs1, ...) are registered by name over these.
+    static void installLockOperations(CanvasController& cc);
+    tb::Ref<tb::GameObject>* unlockPrompt(int category);  // null for a category without locks
+    void ShowInAppPanel(int category, int n);
+    void ShowInAppPanelDeactivate(int category);
+    void showVideoAd(int category);
+    void showVideoAd1(int category);
+    void GiveReward();
+    void lockItems();
+    void unlockItems();
+    void VideoAdCheck();
+    void DeactivePanel();
+    void Activate_Limit_Panel();
+    void DeActivate_Limit_Panel();
     // End of item locks
 
     // ---- lifecycle

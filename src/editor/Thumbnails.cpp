@@ -59,11 +59,12 @@ void MoveSelection::endDrag() {
 void MoveSelection::onBeginDrag(tb::PointerEventData&) { beginDrag(); }
 
 void MoveSelection::onDrag(tb::PointerEventData& e) {
-    // The pointer is in screen pixels; the thumbnail lives in its canvas's space.
+    // The pointer is in screen pixels; the thumbnail follows it in its canvas's world space.
     tb::Vec3 p = startPos;
     if (auto* canvas = tb::RectTransform::of(gameObject()).rootCanvas()) {
         tb::Vec2 c = canvas->screenToCanvas(e.position);
-        p = {c.x, c.y, startPos.z};
+        tb::Vec3 w = canvas->gameObject().worldMatrix().transformPoint({c.x, c.y, 0});
+        p = {w.x, w.y, startPos.z};
     }
     dragTo(p);
 }

@@ -41,7 +41,8 @@ class MoveSelection : public tb::Behaviour,
                       public tb::IDragHandler,
                       public tb::IEndDragHandler {
 public:
-    // How far right of where it started the thumbnail must end, in the canvas's parent units.
+    // How far right of where it started the thumbnail must end, in world units (screen pixels
+    // on an overlay canvas).
     static constexpr float kSelectDistance = 125;
 
     int myNumber = 0;

@@ -1,6 +1,7 @@
 #include "effects/MotionEffects.h"
 
 #include "platform/tween/Tweener.h"
+#include "platform/ui/Selectable.h"
 
 using tb::Ease;
 using tb::LoopMode;
@@ -95,4 +96,11 @@ void LeftArrowEffect::start() {
     Vec3 p = gameObject().worldPosition();
     Tweener::of(runtime()).moveTo(gameObject(), {p.x + 0.2f, p.y, 0},
                                   byTime(0.5f, Ease::OutSine, LoopMode::PingPong));
+}
+
+void SliderValue::update() {
+    tb::Slider* s = bar.get();
+    if (!s) return;
+    if (s->value() > maxvalue) s->setValue(maxvalue);
+    else if (s->value() < minvalue) s->setValue(minvalue);
 }

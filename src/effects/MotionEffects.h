@@ -75,3 +75,17 @@ public:
     void start() override;
     std::string_view typeName() const override { return "LeftArrowEffect"; }
 };
+
+namespace tb {
+class Slider;
+}
+
+// Keeps a slider's value between minvalue and maxvalue, checked every frame.
+class SliderValue : public tb::Behaviour {
+public:
+    tb::Ref<tb::Slider> bar;
+    float minvalue = 0;
+    float maxvalue = 1;
+    void update() override;
+    std::string_view typeName() const override { return "SliderValue"; }
+};

@@ -92,12 +92,29 @@ TEST(MainSceneTest, ExtensionsRunAndMayFillWhatTheEditorLeftEmpty) {
     content::mainSceneExtensions().clear();
 }
 
-TEST(MainSceneTest, ScenesAreRegisteredByIndex) {
+// The scene as the game registers it, with the objects of every folder this build links.
+TEST(MainSceneTest, CompleteSceneBindingsAllResolve) {
+    tb::LogCapture log;
     tb::Runtime rt;
+    tb::PreferenceStore prefs = tb::PreferenceStore::inMemory();
+    tb::RecordingAnalytics analytics;
+    rt.services().set<tb::PreferenceStore>(&prefs);
+    rt.services().set<tb::IAnalytics>(&analytics);
     content::registerScenes(rt);
     EXPECT_TRUE(rt.hasScene("Main"));
     EXPECT_TRUE(rt.hasScene(1));
     EXPECT_TRUE(rt.hasScene(0));
+    rt.loadScene("Main");
+    rt.step(1.0 / 60);
+    std::vector<std::string> broken;
+    rt.forEachObject([&](tb::GameObject& o) {
+        for (auto* button : o.getComponents<tb::Button>())
+            for (const auto& b : button->bindings())
+                if (!b.target || !b.target->ops().find(b.op)) broken.push_back(o.name() + " -> " + b.describe());
+    });
+    EXPECT_TRUE(broken.empty()) << testing::PrintToString(broken);
+    content::mainSceneExtensions().clear();
+    CanvasController::connectivityProbe = nullptr;
 }
 
 }  // namespace

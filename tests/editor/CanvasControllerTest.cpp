@@ -5,8 +5,11 @@
 #include "content/MainSceneFixture.h"
 #include "editor/PlusAnimation.h"
 #include "editor/Thumbnails.h"
+#include "platform/render/SoftwareRenderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UiQuery.h"
 
 namespace {
 
@@ -127,7 +130,7 @@ TEST_F(CanvasControllerTest, PlusButtonAndSwapFollowTheCategory) {
 TEST_F(CanvasControllerTest, EveryFifthChoiceChecksThePacingTimer) {
     enterEditor(1);  // StartNewGame chooses the body category: that is choice one
     EXPECT_EQ(CanvasController::trackAd, 2);
-    f.rt.advance(61);
+    f.rt.advance(61, 4);  // long waits in coarse frames: the timer only sums frame times
     ASSERT_GE(CanvasController::AdTimeStamp, CanvasController::TimeInAdShowing);
     for (int i = 0; i < 3; ++i) f.cc->SelectedButton(2);
     EXPECT_EQ(f.delayedAd->count("Show_Ad_In_Few_Seconds"), 0);
@@ -138,7 +141,7 @@ TEST_F(CanvasControllerTest, EveryFifthChoiceChecksThePacingTimer) {
     EXPECT_EQ(CanvasController::trackAd, 1);
 
     // Five more with too little editing behind them: nothing, and the count starts again.
-    f.rt.advance(10);
+    f.rt.advance(10, 4);
     for (int i = 0; i < 5; ++i) f.cc->SelectedButton(3);
     EXPECT_EQ(f.delayedAd->count("Show_Ad_In_Few_Seconds"), 1);
     EXPECT_EQ(CanvasController::trackAd, 1);
@@ -146,13 +149,15 @@ TEST_F(CanvasControllerTest, EveryFifthChoiceChecksThePacingTimer) {
 }
 
 TEST_F(CanvasControllerTest, PacingTimerRunsOnlyInEditModeAndStopsAtTheLimit) {
-    f.rt.advance(90);
+    f.rt.advance(90, 4);  // long waits in coarse frames: the timer only sums frame times
     EXPECT_EQ(CanvasController::AdTimeStamp, 0);
     enterEditor(2);
-    f.rt.advance(30);
+    f.rt.advance(30, 4);
     EXPECT_NEAR(CanvasController::AdTimeStamp, 30, 0.5);
-    f.rt.advance(100);
-    EXPECT_LT(CanvasController::AdTimeStamp, CanvasController::TimeInAdShowing + 0.1f);
+    f.rt.advance(100, 4);
+    // It stops at the first frame that reaches the limit.
+    EXPECT_GE(CanvasController::AdTimeStamp, CanvasController::TimeInAdShowing);
+    EXPECT_LE(CanvasController::AdTimeStamp, CanvasController::TimeInAdShowing + 0.25f);
     f.cc->Exit_Edit_Mode();
     EXPECT_EQ(CanvasController::AdTimeStamp, 0);
     EXPECT_EQ(f.delayedAd->count("Quit_Coorutine"), 1);
@@ -280,6 +285,50 @@ TEST_F(CanvasControllerTest, DisplayProfileSpritesLoadOnce) {
         EXPECT_EQ(rm.Resource_Images.size(), 3u);
         EXPECT_EQ(img.sprite(), nullptr);
         EXPECT_EQ(f.log.count("LoadingForm_"), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The same thumbnail behaviours under a real pointer, through the event system.
+TEST(ThumbnailPointerTest, TapAndDragAsAPlayerDoes) {
+    MainSceneFixture f;
+    tb::SoftwareRenderer renderer{f.rt, 1280, 720};
+    f.rt.advance(3.1, 10);  // the loading cover lifts
+    f.gm->StartNewGame(1);
+    f.rt.advance(0.2);
+    f.gm->DeactivateTot();
+    f.cc->SelectedButton(2);
+    f.rt.step(1.0 / 60);
+    auto& input = tb::Input::of(f.rt);
+    auto centre = [&](tb::GameObject* o) {
+        auto r = tb::ui::screenRectOf(*o);
+        return tb::Vec2{r->x + r->width / 2, r->y + r->height / 2};
+    };
+
+    tb::GameObject* tapped = f.cc->ShowBar[2]->findDescendant("Item1");
+    input.feedTap(centre(tapped));
+    f.rt.step(1.0 / 60);
+    EXPECT_EQ(f.gm->OptionNumShirt, 1);
+
+    tb::GameObject* dragged = f.cc->ShowBar[2]->findDescendant("Item2");
+    auto& drag = dragged->addComponent<MoveSelection>();
+    drag.myNumber = 2;
+    f.rt.step(1.0 / 60);
+    for (float distance : {100.0f, 200.0f}) {
+        const tb::Vec2 from = centre(dragged);
+        input.feedPointerDown(from);
+        f.rt.step(1.0 / 60);
+        for (int i = 1; i <= 8; ++i) {
+            input.feedPointerMove({from.x + distance * static_cast<float>(i) / 8, from.y});
+            f.rt.step(1.0 / 60);
+        }
+        input.feedPointerUp({from.x + distance, from.y});
+        f.rt.step(1.0 / 60);
+        EXPECT_EQ(f.gm->OptionNumShirt, distance > 125 ? 2 : 1) << distance;
+        EXPECT_NEAR(centre(dragged).x, from.x, 0.5) << distance;
     }
 }
 
