@@ -308,7 +308,17 @@ TEST(ThumbnailPointerTest, TapAndDragAsAPlayerDoes) {
         return tb::Vec2{r->x + r->width / 2, r->y + r->height / 2};
     };
 
-    tb::GameObject* tapped = f.cc->ShowBar[2]->findDescendant("Item1");
+    tb::GameObject* tapped = f.cc->ShowBar[2]->findDescendant("Item3");
+    input.feedTap(centre(tapped));
+    f.rt.step(1.0 / 60);
+    EXPECT_EQ(f.gm->OptionNumShirt, 3);
+
+    // A touch (or a mouse that jumped) lands with no hover before it: the move, the press and
+    // the release all arrive in one frame.
+    input.feedPointerMove({5, 5});
+    f.rt.step(1.0 / 60);
+    tapped = f.cc->ShowBar[2]->findDescendant("Item1");
+    input.feedPointerMove(centre(tapped));
     input.feedTap(centre(tapped));
     f.rt.step(1.0 / 60);
     EXPECT_EQ(f.gm->OptionNumShirt, 1);
