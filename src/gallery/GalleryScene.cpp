@@ -1,0 +1,428 @@
+#include "gallery/GalleryScene.h"
+
+#include <filesystem>
+
+#include "content/UiArt.h"
+#include "editor/CanvasController.h"
+#include "editor/EditorLinks.h"
+#include "editor/GameManager.h"
+#include "gallery/CharacterLoadingManager.h"
+#include "gallery/ClickPicture.h"
+#include "gallery/LoadGallery.h"
+#include "gallery/SavedRecord.h"
+#include "gallery/ScreenShotTake.h"
+#include "gallery/ScrollSnapRect.h"
+#include "gallery/Test.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+
+using tb::GameObject;
+using tb::Vec2;
+
+GalleryPanel::GalleryPanel() {
+    ops_.add("Close", [this] { Close(); });
+}
+
+void GalleryPanel::Close() {
+    editor::playSound(runtime(), sc_, "ButtonClickPlay");
+    gameObject().setActive(false);
+}
+
+namespace gallery {
+namespace {
+
+const tb::Color kInk{0.25f, 0.18f, 0.30f, 1};
+const tb::Color kPaper{1, 0.97f, 0.94f, 1};
+const tb::Color kAccent{0.93f, 0.42f, 0.55f, 1};
+const tb::Color kDim{0.10f, 0.05f, 0.12f, 0.62f};
+const tb::Color kSlot{0.86f, 0.82f, 0.90f, 1};
+
+constexpr float kEntry = 128;
+constexpr float kEntryStep = 136;
+constexpr float kPageWidth = 560, kPageHeight = 330;
+
+class Builder {
+public:
+    explicit Builder(tb::Runtime& rt) : rt_(rt) {}
+
+    GameObject& rect(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
+        GameObject& o = rt_.createObject(name, &parent);
+        tb::RectTransform::of(o).place(anchor, pivot, pos, size);
+        return o;
+    }
+    GameObject& stretched(const std::string& name, GameObject& parent) {
+        GameObject& o = rt_.createObject(name, &parent);
+        tb::RectTransform::of(o).stretch();
+        return o;
+    }
+    tb::SpritePtr sprite(std::string_view icon) {
+        auto* library = rt_.services().get<tb::SpriteLibrary>();
+        const std::string path = content::uiFile(icon);
+        if (!library || library->root().empty() || !std::filesystem::exists(library->root() / path)) return nullptr;
+        return library->load(path);
+    }
+    tb::UiImage& image(GameObject& o, std::string_view icon, tb::Color fallback) {
+        auto& img = o.addComponent<tb::UiImage>();
+        tb::SpritePtr s = icon.empty() ? nullptr : sprite(icon);
+        img.setSprite(s);
+        img.setColor(s ? tb::Color{1, 1, 1, 1} : fallback);
+        img.setPreserveAspect(static_cast<bool>(s));
+        return img;
+    }
+    tb::Text& text(GameObject& o, const std::string& value, int size, tb::Color colour) {
+        auto& t = o.addComponent<tb::Text>();
+        t.setText(value);
+        t.setFontSize(size);
+        t.setColor(colour);
+        t.setAlignment(tb::TextAnchor::MiddleCenter);
+        return t;
+    }
+    tb::Button& button(GameObject& o, tb::Behaviour* target, std::string_view op, std::any arg = {}) {
+        auto& b = o.addComponent<tb::Button>();
+        b.setTargetGraphic(o.getComponent<tb::Graphic>());
+        if (target) b.bindOperation(*target, op, std::move(arg));
+        return b;
+    }
+    GameObject& iconButton(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pos, float size,
+                           std::string_view icon, tb::Behaviour* target, std::string_view op, std::any arg = {},
+                           const std::string& caption = {}) {
+        GameObject& o = rect(name, parent, anchor, {0.5f, 0.5f}, pos, {size, size});
+        image(o, icon, kAccent);
+        button(o, target, op, std::move(arg));
+        if (!caption.empty()) {
+            GameObject& c = rect("Caption", o, {0.5f, 0}, {0.5f, 1}, {0, -2}, {size + 60, 24});
+            text(c, caption, 18, kInk);
+        }
+        return o;
+    }
+    GameObject& textButton(const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
+                           tb::Behaviour* target, std::string_view op, std::any arg = {}) {
+        GameObject& o = rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {220, 72});
+        image(o, content::ui::kButton, kAccent);
+        button(o, target, op, std::move(arg));
+        GameObject& l = stretched("Label", o);
+        text(l, label, 28, {1, 1, 1, 1});
+        return o;
+    }
+    // A dimmed layer with a dialog box; the box is child 0.
+    GameObject& dialog(const std::string& name, GameObject& parent, const std::string& title, Vec2 size) {
+        GameObject& panel = stretched(name, parent);
+        panel.addComponent<tb::UiImage>().setColor(kDim);
+        GameObject& box = rect("Dialog", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+        image(box, content::ui::kPanel, kPaper);
+        GameObject& t = rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -30}, {size.x - 60, 56});
+        text(t, title, 34, kInk);
+        panel.setActive(false);
+        return panel;
+    }
+    // A notice with a message and one button.
+    GameObject& notice(const std::string& name, GameObject& parent, const std::string& message,
+                       tb::Behaviour* target, std::string_view op) {
+        GameObject& panel = dialog(name, parent, "", {560, 260});
+        GameObject& box = *panel.child(0);
+        GameObject& m = rect("Text", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {500, 90});
+        text(m, message, 28, kInk).setWrap(true);
+        if (!target) target = &panel.addComponent<GalleryPanel>();
+        textButton("OK", box, {0, -70}, "OK", target, op.empty() ? "Close" : op);
+        return panel;
+    }
+
+private:
+    tb::Runtime& rt_;
+};
+
+GameObject& findOrMake(Builder& b, GameObject& canvas, std::string_view name) {
+    if (GameObject* o = canvas.findDescendant(name)) return *o;
+    return b.stretched(std::string(name), canvas);
+}
+
+}  // namespace
+
+GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameManager* gm) {
+    Builder b(rt);
+    GalleryObjects out;
+    if (!gm)
+        if (GameObject* gmObject = rt.findWithTag("GameManager")) gm = gmObject->getComponent<GameManager>();
+    CanvasController* cc = canvas.getComponent<CanvasController>();
+    if (!gm) tb::Log::error("gallery: no GameManager in the scene; saving and galleries will not work");
+
+    GameObject& overlays = findOrMake(b, canvas, "Overlays");
+    GameObject* editorRoot = canvas.findDescendant("Editor");
+    if (!editorRoot && gm) editorRoot = gm->MainButtons.get();
+    GameObject& gallery = gm && gm->Gallery ? *gm->Gallery : findOrMake(b, canvas, "Gallery");
+    if (gm && !gm->Gallery) gm->Gallery = &gallery;
+    GameObject* content = gallery.findDescendant("GalleryContent");
+    if (!content) content = &b.rect("GalleryContent", gallery, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {1100, 520});
+    GameObject* home = gm ? gm->MainPanel.get() : nullptr;
+
+    // ---- behaviours on root objects
+    GameObject& cacheObject = rt.createObject("CharacterLoadingManager");
+    auto& cache = cacheObject.addComponent<CharacterLoadingManager>();
+    cache.gameManager = gm;
+    if (gm) gm->_CharacterLoadingManager = &cache;
+    out.cache = &cache;
+
+    GameObject& shotObject = rt.createObject("ScreenShotTake");
+    auto& shot = shotObject.addComponent<ScreenShotTake>();
+    out.shot = &shot;
+    GameObject& smallObject = rt.createObject("LoadGallery1");
+    auto& small = smallObject.addComponent<LoadGallery1>();
+    out.small = &small;
+    GameObject& bigObject = rt.createObject("LoadGallery");
+    auto& big = bigObject.addComponent<LoadGallery>();
+    out.big = &big;
+    GameObject& shareObject = rt.createObject("Test");
+    auto& share = shareObject.addComponent<Test>();
+    out.share = &share;
+
+    // ---- prompts and notices
+    GameObject& cam = b.stretched("cam", overlays);
+    {
+        // What the picture carries while it is taken: the game's name in a corner.
+        GameObject& mark = b.rect("Mark", cam, {1, 0}, {1, 0}, {-24, 16}, {360, 40});
+        b.text(mark, productName(rt), 26, kInk).setRaycastTarget(false);
+        cam.setActive(false);
+    }
+    GameObject& flash = b.stretched("flash", overlays);
+    b.image(flash, content::ui::kFlash, {1, 1, 1, 0.85f}).setRaycastTarget(false);
+    flash.setActive(false);
+
+    GameObject& namePanel = b.dialog("NamePanel", overlays, "Name your character", {640, 400});
+    {
+        GameObject& box = *namePanel.child(0);
+        GameObject& input = b.rect("NameInput", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {480, 72});
+        b.image(input, content::ui::kWhite, {1, 1, 1, 1});
+        auto& field = input.addComponent<tb::InputField>();
+        GameObject& label = b.stretched("Text", input);
+        tb::RectTransform::of(label).stretch(16, 6, 16, 6);
+        auto& labelText = b.text(label, "", 30, kInk);
+        labelText.setWrap(false);
+        GameObject& hint = b.stretched("Placeholder", input);
+        tb::RectTransform::of(hint).stretch(16, 6, 16, 6);
+        auto& hintText = b.text(hint, "Type a name", 30, {0.6f, 0.55f, 0.62f, 1});
+        field.setTextComponent(&labelText);
+        field.setPlaceholder(&hintText);
+        shot.name = &labelText;
+
+        GameObject& warning = b.rect("ShowText", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {560, 44});
+        GameObject& warningText = b.stretched("Text", warning);
+        b.text(warningText, "That name is already used.", 24, kAccent);
+        warning.setActive(false);
+        shot.ShowText = &warning;
+
+        b.textButton("SaveName", box, {-130, -120}, "Save", &shot, "TakeScreenShotWithName");
+        auto& closer = namePanel.addComponent<GalleryPanel>();
+        b.textButton("CancelName", box, {130, -120}, "Cancel", &closer, "Close");
+    }
+    shot.NamePanel = &namePanel;
+    GameObject& saved = b.notice("saved", overlays, "Saved to your gallery!", &shot, "DisableSaved");
+    GameObject& noSave = b.notice("NoSavePanel", overlays, "Nothing new to save: change something first.", &shot,
+                                  "DisableUnSaved");
+    GameObject& failed = b.notice("SaveFailed", overlays, "The picture could not be saved.", nullptr, {});
+    shot.saved = &saved;
+    shot.NoSavePanel = &noSave;
+    shot.SaveFailedPanel = &failed;
+    shot.flash = &flash;
+    shot.cam = &cam;
+    shot.panel = editorRoot;
+    share.panel = editorRoot;
+    share.cam = &cam;
+    // The lock part owns the save-limit notice; a build without it gets this one.
+    if (cc && !cc->Limit_Panel && CanvasController::lockInstallers.empty()) {
+        GameObject& limit = b.notice("Limit_Panel", overlays,
+                                     "Your gallery is full (50 characters). Delete one to save a new one.", nullptr, {});
+        cc->Limit_Panel = &limit;
+    }
+
+    // ---- save and share buttons of the editor
+    if (gm) {
+        if (GameObject* s = gm->SaveButton.get())
+            if (auto* button = s->getComponent<tb::Button>()) button->bindOperation(shot, "TakeScreenShot");
+        if (GameObject* s = gm->ShareButton.get())
+            if (auto* button = s->getComponent<tb::Button>())
+                button->bindOperation(share, "ShareScreenshotWithText", "My character from " + productName(rt));
+        if (GameObject* bar = gm->MainButtons.get()) {
+            b.iconButton("SaveCharacter", *bar, {0, 1}, {170, -60}, 84, content::ui::kSave, &shot, "TakeScreenShot", {},
+                         "Save");
+            b.iconButton("ShareCharacter", *bar, {0, 1}, {276, -60}, 84, content::ui::kShare, &share, "ShareCharacter",
+                         {}, "Share");
+        }
+    }
+    b.iconButton("ClearShared", gallery, {1, 1}, {-64, -60}, 72, content::ui::kDelete, &share, "Clear_SavedScreenShots",
+                 {}, "Clear shared");
+
+    // ---- big gallery: one page per saved character, snapping
+    GameObject& bigArea = b.rect("BigGallery", *content, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1100, 370});
+    GameObject& view = b.rect("ScrollSnapRect", bigArea, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kPageWidth, kPageHeight});
+    view.addComponent<tb::UiImage>().setColor({1, 1, 1, 0.01f});
+    view.addComponent<tb::RectMask2D>();
+    auto& snap = view.addComponent<ScrollSnapRect>();  // before the ScrollRect: it takes the drag first
+    auto& scroll = view.addComponent<tb::ScrollRect>();
+    scroll.vertical = false;
+    scroll.movementType = tb::ScrollRect::MovementType::Elastic;
+    GameObject& pages = rt.createObject("Content", &view);
+    auto& pagesRect = tb::RectTransform::of(pages);
+    pagesRect.setAnchors({0.5f, 0}, {0.5f, 1});
+    pagesRect.setPivot({0.5f, 0.5f});
+    pagesRect.setSizeDelta({kPageWidth, 0});
+    scroll.setContent(&pagesRect);
+    GameObject& barObject = b.rect("Scrollbar", view, {0.5f, 0}, {0.5f, 0}, {0, 2}, {kPageWidth - 40, 6});
+    barObject.addComponent<tb::UiImage>().setColor({0, 0, 0, 0.08f});
+    auto& bar = barObject.addComponent<tb::Scrollbar>();
+    scroll.setHorizontalScrollbar(&bar);
+    big.bar = &bar;
+    out.snap = &snap;
+    if (gm) gm->scroll = &view;
+
+    for (int i = 0; i < kBigGalleryPages; ++i) {
+        GameObject& page = b.rect("Page" + std::to_string(i), pages, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                  {kPageWidth, kPageHeight});
+        b.image(page, content::ui::kPanel, kPaper);
+        GameObject& backing = b.rect("Backing", page, {0.5f, 1}, {0.5f, 1}, {0, -12}, {496, 282});
+        backing.addComponent<tb::UiImage>().setColor(kSlot);
+        GameObject& picture = b.rect("Picture", page, {0.5f, 1}, {0.5f, 1}, {0, -18}, {480, 270});
+        auto& pictureImage = picture.addComponent<tb::UiImage>();
+        pictureImage.setPreserveAspect(true);
+        b.button(picture, nullptr, {});
+        auto& open = picture.addComponent<ClickPicture>();
+        GameObject& edit = b.iconButton("Edit", page, {1, 0}, {-44, 30}, 56, content::ui::kEdit, nullptr, {});
+        auto& openToo = edit.addComponent<ClickPicture>();
+        GameObject& name = b.rect("Name", page, {0.5f, 0}, {0.5f, 0}, {0, 12}, {380, 36});
+        b.text(name, "", 26, kInk);
+        GameObject& exportButton = b.iconButton("Export", page, {0, 0}, {44, 30}, 56, content::ui::kShare, &open,
+                                                "ExportPicture");
+        (void)exportButton;
+        for (ClickPicture* c : {&open, &openToo}) {
+            c->panel = home;
+            c->Gallery = &gallery;
+            c->LoadGaller = &bigObject;
+        }
+        page.setActive(false);
+        big.imgObj.emplace_back(&page);
+        big.MainImg.emplace_back(&page);
+        big.imgMain.emplace_back(&pictureImage);
+        big.MainEdit.emplace_back(&edit);
+    }
+    b.iconButton("PrevPage", bigArea, {0.5f, 1}, {-kPageWidth / 2 - 50, -kPageHeight / 2}, 72, content::ui::kArrowLeft,
+                 &snap, "PreviousScreen");
+    b.iconButton("NextPage", bigArea, {0.5f, 1}, {kPageWidth / 2 + 50, -kPageHeight / 2}, 72, content::ui::kArrowRight,
+                 &snap, "NextScreen");
+    snap.prevButton = bigArea.findDescendant("PrevPage");
+    snap.nextButton = bigArea.findDescendant("NextPage");
+    snap.selectedPage = b.sprite(content::ui::kPageOn);
+    snap.unselectedPage = b.sprite(content::ui::kPageOff);
+    GameObject& icons = b.rect("PageIcons", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight - 18}, {1000, 24});
+    if (snap.selectedPage) {
+        // Dots take their sprite's own size; the holder scales them to the row.
+        const float w = static_cast<float>(std::max(1, snap.selectedPage->texture() ? snap.selectedPage->texture()->width() : 1));
+        const float s = 16.0f / w;
+        icons.setLocalScale({s, s, 1});
+    }
+    for (int i = 0; i < kBigGalleryPages; ++i) {
+        const float x = (static_cast<float>(i) - (kBigGalleryPages - 1) / 2.0f) * 18.0f / icons.localScale().x;
+        GameObject& icon = b.rect("Icon" + std::to_string(i), icons, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {16, 16});
+        icon.addComponent<tb::UiImage>().setRaycastTarget(false);
+        icon.setActive(false);
+    }
+    snap.pageSelectionIcons = &icons;
+    GameObject& bigLoad = b.rect("BigLoad", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight / 2}, {300, 40});
+    b.text(bigLoad, "Loading...", 24, kInk);
+    bigLoad.setActive(false);
+    big.showLoad = &bigLoad;
+    big._GameManager = gm;
+    big.Main = home;
+
+    // ---- small gallery: the defaults and a slot per saved character
+    GameObject& strip = b.rect("SmallGallery", *content, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1100, 150});
+    strip.addComponent<tb::UiImage>().setColor({1, 1, 1, 0.35f});
+    GameObject& viewport = b.stretched("Viewport", strip);
+    tb::RectTransform::of(viewport).stretch(8, 6, 8, 6);
+    viewport.addComponent<tb::RectMask2D>();
+    auto& stripScroll = viewport.addComponent<tb::ScrollRect>();
+    stripScroll.vertical = false;
+    stripScroll.movementType = tb::ScrollRect::MovementType::Clamped;
+    GameObject& row = rt.createObject("Content", &viewport);
+    auto& rowRect = tb::RectTransform::of(row);
+    stripScroll.setContent(&rowRect);
+    float x = 8;
+    auto entryAt = [&](const std::string& name) -> GameObject& {
+        GameObject& o = b.rect(name, row, {0, 0.5f}, {0, 0.5f}, {x, 0}, {kEntry, kEntry});
+        x += kEntryStep;
+        return o;
+    };
+
+    GameObject& defaultGirl = entryAt("DefaultGirl");
+    GameObject& defaultBoy = entryAt("DefaultBoy");
+    for (int num : {1, 2}) {
+        GameObject& entry = num == 1 ? defaultGirl : defaultBoy;
+        b.image(entry, num == 1 ? content::ui::kGirl : content::ui::kBoy, num == 1 ? kAccent : tb::Color{0.45f, 0.62f, 0.86f, 1});
+        auto& click = entry.addComponent<ClickDefault>();
+        b.button(entry, &click, "defaltPic", num);
+        GameObject& label = b.rect("Name", entry, {0.5f, 0}, {0.5f, 1}, {0, 18}, {kEntry, 22});
+        b.text(label, num == 1 ? "Girl" : "Boy", 16, kInk);
+        b.iconButton("Remove", entry, {1, 1}, {-16, -16}, 30, content::ui::kClose, &click, "panelActive");
+        GameObject& prompt = b.stretched("panelDelete", entry);
+        prompt.addComponent<tb::UiImage>().setColor(kDim);
+        GameObject& q = b.rect("Text", prompt, {0.5f, 1}, {0.5f, 1}, {0, -8}, {kEntry, 40});
+        b.text(q, "Remove?", 20, {1, 1, 1, 1});
+        b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, content::ui::kDone, &click, "deleteDefault", num);
+        b.iconButton("No", prompt, {0.5f, 0.5f}, {30, -20}, 44, content::ui::kClose, &click, "panelDeactive");
+        prompt.setActive(false);
+        click.panelDelete = &prompt;
+        click.panel = home;
+        click.Gallery = &gallery;
+    }
+    for (ClickDefault* c : {defaultGirl.getComponent<ClickDefault>(), defaultBoy.getComponent<ClickDefault>()}) {
+        c->picGirl = &defaultGirl;
+        c->picBoy = &defaultBoy;
+    }
+
+    for (int i = 0; i < kSmallGallerySlots; ++i) {
+        GameObject& slot = entryAt("Slot" + std::to_string(i));
+        slot.addComponent<tb::UiImage>().setColor(kSlot);   // the slot's own backing takes the tap
+        b.button(slot, nullptr, {});
+        auto& click = slot.addComponent<ClickPicture>();
+        GameObject& frame = b.stretched("Frame", slot);
+        b.image(frame, content::ui::kThumbFrame, kPaper).setRaycastTarget(false);
+        GameObject& picture = b.stretched("Picture", slot);
+        tb::RectTransform::of(picture).stretch(6, 6, 6, 6);
+        auto& pictureImage = picture.addComponent<tb::UiImage>();
+        pictureImage.setPreserveAspect(true);
+        pictureImage.setRaycastTarget(false);
+        b.iconButton("Delete", slot, {1, 1}, {-16, -16}, 30, content::ui::kDelete, &click, "ShowDeletePanel");
+        GameObject& name = b.rect("Name", slot, {0.5f, 0}, {0.5f, 1}, {0, 18}, {kEntry, 22});
+        b.text(name, "", 16, kInk);
+        b.iconButton("Export", slot, {0, 1}, {16, -16}, 30, content::ui::kShare, &click, "ExportPicture");
+        GameObject& prompt = b.stretched("DeletePanel", slot);
+        prompt.addComponent<tb::UiImage>().setColor(kDim);
+        GameObject& q = b.rect("Text", prompt, {0.5f, 1}, {0.5f, 1}, {0, -8}, {kEntry, 40});
+        b.text(q, "Delete?", 20, {1, 1, 1, 1});
+        b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, content::ui::kDone, &click, "YesDelete");
+        b.iconButton("No", prompt, {0.5f, 0.5f}, {30, -20}, 44, content::ui::kClose, &click, "NoDelete");
+        prompt.setActive(false);
+        click.DeletePanel = &prompt;
+        click.panel = home;
+        click.Gallery = &gallery;
+        click.LoadGaller = &bigObject;
+        slot.setActive(false);
+        small.imgObj.emplace_back(&slot);
+    }
+    rowRect.setAnchors({0, 0}, {0, 1});
+    rowRect.setPivot({0, 0.5f});
+    rowRect.setAnchoredPosition({0, 0});
+    rowRect.setSizeDelta({x, 0});
+    GameObject& smallLoad = b.rect("showLoad", strip, {0.5f, 1}, {0.5f, 0}, {0, 4}, {300, 30});
+    b.text(smallLoad, "Loading...", 20, kInk);
+    smallLoad.setActive(false);
+    small.showLoad = &smallLoad;
+    small._GameManager = gm;
+    small.Main = home;
+
+    return out;
+}
+
+}  // namespace gallery

@@ -1,0 +1,29 @@
+#include "gallery/ScreenCapture.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Renderer.h"
+
+namespace gallery {
+
+ScreenCaptureFn& screenCaptureOverride() {
+    static ScreenCaptureFn fn;
+    return fn;
+}
+
+void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName, CaptureDone done) {
+    if (auto& fn = screenCaptureOverride()) {
+        fn(rt, folder, fileName, std::move(done));
+        return;
+    }
+    if (auto* renderer = rt.services().get<tb::Renderer>()) {
+        renderer->captureScreenshot(folder, fileName, std::move(done));
+        return;
+    }
+    tb::Log::errorf("screen capture of \"{}\" failed: no renderer", fileName);
+    if (done) done(folder / std::string(fileName), false);
+}
+
+}  // namespace gallery

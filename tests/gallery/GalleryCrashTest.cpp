@@ -1,0 +1,137 @@
+// A game killed at any moment of saving or deleting leaves records that are whole or absent and
+// pictures that are whole; and the renderer's own capture feeds the record.
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "gallery/GalleryFixture.h"
+#include "platform/render/Png.h"
+#include "platform/render/SoftwareRenderer.h"
+#include "platform/store/ForkHelpers.h"
+
+namespace {
+
+// Saves in a loop with the real capture and a flush per frame, as the app runs, deleting the
+// oldest entry now and then so the save limit never stops it. Never returns.
+[[noreturn]] void saveForever(const std::filesystem::path& dir, int readyFd) {
+    tb::Log::setEchoToStderr(false);
+    GalleryFixture f(dir);
+    gallery::screenCaptureOverride() = nullptr;
+    tb::SoftwareRenderer renderer(f.rt, 160, 90);
+    f.rt.addFrameHook(tb::FramePhase::PostFrame, [&] {
+        if (f.prefs.hasPendingChanges() && !f.prefs.flush()) ::_exit(3);
+    });
+    int n = f.getInt("GirlNum") + f.getInt("BoyNum");
+    for (bool first = true;; first = false) {
+        ++n;
+        const int character = n % 2 ? 1 : 2;
+        f.choose(character, 2, n % 3);
+        f.save(character, "n" + std::to_string(n));
+        while (f.g.shot->saving()) f.rt.step(1.0 / 60);  // the real capture takes real time
+        if (f.g.shot->saved->activeSelf()) f.g.shot->DisableSaved();
+        if (f.gm->Current_SaveItems >= 6) {
+            f.slot(0)->YesDelete();
+            f.settle(0.5);
+        }
+        if (first && ::write(readyFd, "r", 1) != 1) ::_exit(4);
+    }
+}
+
+bool wholePicture(const std::filesystem::path& path) {
+    auto bytes = tb::files::readAll(path);
+    return bytes && tb::decodePng(*bytes).has_value();
+}
+
+// Every record of the store is absent, deleted or complete, and every listed one has its picture.
+void checkStore(const std::filesystem::path& dir, int& stored) {
+    tb::LogCapture cap;
+    tb::PreferenceStore prefs = tb::PreferenceStore::open(dir / "prefs.sqlite");
+    EXPECT_EQ(cap.errorCount(), 0);
+    for (int character : {1, 2}) {
+        const auto tag = gallery::characterTag(character);
+        const int counter = prefs.getInt(gallery::counterKey(tag));
+        for (int i = 1; i <= counter + 1; ++i) {
+            SCOPED_TRACE(gallery::recordTag(tag, i));
+            int present = 0, minusOne = 0, fields = 0;
+            for (const auto& f : gallery::recordFields()) {
+                if (f.femaleOnly && character != 1) continue;
+                ++fields;
+                const std::string key = gallery::recordKey(tag, i, f.suffix);
+                if (!prefs.hasKey(key)) continue;
+                ++present;
+                const bool colourKept = f.suffix == "BaseColor" || f.suffix == "BackGColor";
+                if (!colourKept && prefs.getInt(key, 0) == -1) ++minusOne;
+            }
+            const std::string path = prefs.getString(gallery::pathKey(tag, i));
+            if (prefs.hasKey(gallery::pathKey(tag, i))) {
+                ++stored;
+                EXPECT_EQ(present, fields) << "listed record with keys missing";
+                EXPECT_TRUE(wholePicture(dir / path)) << path;
+                EXPECT_LE(i, counter);
+            } else {
+                // Never saved (or its capture failed), or deleted: no keys, or all of them.
+                EXPECT_TRUE(present == 0 || present == fields) << present << " of " << fields;
+                if (present) {
+                    EXPECT_EQ(minusOne, fields - 2) << "a deleted record is all -1";
+                }
+            }
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find('?') == std::string::npos || tb::DataFolder::isTemporaryName(name)) continue;
+        EXPECT_TRUE(wholePicture(entry.path())) << name;
+    }
+}
+
+TEST(GalleryCrash, KilledWhileSavingLeavesWholeRecordsAndPictures) {
+    tb::test::TempFolder tmp;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(0, 400000);
+    int stored = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(ready[0]);
+            saveForever(tmp.path(), ready[1]);
+        }
+        ::close(ready[1]);
+        const bool started = tb::test::waitForByte(ready[0], 60000);
+        ::close(ready[0]);
+        // The kill lands at a random moment of the save loop; this is not game timing.
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        tb::test::killAndReap(pid);
+        ASSERT_TRUE(started) << "the child never finished its first save";
+        checkStore(tmp.path(), stored);
+    }
+    EXPECT_GT(stored, 0);
+}
+
+TEST(GalleryCrash, RendererCaptureBecomesTheSavedPicture) {
+    GalleryFixture f;
+    gallery::screenCaptureOverride() = nullptr;
+    tb::SoftwareRenderer renderer(f.rt, 320, 180);
+    f.cc->character = 1;
+    ScreenShotTake::checker = true;
+    f.g.shot->TakeScreenShot();
+    f.nameField().setText("Real");
+    f.g.shot->TakeScreenShotWithName();
+    // The picture is written off the main thread; the record waits for it.
+    for (int i = 0; i < 100000 && !f.has("GirlPath1"); ++i) f.rt.step(1.0 / 60);
+    ASSERT_TRUE(f.has("GirlPath1"));
+    auto image = tb::loadPng(f.pictureOf("Girl", 1, "Real"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 320);
+    EXPECT_EQ(image->height(), 180);
+    EXPECT_TRUE(f.has("Girl1BackGColor"));
+}
+
+}  // namespace

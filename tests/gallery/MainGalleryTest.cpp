@@ -1,0 +1,166 @@
+// The gallery inside the real "Main" scene, driven through its buttons as a player would: save,
+// go home, reopen, change, save again, delete, and find the result after a restart.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "content/MainScene.h"
+#include "content/Scenes.h"
+#include "editor/CanvasController.h"
+#include "editor/GameManager.h"
+#include "editor/Thumbnails.h"
+#include "gallery/GalleryScene.h"
+#include "platform/core/Log.h"
+#include "gallery/LoadGallery.h"
+#include "gallery/ClickPicture.h"
+#include "gallery/ScreenCapture.h"
+#include "gallery/ScreenShotTake.h"
+#include "platform/render/PngFileWriter.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/AppInfo.h"
+#include "platform/services/ShareSheet.h"
+#include "platform/services/StateProviders.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/TempFolder.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Selectable.h"
+
+namespace {
+
+// One run of the game on a data folder: "Main" built from the catalogue, headless.
+struct MainRun {
+    tb::LogCapture log;
+    tb::Runtime rt;
+    tb::PreferenceStore prefs;
+    std::optional<tb::DataFolder> folder;
+    tb::AppInfo info;
+    tb::RecordingAnalytics analytics;
+    tb::RecordingShareSheet shares;
+    tb::StateProviders providers;
+
+    explicit MainRun(const std::filesystem::path& dir) : prefs(tb::PreferenceStore::open(dir / "prefs.sqlite")) {
+        GameManagerShared::trackAdTop = 0;
+        CanvasControllerShared::Is_in_EditMode = false;
+        ScreenShotTakeShared::checker = false;
+        CanvasController::connectivityProbe = [](CanvasController& c, std::function<void(bool)> done) {
+            c.IsNet = true;
+            done(true);
+        };
+        folder = tb::DataFolder::open(dir);
+        rt.services().set<tb::PreferenceStore>(&prefs);
+        rt.services().set<tb::DataFolder>(&*folder);
+        rt.services().set<tb::AppInfo>(&info);
+        rt.services().set<tb::IAnalytics>(&analytics);
+        rt.services().set<tb::IShareSheet>(&shares);
+        rt.services().set<tb::StateProviders>(&providers);
+        gallery::screenCaptureOverride() = [](tb::Runtime&, const std::filesystem::path& d, std::string_view name,
+                                              gallery::CaptureDone done) {
+            const auto path = d / std::string(name);
+            const bool ok = tb::savePng(tb::Image(16, 9, {90, 140, 200, 255}), path);
+            if (done) done(path, ok);
+        };
+        rt.addFrameHook(tb::FramePhase::PostFrame, [this] {
+            if (prefs.hasPendingChanges()) prefs.flush();
+        });
+        content::registerScenes(rt);
+        rt.loadScene("Main");
+        rt.advance(4);
+    }
+    ~MainRun() {
+        gallery::screenCaptureOverride() = nullptr;
+        CanvasController::connectivityProbe = nullptr;
+    }
+
+    tb::GameObject* find(std::string_view name) {
+        tb::GameObject* found = nullptr;
+        rt.forEachObject([&](tb::GameObject& o) {
+            if (!found && o.name() == name) found = &o;
+        });
+        return found;
+    }
+    void press(tb::GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        auto* b = o->getComponent<tb::Button>();
+        ASSERT_NE(b, nullptr) << o->name();
+        b->press();
+        rt.advance(0.2);
+    }
+    void press(std::string_view name) { press(find(name)); }
+    GameManager& gm() { return *rt.findWithTag("GameManager")->getComponent<GameManager>(); }
+    tb::GameObject* slot(int i) { return find("Slot" + std::to_string(i)); }
+    tb::GameObject* page(int i) { return find("Page" + std::to_string(i)); }
+    std::string label(tb::GameObject* entry) { return entry->child(3)->getComponent<tb::Text>()->text(); }
+    // The category's button on the bar, then the item's thumbnail.
+    void tapItem(int character, int category, int option) {
+        press("Category" + std::to_string(category));
+        tb::GameObject* bar = find("Bar" + std::to_string(character) + "_" + std::to_string(category));
+        ASSERT_NE(bar, nullptr);
+        auto* item = bar->findDescendant("Item" + std::to_string(option));
+        ASSERT_NE(item, nullptr);
+        item->getComponent<ActiveSelectionImage>()->click();
+        rt.advance(0.2);
+    }
+    void saveAs(const std::string& name) {
+        press("SaveCharacter");
+        ASSERT_TRUE(find("NamePanel")->activeSelf());
+        find("NameInput")->getComponent<tb::InputField>()->setText(name);
+        press("SaveName");
+        rt.advance(2.5);
+        ASSERT_TRUE(find("saved")->activeSelf()) << name;
+        press(find("saved")->findDescendant("OK"));
+    }
+};
+
+TEST(MainGallery, SaveReopenChangeDeleteAndRestart) {
+    tb::test::TempFolder dir;
+    {
+        MainRun run(dir.path());
+        EXPECT_NE(run.find("LoadGallery1"), nullptr);
+        EXPECT_NE(run.page(53), nullptr);
+        EXPECT_NE(run.slot(49), nullptr);
+        EXPECT_NE(run.find("DefaultGirl"), nullptr);
+        EXPECT_NE(run.find("DefaultBoy"), nullptr);
+
+        run.press("Female");
+        run.tapItem(1, 2, 3);
+        run.tapItem(1, 4, 5);
+        run.saveAs("Anna");
+        EXPECT_EQ(run.prefs.getString("GirlPath1"), "TailorbirdGirl1?Anna");
+
+        run.press("Home");  // saved, so no question
+        EXPECT_TRUE(run.find("MainPanel")->activeInHierarchy());
+        run.press("GalleryButton");
+        ASSERT_TRUE(run.slot(0)->activeInHierarchy());
+        EXPECT_EQ(run.label(run.slot(0)), "Anna");
+        EXPECT_TRUE(run.page(0)->activeSelf());
+
+        run.press(run.slot(0));  // reopen
+        EXPECT_TRUE(CanvasController::Is_in_EditMode);
+        EXPECT_EQ(run.gm().OptionNumShirt, 3);
+        EXPECT_EQ(run.gm().OptionNumHairs, 5);
+        run.tapItem(1, 4, 7);
+        run.saveAs("Anna 2");
+
+        run.press("Home");
+        run.press("GalleryButton");
+        run.press(run.slot(0)->findDescendant("Delete"));
+        run.press(run.slot(0)->findDescendant("DeletePanel")->findDescendant("Yes"));
+        run.rt.advance(2);
+        EXPECT_FALSE(run.prefs.hasKey("GirlPath1"));
+        EXPECT_EQ(run.label(run.slot(0)), "Anna 2");
+    }
+    MainRun next(dir.path());
+    next.press("GalleryButton");
+    ASSERT_TRUE(next.slot(0)->activeInHierarchy());
+    EXPECT_FALSE(next.slot(1)->activeSelf());
+    EXPECT_EQ(next.label(next.slot(0)), "Anna 2");
+    ASSERT_TRUE(next.page(0)->activeSelf());
+    EXPECT_FALSE(next.page(1)->activeSelf());
+    EXPECT_EQ(next.label(next.page(0)), "Anna 2");
+    next.press(next.page(0)->findDescendant("Edit"));
+    EXPECT_EQ(next.gm().OptionNumShirt, 3);
+    EXPECT_EQ(next.gm().OptionNumHairs, 7);
+}
+
+}  // namespace
