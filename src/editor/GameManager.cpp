@@ -121,6 +121,7 @@ std::string colourCode(const tb::Color& colour) {
 
 GameManager::GameManager() {
     ops_.add("Update_Gallery", [this] { Update_Gallery(); });
+    ops_.add("Share", [this] { Share(); });
     ops_.addInt("Ini_Empty", [this](int n) { Ini_Empty(n); });
     ops_.add("ResetValue", [this] { ResetValue(); });
     ops_.add("PanelDisable", [this] { PanelDisable(); });
@@ -779,3 +780,5 @@ nlohmann::json GameManager::stateJson() {
     j["shown"] = std::move(shown);
     return j;
 }
+
+void GameManager::Share() { editor::callByType(runtime(), "Test", "ShareCharacter"); }

@@ -111,6 +111,8 @@ public:
     void ColorChangeHairs(std::string color);
     void BAseColorChange(std::string color);
     void showColorPicker();
+    // Shares a picture of the character on screen (the sharing behaviour does the work).
+    void Share();
 
     // ---- helpers other editor parts use
     // The array of a category for a character (BGs for both); null when there is none.

@@ -207,3 +207,14 @@ TEST(FlowTest, HandHintAfterFiveQuietSeconds) {
 }
 
 }  // namespace
+
+namespace {
+TEST(FlowTest, ShareHandsTheCharacterToTheSharingBehaviour) {
+    MainSceneFixture f;
+    auto& sharing = f.rt.createObject("Test").addComponent<CallRecorder>(
+        "Test", std::vector<std::string>{"ShareCharacter"});
+    f.rt.step(1.0 / 60);
+    f.gm->Share();
+    EXPECT_EQ(sharing.count("ShareCharacter"), 1);
+}
+}  // namespace
