@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/InterstitialHandlers.h"
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DemoAdNetwork.h"
@@ -118,24 +119,8 @@ void Ads_Mediator::Call_FireBase(Enum_Plugins call_this, int /*Level_ID*/) {
 void Ads_Mediator::RequestInterstitial() {
     Log::info("Interstitial Initialized");
     interstitial = tb::adNetworkOf(runtime()).createInterstitial(adUnitId_Interstitial);
-    tb::Ref<Ads_Mediator> self(this);
-    tb::InterstitialAd& ad = *interstitial;
-    ad.onAdLoaded.connect([self] {
-        if (auto* m = self.get()) m->HandleOn_Interstitial_AdLoaded();
-    });
-    ad.onAdFailedToLoad.connect([self](const std::string& message) {
-        if (auto* m = self.get()) m->HandleOn_Interstitial_AdFailedToLoad(message);
-    });
-    ad.onAdOpening.connect([self] {
-        if (auto* m = self.get()) m->HandleOn_Interstitial_AdOpened();
-    });
-    ad.onAdClosed.connect([self] {
-        if (auto* m = self.get()) m->HandleOn_Interstitial_AdClosed();
-    });
-    ad.onAdLeavingApplication.connect([self] {
-        if (auto* m = self.get()) m->HandleOn_Interstitial_AdLeavingApplication();
-    });
-    ad.loadAd(tb::AdRequest{});
+    ads::connectInterstitialHandlers(*interstitial, tb::Ref<Ads_Mediator>(this));
+    interstitial->loadAd(tb::AdRequest{});
 }
 
 void Ads_Mediator::Show_Interstitial() {

@@ -2,6 +2,7 @@
 
 #include "ads/Ads_withDelay.h"
 #include "ads/ControllerLink.h"
+#include "ads/InterstitialHandlers.h"
 #include "platform/core/Log.h"
 #include "platform/services/DemoAdNetwork.h"
 #include "platform/services/Settings.h"
@@ -79,24 +80,8 @@ void adManager::LoadAd() {
     Log::info("Interstitial Initialized");
     // A new object every time: one still loading is dropped, and with it its load.
     interstitial = network().createInterstitial(adUnitId_Interstitial);
-    tb::Ref<adManager> self(this);
-    tb::InterstitialAd& ad = *interstitial;
-    ad.onAdLoaded.connect([self] {
-        if (auto* m = self.get()) m->HandleOn_Interstitial_AdLoaded();
-    });
-    ad.onAdFailedToLoad.connect([self](const std::string& message) {
-        if (auto* m = self.get()) m->HandleOn_Interstitial_AdFailedToLoad(message);
-    });
-    ad.onAdOpening.connect([self] {
-        if (auto* m = self.get()) m->HandleOn_Interstitial_AdOpened();
-    });
-    ad.onAdClosed.connect([self] {
-        if (auto* m = self.get()) m->HandleOn_Interstitial_AdClosed();
-    });
-    ad.onAdLeavingApplication.connect([self] {
-        if (auto* m = self.get()) m->HandleOn_Interstitial_AdLeavingApplication();
-    });
-    ad.loadAd(tb::AdRequest{});
+    ads::connectInterstitialHandlers(*interstitial, tb::Ref<adManager>(this));
+    interstitial->loadAd(tb::AdRequest{});
 }
 
 void adManager::ShowAd() {
