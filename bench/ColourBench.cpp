@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "colorpicker/ColorField.h"
 #include "colorpicker/ColorPickerPanel.h"
 #include "colorpicker/ColorPickerSlider.h"
 #include "colorpicker/ColorPickerTexturizer.h"
@@ -29,6 +30,21 @@ void fieldRegenerate(benchmark::State& state, tb::ColorViewMode mode) {
     for (auto _ : state) {
         field.GenerateTexture(mode, value);
         benchmark::DoNotOptimize(field.colorPickerTexture->pixels().data());
+        value += top / 97.0f;
+        if (value > top) value -= top;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFieldBytes));
+}
+
+// The generation alone, without the texture: how the regeneration figure splits.
+void fieldFill(benchmark::State& state, tb::ColorViewMode mode) {
+    tb::ColorFieldTexels field;
+    float value = 0.0f;
+    const float top = mode == tb::ColorViewMode::Hue ? 360.0f : 1.0f;
+    for (auto _ : state) {
+        tb::generateField(mode, value, field);
+        benchmark::DoNotOptimize(field.data());
+        benchmark::ClobberMemory();
         value += top / 97.0f;
         if (value > top) value -= top;
     }
@@ -79,6 +95,9 @@ const int registered = [] {
         benchmark::RegisterBenchmark((std::string("BM_FieldRegenerate/") + tb::colorViewModeName(mode)).c_str(),
                                      fieldRegenerate, mode);
     }
+    for (auto mode : {tb::ColorViewMode::Hue, tb::ColorViewMode::Saturation, tb::ColorViewMode::Red})
+        benchmark::RegisterBenchmark((std::string("BM_FieldFill/") + tb::colorViewModeName(mode)).c_str(), fieldFill,
+                                     mode);
     return 0;
 }();
 

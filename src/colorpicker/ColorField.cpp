@@ -92,8 +92,20 @@ const Tables& tables() {
 #define TB_FIELD_CLONES
 #endif
 
+// A channel known to lie in -0.5..255.5 needs no limiting: rounding alone gives the byte
+// ColorConverter::RoundToByte would. Rounding to nearest, halves to even, as above; with GCC a
+// single conversion instruction does it (the build turns off errno for this file so it can).
+inline std::uint32_t byteInRange(float v) {
+#if defined(__GNUC__) && !defined(__clang__)
+    return static_cast<std::uint32_t>(__builtin_irintf(v));
+#else
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>((v + kRoundMagic) - kRoundMagic));
+#endif
+}
+
 // Hue fixed: saturation x / 255 grows to the right, brightness y / 255 upwards.
-TB_FIELD_CLONES void fillHueView(float hue, ColorFieldTexels& out) {
+// Any hue: every channel is limited before rounding.
+TB_FIELD_CLONES void fillHueViewLimited(float hue, ColorFieldTexels& out) {
     const Tables& t = tables();
     const float k = secondaryFactor(hue);
     const int sector = hueSector(hue);
@@ -112,9 +124,48 @@ TB_FIELD_CLONES void fillHueView(float hue, ColorFieldTexels& out) {
     }
 }
 
+// The hues a slider gives (factor k in 0..1). With c = x/255 * l <= l, the minimum l - c, the
+// chroma channel and the secondary one all stay in 0..l, so no channel needs limiting. The
+// sector's channel places are constants here, so each instance packs with fixed shifts.
+template <int Sector>
+TB_FIELD_CLONES void fillHueViewSector(float k, ColorFieldTexels& out) {
+    constexpr unsigned shC = kShiftC[Sector], shX = kShiftX[Sector], shM = kShiftM[Sector];
+    const Tables& t = tables();
+    for (int y = 0; y < kSize; ++y) {
+        const float l = t.unit[y];
+        std::uint32_t* row = out.rowWords(kSize - 1 - y);
+        for (int x = 0; x < kSize; ++x) {
+            const float c = t.unit[x] * l;
+            const float m = l - c;
+            const float xs = c * k;
+            row[x] = (byteInRange((m + c) * 255.0f) << shC) | (byteInRange((m + xs) * 255.0f) << shX) |
+                     (byteInRange(m * 255.0f) << shM) | kOpaque;
+        }
+    }
+}
+
+void fillHueView(float hue, ColorFieldTexels& out) {
+    const float k = secondaryFactor(hue);
+    if (!(k >= 0.0f && k <= 1.0f)) {  // hues far outside 0..360 (and NaN)
+        fillHueViewLimited(hue, out);
+        return;
+    }
+    switch (hueSector(hue)) {
+        case 0: fillHueViewSector<0>(k, out); break;
+        case 1: fillHueViewSector<1>(k, out); break;
+        case 2: fillHueViewSector<2>(k, out); break;
+        case 3: fillHueViewSector<3>(k, out); break;
+        case 4: fillHueViewSector<4>(k, out); break;
+        default: fillHueViewSector<5>(k, out); break;
+    }
+}
+
 // Hue to the right; the row fixes saturation and brightness, so chroma and minimum are per row
-// and only the secondary channel changes along it.
-TB_FIELD_CLONES void fillColumnHueView(bool saturationFixed, float value, ColorFieldTexels& out) {
+// and only the secondary channel changes along it. Limited selects the rounding: a fixed value
+// in 0..1 keeps every secondary channel in 0..l (the column factors are all in 0..1), so it
+// needs no limiting; any other value is limited as the converter does.
+template <bool Limited>
+TB_FIELD_CLONES void fillColumnHueRows(bool saturationFixed, float value, ColorFieldTexels& out) {
     const Tables& t = tables();
     for (int y = 0; y < kSize; ++y) {
         const float s = saturationFixed ? value : t.unit[y];
@@ -125,12 +176,18 @@ TB_FIELD_CLONES void fillColumnHueView(bool saturationFixed, float value, ColorF
         const std::uint32_t rowM = channelByte(m * 255.0f) * 0x010101u | kOpaque;
         std::uint32_t* row = out.rowWords(kSize - 1 - y);
         for (int x = 0; x < kSize; ++x) {
-            const float xv = roundedChannel((m + c * t.columnFactor[x]) * 255.0f);
-            const auto placed = static_cast<std::uint32_t>(
-                static_cast<std::int32_t>(xv * t.columnPlaceX[x]));
+            const float v = (m + c * t.columnFactor[x]) * 255.0f;
+            const float xv = Limited ? roundedChannel(v) : (v + kRoundMagic) - kRoundMagic;
+            // A whole number times a power of two: exact, so converting it is exact too.
+            const std::uint32_t placed = byteInRange(xv * t.columnPlaceX[x]);
             row[x] = (rowC & t.columnMaskC[x]) | (rowM & t.columnMaskM[x]) | placed;
         }
     }
+}
+
+void fillColumnHueView(bool saturationFixed, float value, ColorFieldTexels& out) {
+    if (value >= 0.0f && value <= 1.0f) fillColumnHueRows<false>(saturationFixed, value, out);
+    else fillColumnHueRows<true>(saturationFixed, value, out);
 }
 
 // Channel fields: one channel fixed, one per column, one per row; unquantised floats that

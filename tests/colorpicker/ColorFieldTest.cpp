@@ -80,7 +80,7 @@ TEST(ColorField, EveryModeMatchesThePerTexelConversion) {
         expectMatchesReference(ColorViewMode::Hue, h);
     for (ColorViewMode mode : {ColorViewMode::Saturation, ColorViewMode::Lightness, ColorViewMode::Red,
                                ColorViewMode::Green, ColorViewMode::Blue})
-        for (float v : {0.0f, 0.25f, 1.0f / 3.0f, 0.5f, 0.501960813f, 0.77f, 1.0f})
+        for (float v : {0.0f, 0.25f, 1.0f / 3.0f, 0.5f, 0.501960813f, 0.77f, 1.0f, -0.25f, 1.5f})
             expectMatchesReference(mode, v);
 }
 

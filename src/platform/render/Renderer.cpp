@@ -46,6 +46,18 @@ std::vector<std::uint32_t> toArgb(const Image& img, IntRect r, const std::array<
     return out;
 }
 
+bool allOpaque(const std::vector<std::uint32_t>& argb) {
+    std::uint32_t all = 0xFF000000u;
+    for (std::uint32_t p : argb) all &= p;
+    return (all & 0xFF000000u) == 0xFF000000u;
+}
+
+// Texels without any transparency are copied instead of blended: the same pixels for a
+// fraction of the work on the software renderer.
+void setBlendFor(SDL_Texture* tex, const std::vector<std::uint32_t>& argb) {
+    SDL_SetTextureBlendMode(tex, allOpaque(argb) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 bool safeFileName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
     for (char ch : name)
@@ -87,6 +99,8 @@ struct Renderer::Impl : DrawContext {
     Runtime& rt;
     SDL_Renderer* sdl = nullptr;
     int w = 0, h = 0;
+    // Only a software target gains from keeping copies at their drawn size; a GPU scales for free.
+    bool keepScaledCopies = false;
 
     SortingLayers ownLayers;
     SortingLayers* layers = &ownLayers;
@@ -129,6 +143,10 @@ struct Renderer::Impl : DrawContext {
         bool used = true;
     };
     std::map<TintKey, Tinted> tinted;
+    // Copies already scaled to the size they are drawn at, by (id, generation, texel rect, tint,
+    // drawn size): a scaled blend on the software renderer costs several times a 1:1 one.
+    using ScaleKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, std::uint32_t, int, int>;
+    std::map<ScaleKey, Tinted> scaled;
 
     std::unique_ptr<TextEngine> text;
 
@@ -157,6 +175,9 @@ struct Renderer::Impl : DrawContext {
         for (auto& [k, t] : tinted)
             if (t.tex) SDL_DestroyTexture(t.tex);
         tinted.clear();
+        for (auto& [k, t] : scaled)
+            if (t.tex) SDL_DestroyTexture(t.tex);
+        scaled.clear();
         text.reset();
     }
 
@@ -187,10 +208,10 @@ struct Renderer::Impl : DrawContext {
                 uploads.erase(t.id());
                 return nullptr;
             }
-            SDL_SetTextureBlendMode(u.tex, SDL_BLENDMODE_BLEND);
         }
         const auto px = toArgb(t.image(), {0, 0, t.width(), t.height()}, nullptr);
         SDL_UpdateTexture(u.tex, nullptr, px.data(), t.width() * 4);
+        setBlendFor(u.tex, px);
         u.life = t.lifeToken();
         u.generation = t.generation();
         u.tw = t.width();
@@ -225,23 +246,63 @@ struct Renderer::Impl : DrawContext {
             }
             const auto px = toArgb(t.image(), r, &tint);
             SDL_UpdateTexture(tex, nullptr, px.data(), r.w * 4);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            setBlendFor(tex, px);
             it = tinted.emplace(key, Tinted{t.lifeToken(), tex, true}).first;
         }
         it->second.used = true;
         return {it->second.tex, r.x, r.y, r.w, r.h};
     }
 
-    void sweepCaches() {
-        for (auto it = tinted.begin(); it != tinted.end();) {
+    // The texels rect of t (tinted) scaled to dw x dh the way the renderer scales a copy, made
+    // once and kept while it is drawn. Null when it cannot be made (the caller draws scaled).
+    SDL_Texture* scaledCopy(const Texture& t, IntRect rect, const std::array<std::uint8_t, 4>& tint, int dw, int dh) {
+        const std::uint32_t tk = (std::uint32_t{tint[0]} << 24) | (tint[1] << 16) | (tint[2] << 8) | tint[3];
+        ScaleKey key{t.id(), t.generation(), rect.x, rect.y, rect.w, rect.h, tk, dw, dh};
+        auto it = scaled.find(key);
+        if (it == scaled.end()) {
+            const bool white = tk == 0xFFFFFFFFu;
+            auto px = toArgb(t.image(), rect, white ? nullptr : &tint);
+            SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), rect.w, rect.h, 32, rect.w * 4,
+                                                                   SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Texture* tex = nullptr;
+            if (from && to) {
+                SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+                SDL_Rect all{0, 0, dw, dh};
+                if (SDL_BlitScaled(from, nullptr, to, &all) == 0) {
+                    tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh);
+                    if (tex) {
+                        SDL_UpdateTexture(tex, nullptr, to->pixels, to->pitch);
+                        SDL_SetTextureBlendMode(tex, allOpaque(px) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    }
+                }
+            }
+            if (from) SDL_FreeSurface(from);
+            if (to) SDL_FreeSurface(to);
+            if (!tex) return nullptr;
+            it = scaled.emplace(key, Tinted{t.lifeToken(), tex, true}).first;
+        }
+        it->second.used = true;
+        return it->second.tex;
+    }
+
+    // Drops what the frame just drawn did not use, or whose texture is gone.
+    template <typename Cache>
+    static void sweep(Cache& cache) {
+        for (auto it = cache.begin(); it != cache.end();) {
             if (!it->second.used || it->second.life.expired()) {
                 SDL_DestroyTexture(it->second.tex);
-                it = tinted.erase(it);
+                it = cache.erase(it);
             } else {
                 it->second.used = false;
                 ++it;
             }
         }
+    }
+
+    void sweepCaches() {
+        sweep(tinted);
+        sweep(scaled);
         for (auto it = uploads.begin(); it != uploads.end();) {
             if (it->second.life.expired()) {
                 if (it->second.tex) SDL_DestroyTexture(it->second.tex);
@@ -283,8 +344,14 @@ struct Renderer::Impl : DrawContext {
         if (r.empty()) return;
         const auto tb = tint.toBytes();
         if (tb[3] == 0) return;
-        const Source src = source(*tex, r, tb);
-        if (!src.tex) return;
+        // Where the texels come from; the texture itself is fetched (and a tinted copy made)
+        // only when it is drawn from directly.
+        const bool white = tb[0] == 255 && tb[1] == 255 && tb[2] == 255 && tb[3] == 255;
+        Source src = white ? Source{nullptr, 0, 0, tex->width(), tex->height()} : Source{nullptr, r.x, r.y, r.w, r.h};
+        auto fetch = [&] {
+            src.tex = source(*tex, r, tb).tex;
+            return src.tex != nullptr;
+        };
 
         const float fw = static_cast<float>(sprite.fullWidth()), fh = static_cast<float>(sprite.fullHeight());
         // The drawn texels inside the full rect, in normalised coordinates (v up).
@@ -311,7 +378,7 @@ struct Renderer::Impl : DrawContext {
         };
 
         if (fill.method == FillMethod::Radial360 && amount < 1.0f) {
-            drawRadial(src, amount, fill.fromEnd, u0, u1, v0, v1, at, texel);
+            if (fetch()) drawRadial(src, amount, fill.fromEnd, u0, u1, v0, v1, at, texel);
             return;
         }
 
@@ -335,10 +402,27 @@ struct Renderer::Impl : DrawContext {
         }
         if (std::fabs(angle) < 1e-3) angle = 0;
         const SDL_FRect d{c.x - qw * 0.5f, c.y - qh * 0.5f, qw, qh};
-        if (angle == 0 && flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(sdl, src.tex, &s, &d);
-        else
-            SDL_RenderCopyExF(sdl, src.tex, &s, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (angle != 0 || flip != SDL_FLIP_NONE) {
+            if (fetch())
+                SDL_RenderCopyExF(sdl, src.tex, &s, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        // The renderer places a copy at whole pixels, cutting the fractions off; a copy kept at
+        // that size is then drawn 1:1. Only for texels inside the sprite's rect (rounding may
+        // reach past it, which the renderer clips), and not for copies far larger than the
+        // screen, which would mostly be cut off.
+        const SDL_Rect whole{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
+                             static_cast<int>(d.h)};
+        const IntRect texels{s.x + src.ox, s.y + src.oy, s.w, s.h};
+        const bool keep = keepScaledCopies && (whole.w != s.w || whole.h != s.h) && whole.w > 0 && whole.h > 0 &&
+                          std::int64_t{whole.w} * whole.h <= std::int64_t{4} * w * h && texels.x >= r.x &&
+                          texels.y >= r.y && texels.x + texels.w <= r.x + r.w && texels.y + texels.h <= r.y + r.h;
+        if (keep)
+            if (SDL_Texture* copy = scaledCopy(*tex, texels, tb, whole.w, whole.h)) {
+                SDL_RenderCopy(sdl, copy, nullptr, &whole);
+                return;
+            }
+        if (fetch()) SDL_RenderCopyF(sdl, src.tex, &s, &d);
     }
 
     template <typename At, typename Texel>
@@ -664,6 +748,9 @@ void Renderer::dropCaches() {
     for (auto& [k, t] : impl_->tinted)
         if (t.tex) SDL_DestroyTexture(t.tex);
     impl_->tinted.clear();
+    for (auto& [k, t] : impl_->scaled)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    impl_->scaled.clear();
     for (auto it = impl_->uploads.begin(); it != impl_->uploads.end();) {
         if (it->second.life.expired()) {
             if (it->second.tex) SDL_DestroyTexture(it->second.tex);
@@ -678,6 +765,9 @@ void Renderer::dropCaches() {
 void Renderer::attachTarget(SDL_Renderer* renderer, int width, int height) {
     impl_->releaseAll();
     impl_->sdl = renderer;
+    SDL_RendererInfo info{};
+    impl_->keepScaledCopies = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     targetResized(width, height);
 }
 

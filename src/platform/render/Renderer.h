@@ -69,7 +69,8 @@ public:
                            CaptureDone done = {});
     // Captures waiting for the frame's end or being written.
     int pendingCaptures() const;
-    // Frees cached tinted copies and text textures (also done by Runtime::unloadUnusedAssets).
+    // Frees cached tinted and scaled copies and text textures (also done by
+    // Runtime::unloadUnusedAssets).
     void dropCaches();
 
 protected:
