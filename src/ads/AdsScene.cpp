@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiBuilder.h"
 
 namespace ads {
 
@@ -25,34 +26,23 @@ tb::AdSettings adSettings(tb::Runtime& rt) {
     return s ? s->ads : tb::AdSettings{};
 }
 
-tb::Text& addLabel(tb::Runtime& rt, tb::GameObject& parent, const char* name, const char* text,
-                   int size, tb::Color colour) {
-    auto& o = rt.createObject(name, &parent);
-    tb::RectTransform::of(o).stretch();
-    auto& label = o.addComponent<tb::Text>();
-    label.setText(text);
-    label.setFontSize(size);
-    label.setAlignment(tb::TextAnchor::MiddleCenter);
-    label.setColor(colour);
-    return label;
+tb::Text& addLabel(tb::ui::UiBuilder& b, tb::GameObject& parent, const char* name, const char* text, int size,
+                   tb::Color colour) {
+    return b.text(b.stretched(name, parent), text, size, colour);
 }
 
-tb::Button& addButton(tb::Runtime& rt, tb::GameObject& parent, const char* name, const char* text,
+tb::Button& addButton(tb::ui::UiBuilder& b, tb::GameObject& parent, const char* name, const char* text,
                       tb::Vec2 position) {
-    auto& o = rt.createObject(name, &parent);
-    tb::RectTransform::of(o).place({0.5f, 0.5f}, {0.5f, 0.5f}, position, {220, 64});
-    auto& image = o.addComponent<tb::UiImage>();
-    image.setColor(kButton);
-    auto& button = o.addComponent<tb::Button>();
-    button.setTargetGraphic(&image);
-    addLabel(rt, o, "Text", text, 28, kWhite);
+    auto& o = b.centred(name, parent, position, {220, 64});
+    b.plain(o, kButton);
+    auto& button = b.button(o, nullptr, {});
+    addLabel(b, o, "Text", text, 28, kWhite);
     return button;
 }
 
-tb::GameObject& addPanel(tb::Runtime& rt, tb::GameObject& parent, const char* name) {
-    auto& o = rt.createObject(name, &parent);
-    tb::RectTransform::of(o).stretch();
-    o.addComponent<tb::UiImage>().setColor(kPanel);
+tb::GameObject& addPanel(tb::ui::UiBuilder& b, tb::GameObject& parent, const char* name) {
+    auto& o = b.stretched(name, parent);
+    b.plain(o, kPanel);
     o.setActive(false);
     return o;
 }
@@ -66,28 +56,27 @@ tb::GameObject* buildMediator(tb::Runtime& rt, tb::GameObject* parent) {
     prompts.setSortingOrder(100);
     prompts.gameObject().addComponent<tb::CanvasScaler>();
     mediator.Canvas_Prompts = &prompts.gameObject();
-    mediator.No_Internet_Panel = &addPanel(rt, prompts.gameObject(), "No_Internet_Panel");
-    mediator.Review_Panel = &addPanel(rt, prompts.gameObject(), "Review_Panel");
-    mediator.Fading_Panel = &addPanel(rt, prompts.gameObject(), "Fading_Panel");
+    tb::ui::UiBuilder b(rt);
+    mediator.No_Internet_Panel = &addPanel(b, prompts.gameObject(), "No_Internet_Panel");
+    mediator.Review_Panel = &addPanel(b, prompts.gameObject(), "Review_Panel");
+    mediator.Fading_Panel = &addPanel(b, prompts.gameObject(), "Fading_Panel");
 
     // Nothing in the game shows the in-house advert; its buttons are what a scene that does
     // would want: visiting the promoted app and closing, each with its event.
-    auto& inHouse = addPanel(rt, prompts.gameObject(), "In_House_Ad_Panel");
+    auto& inHouse = addPanel(b, prompts.gameObject(), "In_House_Ad_Panel");
     mediator.In_House_Ad_Panel = &inHouse;
     auto& ad = inHouse.addComponent<Inhouse_Ads>();
     const auto* settings = rt.services().get<tb::Settings>();
     ad.AND_URL = settings && !settings->promotedAppPage.empty() ? settings->promotedAppPage
                                                                 : tb::kDefaultPromotedAppPage;
-    auto& card = rt.createObject("Card", &inHouse);
-    tb::RectTransform::of(card).place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 380});
-    card.addComponent<tb::UiImage>().setColor(kCard);
-    auto& title = rt.createObject("Title", &card);
-    tb::RectTransform::of(title).place({0.5f, 1}, {0.5f, 1}, {0, -30}, {600, 120});
-    addLabel(rt, title, "Text", "Try Tailorbird Threads", 44, kInk);
-    auto& visit = addButton(rt, card, "Visit", "Visit", {-130, -110});
+    auto& card = b.centred("Card", inHouse, {0, 0}, {640, 380});
+    b.plain(card, kCard);
+    auto& title = b.rect("Title", card, {0.5f, 1}, {0.5f, 1}, {0, -30}, {600, 120});
+    addLabel(b, title, "Text", "Try Tailorbird Threads", 44, kInk);
+    auto& visit = addButton(b, card, "Visit", "Visit", {-130, -110});
     visit.bindOperation(ad, "Goto_URL");
     visit.bindOperation(mediator, "Show_InHouse_Ad_OnClick_Event");
-    auto& close = addButton(rt, card, "Close", "Close", {130, -110});
+    auto& close = addButton(b, card, "Close", "Close", {130, -110});
     close.bindOperation(mediator, "Show_InHouse_Ad_OnClose_Event");
     tb::Ref<tb::GameObject> panel(&inHouse);
     close.onClick.connect([panel] {
@@ -111,13 +100,11 @@ AdsObjects buildAdsObjects(tb::Runtime& rt, tb::GameObject& canvas) {
     out.manager->IsTestIds = adSettings(rt).useTestIds;
 
     // The countdown: a strip across the top that does not take touches, so editing goes on.
-    auto& panel = rt.createObject("Ads_withDelay", &canvas);
-    tb::RectTransform::of(panel).place({0.5f, 1}, {0.5f, 1}, {0, -90}, {720, 90});
-    auto& backing = panel.addComponent<tb::UiImage>();
-    backing.setColor(kPanel);
-    backing.setRaycastTarget(false);
+    tb::ui::UiBuilder b(rt);
+    auto& panel = b.rect("Ads_withDelay", canvas, {0.5f, 1}, {0.5f, 1}, {0, -90}, {720, 90});
+    b.plain(panel, kPanel).setRaycastTarget(false);
     out.countdown = &panel.addComponent<Ads_withDelay>();
-    auto& label = addLabel(rt, panel, "_IntructionText", "", 34, kWhite);
+    auto& label = addLabel(b, panel, "_IntructionText", "", 34, kWhite);
     out.countdown->_IntructionText = &label;
     label.gameObject().setActive(false);
     panel.setActive(false);

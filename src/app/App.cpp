@@ -72,11 +72,13 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
     // The store writes what the last frame changed; then the scene goes before its services, and
-    // the renderer (which finishes queued captures) before the runtime it draws.
+    // the renderer (which finishes queued captures) before the runtime it draws. The sprite
+    // library signs itself off the runtime's services, so it too goes before the runtime.
     if (prefs_) prefs_->flush();
     notifications_.reset();
     if (runtime_) {
         renderer_.reset();
+        sprites_.reset();
         runtime_.reset();
     }
     http_.reset();
@@ -321,8 +323,10 @@ bool App::pumpEvents() {
     InputState& input = Input::of(*runtime_);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_->window(), &ww, &wh);
-    const Vec2 scale{ww > 0 ? static_cast<float>(runtime_->screen.width) / static_cast<float>(ww) : 1.0f,
-                     wh > 0 ? static_cast<float>(runtime_->screen.height) / static_cast<float>(wh) : 1.0f};
+    const Vec2 frame{static_cast<float>(runtime_->screen.width), static_cast<float>(runtime_->screen.height)};
+    const SdlWindowScale scale{{ww > 0 ? frame.x / static_cast<float>(ww) : 1.0f, wh > 0 ? frame.y / static_cast<float>(wh) : 1.0f},
+                               frame};
+    if (!sdlInput_) sdlInput_ = std::make_unique<SdlInput>(input);
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -331,7 +335,7 @@ bool App::pumpEvents() {
         } else if (e.type == SDL_QUIT) {
             open = false;
         } else {
-            feedSdlEvent(e, input, scale);
+            sdlInput_->feed(e, scale);
         }
     }
     return open && !quitRequested;

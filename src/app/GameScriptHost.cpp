@@ -138,6 +138,15 @@ bool GameScriptHost::capture(const std::string& path, std::string& why) {
     return true;
 }
 
+void GameScriptHost::settleBackgroundWork() {
+    auto* renderer = rt_.services().get<Renderer>();
+    if (!renderer || renderer->pendingWrites() == 0) return;
+    // Completions reach the game through the main-thread queue, which the frame drains first.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (renderer->pendingWrites() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 bool GameScriptHost::finishCaptures(std::string& why) {
     if (captures_.empty()) return true;
     auto* renderer = rt_.services().get<Renderer>();

@@ -25,6 +25,7 @@ public:
     bool key(const std::string& name) override;
     bool capture(const std::string& path, std::string& why) override;
     bool finishCaptures(std::string& why) override;
+    void settleBackgroundWork() override;
     std::optional<std::string> textOf(GameObject& target) override;
     bool writeState(const std::string& path, std::string& why) override;
 

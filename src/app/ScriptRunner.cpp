@@ -32,6 +32,7 @@ GameObject* ScriptRunner::resolve(Runtime& runtime, const std::string& path) {
 
 void ScriptRunner::frames(long long n) {
     for (long long i = 0; i < n && !quit_; ++i) {
+        host_.settleBackgroundWork();
         if (!stepper_) rt_.step(frame_);
         else if (!stepper_()) quit_ = interrupted_ = true;
     }

@@ -31,6 +31,9 @@ public:
     // After that frame: waits until the queued captures are written; false with `why` when one
     // failed.
     virtual bool finishCaptures(std::string& /*why*/) { return true; }
+    // Before each frame of a script: waits for pictures still being written on other threads, so
+    // game time cannot run ahead of them however fast the frames are.
+    virtual void settleBackgroundWork() {}
     // The text a label or input field on the object shows, if it has one.
     virtual std::optional<std::string> textOf(GameObject& target) = 0;
     // Game state dump for the `state` command; false with `why` when the scene has none.

@@ -1,15 +1,40 @@
 #pragma once
-// The window's SDL events as the game's input: the left button (and a single touch, which SDL
-// reports as the mouse) is the pointer, the keys the game knows are keys, typed text is text.
+// The window's SDL events as the game's input: the left button or the first finger down is the
+// pointer, the keys the game knows are keys, typed text is text.
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/Math.h"
+
 union SDL_Event;
 
 namespace tb {
 
 class InputState;
-struct Vec2;
 
-// Feeds one event; `pixelsPerPoint` turns window points into frame pixels (they differ on dense
-// screens). False when the event is not input.
-bool feedSdlEvent(const SDL_Event& event, InputState& input, Vec2 pixelsPerPoint);
+// The window's size as the translation needs it: `pixelsPerPoint` turns the mouse's window
+// points into frame pixels (they differ on dense screens); `framePixels` is the frame a touch's
+// 0..1 coordinates span.
+struct SdlWindowScale {
+    Vec2 pixelsPerPoint{1, 1};
+    Vec2 framePixels;
+};
+
+class SdlInput {
+public:
+    explicit SdlInput(InputState& input) : input_(input) {}
+
+    // Feeds one event; false when it is not input the game reads.
+    bool feed(const SDL_Event& event, const SdlWindowScale& scale);
+
+private:
+    void pointerTo(Vec2 at);
+
+    InputState& input_;
+    // The finger that is the pointer while it is down; other fingers are ignored.
+    std::optional<std::int64_t> finger_;
+    bool mouseHeld_ = false;  // the left button is the pointer and is down
+    std::optional<Vec2> last_;  // the pointer position last fed
+};
 
 }  // namespace tb

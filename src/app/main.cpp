@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path assets =
             options.assetDir.empty() ? std::filesystem::path(TB_DEFAULT_ASSET_DIR) : std::filesystem::path(options.assetDir);
         const auto result = content::writeLookbook(lookbookDir, assets);
+        content::releaseFontCaches();
         std::printf("wrote %zu sheets into %s", result.sheets.size(), lookbookDir.c_str());
         if (result.missing > 0) std::printf(" (%d pictures missing)", result.missing);
         std::puts("");

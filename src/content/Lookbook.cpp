@@ -1,6 +1,7 @@
 #include "content/Lookbook.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -392,6 +393,11 @@ LookbookResult writeLookbook(const fs::path& dir, const fs::path& assetsDir,
 
 LookbookResult writeLookbook(const fs::path& dir, const fs::path& assetsDir) {
   return writeLookbook(dir, assetsDir, catalogueLookbook());
+}
+
+void releaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 }  // namespace content

@@ -40,6 +40,10 @@ LookbookResult writeLookbook(const std::filesystem::path& dir, const std::filesy
                              const LookbookSource& source);
 LookbookResult writeLookbook(const std::filesystem::path& dir, const std::filesystem::path& assetsDir);
 
+// Frees the font caches cairo and fontconfig keep for the whole process, so a leak check at
+// exit sees only our own memory. Call once at the end, when nothing draws any more.
+void releaseFontCaches();
+
 }  // namespace content
 
 namespace tb::content {

@@ -11,6 +11,7 @@
 #include "editor/PlusAnimation.h"
 #include "editor/ResourceManager.h"
 #include "editor/Thumbnails.h"
+#include "shell/HomeScreen.h"
 #include "shell/ShellObjects.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -160,6 +161,31 @@ GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, cons
     return panel;
 }
 
+// While the picker is open its button wears the plain tab of the category's button; this puts
+// the category's icon on it, so the player sees what the colour goes to.
+class PickerCategoryIcon : public tb::Behaviour {
+public:
+    tb::Ref<tb::GameObject> icon;
+    tb::Ref<CanvasController> cc;
+    tb::SpritePtr closedSprite;
+    std::vector<tb::SpritePtr> icons;  // by category index
+
+    void update() override {
+        auto* img = gameObject().getComponent<tb::UiImage>();
+        if (!img || !icon) return;
+        const bool open = img->sprite() != closedSprite;
+        const int category = cc ? cc->SelectButon : -1;
+        tb::SpritePtr s = open && category >= 0 && category < static_cast<int>(icons.size())
+                              ? icons[static_cast<std::size_t>(category)]
+                              : nullptr;
+        icon->setActive(s != nullptr);
+        if (s)
+            if (auto* iconImage = icon->getComponent<tb::UiImage>(); iconImage && iconImage->sprite() != s)
+                iconImage->setSprite(s);
+    }
+    std::string_view typeName() const override { return "PickerCategoryIcon"; }
+};
+
 }  // namespace
 
 // ---- extensions
@@ -293,9 +319,10 @@ void buildMainScene(tb::SceneBuild& build) {
             GameObject& bar = b.stretched(barName, panel);
             b.fill(bar, uiFile(ui::kBar), kBarColour);
             GameObject& viewport = b.stretched("Viewport", bar);
-            tb::RectTransform::of(viewport).stretch(16, 10, 16, 10);
             // Pivot on the left, so the content rests at x = 0 (where the category bar rewinds it).
+            // The margins are set after the pivot: they are measured from it.
             tb::RectTransform::of(viewport).setPivot({0, 0.5f});
+            tb::RectTransform::of(viewport).stretch(16, 10, 16, 10);
             viewport.addComponent<tb::RectMask2D>();
             auto& scroll = viewport.addComponent<tb::ScrollRect>();
             scroll.vertical = false;
@@ -314,7 +341,14 @@ void buildMainScene(tb::SceneBuild& build) {
             if (std::string_view op = removalOp(category); !op.empty() && itemCount(character, category) > 0) {
                 GameObject& remove = slotAt("Remove");
                 b.image(remove, uiFile(ui::kRemove), kPaper);
-                b.button(remove, &gm, op);
+                // Taking the item off also takes the ring off its thumbnail, so the bar does not
+                // show as worn what no longer is.
+                b.button(remove, &gm, op).onClick.connect([ringRef = tb::Ref<GameObject>(&ring),
+                                                           manuRef = tb::Ref<GameObject>(&manu)] {
+                    if (!ringRef || !manuRef) return;
+                    ringRef->setParent(manuRef.get(), false);
+                    ringRef->setLocalPosition({-4000, 0, 0});
+                });
             }
             const int offered = offeredCount(character, category);
             for (int option = 0; option < offered; ++option) {
@@ -361,11 +395,12 @@ void buildMainScene(tb::SceneBuild& build) {
     }
 
     // Editor buttons along the top.
-    GameObject& mainButtons = b.stretched("MainButtons", editorRoot);
+    GameObject& mainButtons = b.stretched("MainButtons", manu);
     gm.MainButtons = &mainButtons;
     const Vec2 topLeft{0, 1}, topRight{1, 1};
-    // Outside the main buttons: the picker hides those, and home must stay in reach.
-    b.iconButton("Home", editorRoot, topLeft, {64, -60}, kTopButton, ui::kHome, &gm, "HomePanelShow", {}, "Home");
+    // Outside the main buttons: the picker hides those, and home must stay in reach. On the menu
+    // panel, so the finished-character step (which hides it) can put its back button there.
+    b.iconButton("Home", manu, topLeft, {64, -60}, kTopButton, ui::kHome, &gm, "HomePanelShow", {}, "Home");
 
     // The category bar shrinks the plus button's holder to 0.55 for most categories, so it is
     // drawn large enough to read at that scale.
@@ -377,11 +412,11 @@ void buildMainScene(tb::SceneBuild& build) {
     GameObject& plus = b.iconButton("plusbutton", plusHolder, {0.5f, 0.5f}, {0, 0}, kPlusSize, ui::kPlus, &cc,
                                     "plusButtonBress");
     cc.plusbutton = &plus;
-    GameObject& plus2 = b.rect("plusbutton2", mainButtons, topRight, {0.5f, 0.5f}, {-64, -128}, {120, 26});
-    b.text(plus2, "More", 20, kInk);
+    GameObject& plus2 = b.rect("plusbutton2", mainButtons, topRight, {0.5f, 0.5f}, {-64, -118}, {120, 26});
+    b.text(plus2, "More", 18, kInk);
     cc.plusbutton2 = &plus2;
 
-    GameObject& drawer = b.rect("drawobjects", mainButtons, topRight, {0.5f, 1}, {-64, -112}, {110, 300});
+    GameObject& drawer = b.rect("drawobjects", mainButtons, topRight, {0.5f, 1}, {-64, -112}, {110, 210});
     b.fill(drawer, uiFile(ui::kPanel), kPaper);
     drawer.setActive(false);
     cc.drawobjects = &drawer;
@@ -392,32 +427,62 @@ void buildMainScene(tb::SceneBuild& build) {
     swap.setActive(false);
     cc.wsip = &swap;
 
-    // Colour controls: the picker button and the swatch of the background colour.
+    // Colour controls: the picker button and the swatch of the background colour. They sit on
+    // the left, outside the main buttons: the open picker hides those and covers the right-hand
+    // side, and its button (showing the category being coloured) is how the player closes it.
     // Drawn at twice the size: the editor shows it at half scale (a little more while open).
-    GameObject& pickerButton = b.iconButton("pickerButon", mainButtons, topRight, {-276, -60}, kTopButton * 2,
+    GameObject& pickerButton = b.iconButton("pickerButon", manu, topLeft, {170, -60}, kTopButton * 2,
                                             ui::kPicker, &gm, "showColorPicker");
     pickerButton.setLocalScale({0.5f, 0.5f, 0.5f});
     gm.pickerButon = &pickerButton;
     gm.colorpicker = pickerButton.getComponent<tb::UiImage>()->sprite();
-    GameObject& swatch = b.rect("ColourHint", mainButtons, topRight, {0.5f, 0.5f}, {-276, -118}, {120, 26});
-    b.text(swatch, "Colour", 18, kInk);
+    {
+        GameObject& icon = b.stretched("CategoryIcon", pickerButton);
+        tb::RectTransform::of(icon).stretch(16, 16, 16, 16);
+        b.image(icon, {}, kPaper).setRaycastTarget(false);
+        icon.setActive(false);
+        auto& follow = pickerButton.addComponent<PickerCategoryIcon>();
+        follow.icon = &icon;
+        follow.cc = &cc;
+        follow.closedSprite = gm.colorpicker;
+        for (int category = 0; category < kCategoryCount; ++category)
+            follow.icons.push_back(spriteOrPlaceholder(rt, categoryIconFile(category)));
+    }
+    GameObject& swatch = b.rect("ColourHint", manu, topLeft, {0.5f, 0.5f}, {170, -118}, {120, 26});
+    b.text(swatch, "Colour", 18, kInk).setRaycastTarget(false);
     for (GameObject* control : {&pickerButton, &swatch}) {
         control->setActive(false);
         cc.colorPalet.push_back(control);
         gm.colorPalet.push_back(control);
     }
-    GameObject& backSwatch = b.rect("BackColourSwatch", mainButtons, topRight, {0.5f, 0.5f}, {-362, -60}, {48, 48});
-    b.image(backSwatch, uiFile(ui::kWhite), {1, 1, 1, 1});
+    GameObject& backSwatch = b.rect("BackColourSwatch", manu, topLeft, {0.5f, 0.5f}, {252, -60}, {48, 48});
+    b.image(backSwatch, uiFile(ui::kWhite), {1, 1, 1, 1}).setRaycastTarget(false);
+    // A thin border, so a white or pale background colour still reads as a swatch.
+    auto border = [&](GameObject& swatchObject) {
+        for (int edge = 0; edge < 4; ++edge) {
+            const bool across = edge < 2;
+            const Vec2 anchor = across ? Vec2{0.5f, edge == 0 ? 0.f : 1.f} : Vec2{edge == 2 ? 0.f : 1.f, 0.5f};
+            GameObject& line = b.rect("Border", swatchObject, anchor, {0.5f, 0.5f}, {0, 0},
+                                      across ? Vec2{51, 3} : Vec2{3, 51});
+            line.addComponent<tb::UiImage>().setColor(kInk);
+            line.getComponent<tb::UiImage>()->setRaycastTarget(false);
+        }
+    };
+    border(backSwatch);
     backSwatch.setActive(false);
     GameObject& drawerSwatch = b.rect("DrawerSwatch", drawer, {0.5f, 0}, {0.5f, 0}, {0, 24}, {48, 48});
-    b.image(drawerSwatch, uiFile(ui::kWhite), {1, 1, 1, 1});
+    b.image(drawerSwatch, uiFile(ui::kWhite), {1, 1, 1, 1}).setRaycastTarget(false);
+    border(drawerSwatch);
     gm.BackColor.resize(3);
     gm.BackColor[1] = &backSwatch;
     gm.BackColor[2] = &drawerSwatch;
 
     // Finished-character step.
     GameObject& doneStep = b.stretched("DoneStep", editorRoot);
-    gm.DoneButtons.push_back(&done);
+    // Done button 0 is the drawer that holds the done button: the step closes it, and going back
+    // leaves it closed but still opened by the plus button, so the character can be finished again.
+    gm.DoneButtons.push_back(&drawer);
+    (void)done;
     GameObject& back = b.iconButton("DoneBack", doneStep, topLeft, {64, -60}, kTopButton, ui::kArrowLeft, &gm,
                                     "SetBack", {}, "Back");
     back.setActive(false);
@@ -457,17 +522,20 @@ void buildMainScene(tb::SceneBuild& build) {
     // ---- home panel
     GameObject& home = b.stretched("MainPanel", root);
     b.fill(home, profileFile(true, 0), kPaper);
-    // The backdrop carries the title; the two characters stand on its pedestals.
-    GameObject& prompt = b.rect("Prompt", home, {0.5f, 1}, {0.5f, 1}, {0, -196}, {900, 50});
+    // The backdrop carries the title; the two characters stand on its pedestals. The backdrop
+    // stretches to the screen, so what sits on it is anchored at the same fractions of its height.
+    constexpr float kPromptAt = 1 - 221.f / 720;
+    constexpr float kChoicesAt = 1 - 440.f / 720;
+    GameObject& prompt = b.rect("Prompt", home, {0.5f, kPromptAt}, {0.5f, 0.5f}, {0, 0}, {900, 50});
     b.text(prompt, "Who will you dress today?", 32, kInk);
-    GameObject& female = b.rect("Female", home, {0.5f, 0.5f}, {0.5f, 0.5f}, {-282, -80}, {260, 300});
+    GameObject& female = b.rect("Female", home, {0.5f, kChoicesAt}, {0.5f, 0.5f}, {-282, 0}, {260, 300});
     b.image(female, uiFile(ui::kGirl), kAccent);
     b.button(female, &gm, "StartNewGame", 1);
-    GameObject& male = b.rect("Male", home, {0.5f, 0.5f}, {0.5f, 0.5f}, {282, -80}, {260, 300});
+    GameObject& male = b.rect("Male", home, {0.5f, kChoicesAt}, {0.5f, 0.5f}, {282, 0}, {260, 300});
     b.image(male, uiFile(ui::kBoy), {0.45f, 0.62f, 0.86f, 1});
     b.button(male, &gm, "StartNewGame", 2);
     b.iconButton("GalleryButton", home, {0.5f, 0}, {0, 90}, 100, ui::kGallery, &gm, "ShowGallery", {}, "Gallery");
-    GameObject& hand = b.rect("hand", home, {0.5f, 0.5f}, {0, 1}, {-232, -150}, {110, 110});
+    GameObject& hand = b.rect("hand", home, {0.5f, kChoicesAt}, {0, 1}, {-232, -70}, {110, 110});
     b.image(hand, uiFile(ui::kHand), kInk).setRaycastTarget(false);
     hand.setActive(false);
     auto& hint = home.addComponent<MainPanel>();
@@ -494,8 +562,9 @@ void buildMainScene(tb::SceneBuild& build) {
     leave.setActive(false);
     gm.panelHome = &leave;
 
-    // Under the home button, clear of the character and of the top row of buttons.
-    GameObject& net = b.rect("NetPanel", overlays, {0, 1}, {0, 1}, {16, -146}, {420, 96});
+    // Under the home button, clear of the character and of the top row of buttons. Part of the
+    // editor, so the home panel covers it rather than the title.
+    GameObject& net = b.rect("NetPanel", editorRoot, {0, 1}, {0, 1}, {16, -146}, {420, 96});
     b.fill(net, uiFile(ui::kNotice), kPaper);
     GameObject& netIcon = b.rect("Icon", net, {0, 0.5f}, {0, 0.5f}, {14, 0}, {64, 64});
     b.image(netIcon, uiFile(ui::kNoNet), kAccent).setRaycastTarget(false);
@@ -507,6 +576,16 @@ void buildMainScene(tb::SceneBuild& build) {
 
     GameObject& cover = b.stretched("loading", overlays);
     b.fill(cover, uiFile(ui::kLoading), kPaper);
+    // The loading screen's bar, full, where that screen left it: the hand-over does not look
+    // like a stall while the cover waits to lift.
+    {
+        GameObject& track = b.rect("Bar", cover, {0.5f, 0}, {0.5f, 0.5f}, {0, 150}, {720, 48});
+        b.fill(track, uiFile(ui::kLoadingBar), {0.55f, 0.45f, 0.6f, 1}).setRaycastTarget(false);
+        GameObject& full = b.stretched("Fill", track);
+        b.fill(full, uiFile(ui::kLoadingFill), {1.0f, 0.55f, 0.7f, 1}).setRaycastTarget(false);
+        GameObject& label = b.rect("Label", cover, {0.5f, 0}, {0.5f, 0.5f}, {0, 95}, {720, 48});
+        b.text(label, HomeScreen::labelFor(1), 28, {0.3f, 0.2f, 0.35f, 1}).setRaycastTarget(false);
+    }
     gm.loading = &cover;
 
     // The display-profile pictures, in the order of their resource folders.
@@ -534,7 +613,9 @@ void buildMainScene(tb::SceneBuild& build) {
         picker.setActive(false);
         gm.picker = &picker;
     }
-    // The loading cover stays on top of whatever the extensions added.
+    // The question about leaving is answered over an open picker; the loading cover stays on top
+    // of whatever the extensions added.
+    leave.setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
     cover.setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
 }
 

@@ -144,7 +144,12 @@ void CanvasController::setCanvasMode(bool overlay) {
 void CanvasController::SelectedButton(int buton) {
     tb::Runtime& rt = runtime();
     auto* gm = gameManager();
-    if (gm) show(gm->picker.get(), false);
+    if (gm && gm->picker && gm->picker->activeSelf()) {
+        show(gm->picker.get(), false);
+        // The open picker had hidden the main buttons; without them the player could not
+        // reach the drawer or finish the character until the picker button came back.
+        show(gm->MainButtons.get(), true);
+    }
     show(at(CharItems, character - 1), true);
     editor::playSound(rt, sc, "ButtonClickPlay2");
     for (auto& c : colorPalet) show(c.get(), false);

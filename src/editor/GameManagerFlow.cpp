@@ -195,6 +195,15 @@ void GameManager::edit() {
 
 void GameManager::SetBack() {
     show(ManuPanel.get(), true);
+    // Back before the step's next button: its share, save and edit buttons would otherwise stay
+    // over the editor's category bar.
+    show(ShareButton.get(), false);
+    show(SaveButton.get(), false);
+    show(editButton.get(), false);
+    // Nor may the step's pending next button turn up over the editor later, and the canvas
+    // goes back to the overlay it waits in.
+    cancelInvoke("NextStageOpen");
+    setOverlay(can, true);
     if (CanvasController* cc = canvasController()) {
         cc->SetPlayGround();
         cc->SelectedButton(0);

@@ -1,8 +1,7 @@
 #include "gallery/GalleryScene.h"
 
-#include <filesystem>
-
 #include "content/UiArt.h"
+#include "content/UiKit.h"
 #include "editor/CanvasController.h"
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
@@ -14,7 +13,6 @@
 #include "gallery/ScrollSnapRect.h"
 #include "gallery/Test.h"
 #include "platform/core/Log.h"
-#include "platform/render/SpriteLibrary.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
@@ -35,105 +33,47 @@ void GalleryPanel::Close() {
 namespace gallery {
 namespace {
 
-const tb::Color kInk{0.25f, 0.18f, 0.30f, 1};
-const tb::Color kPaper{1, 0.97f, 0.94f, 1};
-const tb::Color kAccent{0.93f, 0.42f, 0.55f, 1};
-const tb::Color kDim{0.10f, 0.05f, 0.12f, 0.62f};
-const tb::Color kSlot{0.86f, 0.82f, 0.90f, 1};
+// The shared interface colours.
+using namespace content::palette;
+using Builder = tb::ui::UiBuilder;
 
 constexpr float kEntry = 128;
 constexpr float kEntryStep = 136;
 constexpr float kPageWidth = 560, kPageHeight = 330;
 
-class Builder {
-public:
-    explicit Builder(tb::Runtime& rt) : rt_(rt) {}
+GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
+                       tb::Behaviour* target, std::string_view op, std::any arg = {}) {
+    GameObject& o = b.centred(name, parent, pos, {220, 72});
+    b.image(o, content::ui::kButton, kAccent);
+    b.button(o, target, op, std::move(arg));
+    GameObject& l = b.stretched("Label", o);
+    b.text(l, label, 28, {1, 1, 1, 1});
+    return o;
+}
 
-    GameObject& rect(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-        GameObject& o = rt_.createObject(name, &parent);
-        tb::RectTransform::of(o).place(anchor, pivot, pos, size);
-        return o;
-    }
-    GameObject& stretched(const std::string& name, GameObject& parent) {
-        GameObject& o = rt_.createObject(name, &parent);
-        tb::RectTransform::of(o).stretch();
-        return o;
-    }
-    tb::SpritePtr sprite(std::string_view icon) {
-        auto* library = rt_.services().get<tb::SpriteLibrary>();
-        const std::string path = content::uiFile(icon);
-        if (!library || library->root().empty() || !std::filesystem::exists(library->root() / path)) return nullptr;
-        return library->load(path);
-    }
-    tb::UiImage& image(GameObject& o, std::string_view icon, tb::Color fallback) {
-        auto& img = o.addComponent<tb::UiImage>();
-        tb::SpritePtr s = icon.empty() ? nullptr : sprite(icon);
-        img.setSprite(s);
-        img.setColor(s ? tb::Color{1, 1, 1, 1} : fallback);
-        img.setPreserveAspect(static_cast<bool>(s));
-        return img;
-    }
-    tb::Text& text(GameObject& o, const std::string& value, int size, tb::Color colour) {
-        auto& t = o.addComponent<tb::Text>();
-        t.setText(value);
-        t.setFontSize(size);
-        t.setColor(colour);
-        t.setAlignment(tb::TextAnchor::MiddleCenter);
-        return t;
-    }
-    tb::Button& button(GameObject& o, tb::Behaviour* target, std::string_view op, std::any arg = {}) {
-        auto& b = o.addComponent<tb::Button>();
-        b.setTargetGraphic(o.getComponent<tb::Graphic>());
-        if (target) b.bindOperation(*target, op, std::move(arg));
-        return b;
-    }
-    GameObject& iconButton(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pos, float size,
-                           std::string_view icon, tb::Behaviour* target, std::string_view op, std::any arg = {},
-                           const std::string& caption = {}) {
-        GameObject& o = rect(name, parent, anchor, {0.5f, 0.5f}, pos, {size, size});
-        image(o, icon, kAccent);
-        button(o, target, op, std::move(arg));
-        if (!caption.empty()) {
-            GameObject& c = rect("Caption", o, {0.5f, 0}, {0.5f, 1}, {0, -2}, {size + 60, 24});
-            text(c, caption, 18, kInk);
-        }
-        return o;
-    }
-    GameObject& textButton(const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
-                           tb::Behaviour* target, std::string_view op, std::any arg = {}) {
-        GameObject& o = rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {220, 72});
-        image(o, content::ui::kButton, kAccent);
-        button(o, target, op, std::move(arg));
-        GameObject& l = stretched("Label", o);
-        text(l, label, 28, {1, 1, 1, 1});
-        return o;
-    }
-    // A dimmed layer with a dialog box; the box is child 0.
-    GameObject& dialog(const std::string& name, GameObject& parent, const std::string& title, Vec2 size) {
-        GameObject& panel = stretched(name, parent);
-        panel.addComponent<tb::UiImage>().setColor(kDim);
-        GameObject& box = rect("Dialog", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-        image(box, content::ui::kPanel, kPaper);
-        GameObject& t = rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -30}, {size.x - 60, 56});
-        text(t, title, 34, kInk);
-        panel.setActive(false);
-        return panel;
-    }
-    // A notice with a message and one button.
-    GameObject& notice(const std::string& name, GameObject& parent, const std::string& message,
-                       tb::Behaviour* target, std::string_view op) {
-        GameObject& panel = dialog(name, parent, "", {560, 260});
-        GameObject& box = *panel.child(0);
-        GameObject& m = rect("Text", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {500, 90});
-        text(m, message, 28, kInk).setWrap(true);
-        if (!target) target = &panel.addComponent<GalleryPanel>();
-        textButton("OK", box, {0, -70}, "OK", target, op.empty() ? "Close" : op);
-        return panel;
-    }
+// A dimmed layer with a dialog box; the box is child 0.
+GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, const std::string& title, Vec2 size) {
+    GameObject& panel = b.stretched(name, parent);
+    b.plain(panel, kDim);
+    GameObject& box = b.centred("Dialog", panel, {0, 0}, size);
+    b.image(box, content::ui::kPanel, kPaper);
+    GameObject& t = b.rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -30}, {size.x - 60, 56});
+    b.text(t, title, 34, kInk);
+    panel.setActive(false);
+    return panel;
+}
 
-private:
-    tb::Runtime& rt_;
-};
+// A notice with a message and one button.
+GameObject& notice(Builder& b, const std::string& name, GameObject& parent, const std::string& message,
+                   tb::Behaviour* target, std::string_view op) {
+    GameObject& panel = dialog(b, name, parent, "", {560, 260});
+    GameObject& box = *panel.child(0);
+    GameObject& m = b.centred("Text", box, {0, 30}, {500, 90});
+    b.text(m, message, 28, kInk).setWrap(true);
+    if (!target) target = &panel.addComponent<GalleryPanel>();
+    textButton(b, "OK", box, {0, -70}, "OK", target, op.empty() ? "Close" : op);
+    return panel;
+}
 
 GameObject& findOrMake(Builder& b, GameObject& canvas, std::string_view name) {
     if (GameObject* o = canvas.findDescendant(name)) return *o;
@@ -143,7 +83,7 @@ GameObject& findOrMake(Builder& b, GameObject& canvas, std::string_view name) {
 }  // namespace
 
 GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameManager* gm) {
-    Builder b(rt);
+    Builder b = content::uiBuilder(rt);
     GalleryObjects out;
     if (!gm)
         if (GameObject* gmObject = rt.findWithTag("GameManager")) gm = gmObject->getComponent<GameManager>();
@@ -156,7 +96,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     GameObject& gallery = gm && gm->Gallery ? *gm->Gallery : findOrMake(b, canvas, "Gallery");
     if (gm && !gm->Gallery) gm->Gallery = &gallery;
     GameObject* content = gallery.findDescendant("GalleryContent");
-    if (!content) content = &b.rect("GalleryContent", gallery, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {1100, 520});
+    if (!content) content = &b.centred("GalleryContent", gallery, {0, -30}, {1100, 520});
     GameObject* home = gm ? gm->MainPanel.get() : nullptr;
 
     // ---- behaviours on root objects
@@ -191,10 +131,10 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     b.image(flash, content::ui::kFlash, {1, 1, 1, 0.85f}).setRaycastTarget(false);
     flash.setActive(false);
 
-    GameObject& namePanel = b.dialog("NamePanel", overlays, "Name your character", {640, 400});
+    GameObject& namePanel = dialog(b, "NamePanel", overlays, "Name your character", {640, 400});
     {
         GameObject& box = *namePanel.child(0);
-        GameObject& input = b.rect("NameInput", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {480, 72});
+        GameObject& input = b.centred("NameInput", box, {0, 40}, {480, 72});
         b.image(input, content::ui::kWhite, {1, 1, 1, 1});
         auto& field = input.addComponent<tb::InputField>();
         GameObject& label = b.stretched("Text", input);
@@ -208,21 +148,21 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
         field.setPlaceholder(&hintText);
         shot.name = &labelText;
 
-        GameObject& warning = b.rect("ShowText", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {560, 44});
+        GameObject& warning = b.centred("ShowText", box, {0, -30}, {560, 44});
         GameObject& warningText = b.stretched("Text", warning);
         b.text(warningText, "That name is already used.", 24, kAccent);
         warning.setActive(false);
         shot.ShowText = &warning;
 
-        b.textButton("SaveName", box, {-130, -120}, "Save", &shot, "TakeScreenShotWithName");
+        textButton(b, "SaveName", box, {-130, -120}, "Save", &shot, "TakeScreenShotWithName");
         auto& closer = namePanel.addComponent<GalleryPanel>();
-        b.textButton("CancelName", box, {130, -120}, "Cancel", &closer, "Close");
+        textButton(b, "CancelName", box, {130, -120}, "Cancel", &closer, "Close");
     }
     shot.NamePanel = &namePanel;
-    GameObject& saved = b.notice("saved", overlays, "Saved to your gallery!", &shot, "DisableSaved");
-    GameObject& noSave = b.notice("NoSavePanel", overlays, "Nothing new to save: change something first.", &shot,
+    GameObject& saved = notice(b, "saved", overlays, "Saved to your gallery!", &shot, "DisableSaved");
+    GameObject& noSave = notice(b, "NoSavePanel", overlays, "Nothing new to save: change something first.", &shot,
                                   "DisableUnSaved");
-    GameObject& failed = b.notice("SaveFailed", overlays, "The picture could not be saved.", nullptr, {});
+    GameObject& failed = notice(b, "SaveFailed", overlays, "The picture could not be saved.", nullptr, {});
     shot.saved = &saved;
     shot.NoSavePanel = &noSave;
     shot.SaveFailedPanel = &failed;
@@ -233,7 +173,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     share.cam = &cam;
     // The lock part owns the save-limit notice; a build without it gets this one.
     if (cc && !cc->Limit_Panel && CanvasController::lockInstallers.empty()) {
-        GameObject& limit = b.notice("Limit_Panel", overlays,
+        GameObject& limit = notice(b, "Limit_Panel", overlays,
                                      "Your gallery is full (50 characters). Delete one to save a new one.", nullptr, {});
         cc->Limit_Panel = &limit;
     }
@@ -246,9 +186,9 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
             if (auto* button = s->getComponent<tb::Button>())
                 button->bindOperation(share, "ShareScreenshotWithText", "My character from " + productName(rt));
         if (GameObject* bar = gm->MainButtons.get()) {
-            b.iconButton("SaveCharacter", *bar, {0, 1}, {170, -60}, 84, content::ui::kSave, &shot, "TakeScreenShot", {},
+            b.iconButton("SaveCharacter", *bar, {1, 1}, {-276, -60}, 84, content::ui::kSave, &shot, "TakeScreenShot", {},
                          "Save");
-            b.iconButton("ShareCharacter", *bar, {0, 1}, {276, -60}, 84, content::ui::kShare, &share, "ShareCharacter",
+            b.iconButton("ShareCharacter", *bar, {1, 1}, {-382, -60}, 84, content::ui::kShare, &share, "ShareCharacter",
                          {}, "Share");
         }
     }
@@ -258,7 +198,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     // ---- big gallery: one page per saved character, snapping
     GameObject& bigArea = b.rect("BigGallery", *content, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1100, 370});
     GameObject& view = b.rect("ScrollSnapRect", bigArea, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kPageWidth, kPageHeight});
-    view.addComponent<tb::UiImage>().setColor({1, 1, 1, 0.01f});
+    b.plain(view, {1, 1, 1, 0.01f});
     view.addComponent<tb::RectMask2D>();
     auto& snap = view.addComponent<ScrollSnapRect>();  // before the ScrollRect: it takes the drag first
     auto& scroll = view.addComponent<tb::ScrollRect>();
@@ -271,7 +211,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     pagesRect.setSizeDelta({kPageWidth, 0});
     scroll.setContent(&pagesRect);
     GameObject& barObject = b.rect("Scrollbar", view, {0.5f, 0}, {0.5f, 0}, {0, 2}, {kPageWidth - 40, 6});
-    barObject.addComponent<tb::UiImage>().setColor({0, 0, 0, 0.08f});
+    b.plain(barObject, {0, 0, 0, 0.08f});
     auto& bar = barObject.addComponent<tb::Scrollbar>();
     scroll.setHorizontalScrollbar(&bar);
     big.bar = &bar;
@@ -279,11 +219,11 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     if (gm) gm->scroll = &view;
 
     for (int i = 0; i < kBigGalleryPages; ++i) {
-        GameObject& page = b.rect("Page" + std::to_string(i), pages, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+        GameObject& page = b.centred("Page" + std::to_string(i), pages, {0, 0},
                                   {kPageWidth, kPageHeight});
         b.image(page, content::ui::kPanel, kPaper);
         GameObject& backing = b.rect("Backing", page, {0.5f, 1}, {0.5f, 1}, {0, -12}, {496, 282});
-        backing.addComponent<tb::UiImage>().setColor(kSlot);
+        b.plain(backing, kSlot);
         GameObject& picture = b.rect("Picture", page, {0.5f, 1}, {0.5f, 1}, {0, -18}, {480, 270});
         auto& pictureImage = picture.addComponent<tb::UiImage>();
         pictureImage.setPreserveAspect(true);
@@ -324,7 +264,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     }
     for (int i = 0; i < kBigGalleryPages; ++i) {
         const float x = (static_cast<float>(i) - (kBigGalleryPages - 1) / 2.0f) * 18.0f / icons.localScale().x;
-        GameObject& icon = b.rect("Icon" + std::to_string(i), icons, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {16, 16});
+        GameObject& icon = b.centred("Icon" + std::to_string(i), icons, {x, 0}, {16, 16});
         icon.addComponent<tb::UiImage>().setRaycastTarget(false);
         icon.setActive(false);
     }
@@ -338,7 +278,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
 
     // ---- small gallery: the defaults and a slot per saved character
     GameObject& strip = b.rect("SmallGallery", *content, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1100, 150});
-    strip.addComponent<tb::UiImage>().setColor({1, 1, 1, 0.35f});
+    b.plain(strip, {1, 1, 1, 0.35f});
     GameObject& viewport = b.stretched("Viewport", strip);
     tb::RectTransform::of(viewport).stretch(8, 6, 8, 6);
     viewport.addComponent<tb::RectMask2D>();
@@ -366,7 +306,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
         b.text(label, num == 1 ? "Girl" : "Boy", 16, kInk);
         b.iconButton("Remove", entry, {1, 1}, {-16, -16}, 30, content::ui::kClose, &click, "panelActive");
         GameObject& prompt = b.stretched("panelDelete", entry);
-        prompt.addComponent<tb::UiImage>().setColor(kDim);
+        b.plain(prompt, kDim);
         GameObject& q = b.rect("Text", prompt, {0.5f, 1}, {0.5f, 1}, {0, -8}, {kEntry, 40});
         b.text(q, "Remove?", 20, {1, 1, 1, 1});
         b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, content::ui::kDone, &click, "deleteDefault", num);
@@ -383,7 +323,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
 
     for (int i = 0; i < kSmallGallerySlots; ++i) {
         GameObject& slot = entryAt("Slot" + std::to_string(i));
-        slot.addComponent<tb::UiImage>().setColor(kSlot);   // the slot's own backing takes the tap
+        b.plain(slot, kSlot);   // the slot's own backing takes the tap
         b.button(slot, nullptr, {});
         auto& click = slot.addComponent<ClickPicture>();
         GameObject& frame = b.stretched("Frame", slot);
@@ -398,7 +338,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
         b.text(name, "", 16, kInk);
         b.iconButton("Export", slot, {0, 1}, {16, -16}, 30, content::ui::kShare, &click, "ExportPicture");
         GameObject& prompt = b.stretched("DeletePanel", slot);
-        prompt.addComponent<tb::UiImage>().setColor(kDim);
+        b.plain(prompt, kDim);
         GameObject& q = b.rect("Text", prompt, {0.5f, 1}, {0.5f, 1}, {0, -8}, {kEntry, 40});
         b.text(q, "Delete?", 20, {1, 1, 1, 1});
         b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, content::ui::kDone, &click, "YesDelete");

@@ -4,10 +4,10 @@
 
 #include "content/Catalogue.h"
 #include "content/UiArt.h"
+#include "content/UiKit.h"
 #include "editor/CanvasController.h"
 #include "effects/MotionEffects.h"
 #include "platform/core/Log.h"
-#include "platform/render/SpriteLibrary.h"
 #include "platform/render/Texture.h"
 #include "platform/services/StateProviders.h"
 #include "platform/ui/Canvas.h"
@@ -24,80 +24,33 @@ namespace {
 using tb::GameObject;
 using tb::Vec2;
 
-const tb::Color kInk{0.25f, 0.18f, 0.30f, 1};
-const tb::Color kPaper{1, 0.97f, 0.94f, 1};
-const tb::Color kAccent{0.93f, 0.42f, 0.55f, 1};
-const tb::Color kGold{0.98f, 0.78f, 0.26f, 1};
-const tb::Color kDim{0.10f, 0.05f, 0.12f, 0.62f};
-const tb::Color kVeil{0.10f, 0.05f, 0.12f, 0.45f};
-const tb::Color kWhite{1, 1, 1, 1};
+// The shared interface colours.
+using namespace content::palette;
+using Builder = tb::ui::UiBuilder;
 
 // A sprite from the assets, or a small plain one named after the file, so a build without art
 // still tells its icons apart.
 tb::SpritePtr spriteFor(tb::Runtime& rt, const std::string& relativePath) {
-    if (auto* library = rt.services().get<tb::SpriteLibrary>())
-        if (!library->root().empty() && std::filesystem::exists(library->root() / relativePath))
-            if (auto s = library->load(relativePath)) return s;
+    if (auto s = content::uiArtSprite(rt, relativePath)) return s;
     const std::string name = std::filesystem::path(relativePath).stem().string();
     auto texture = tb::Texture::fromImage(tb::Image(4, 4, tb::Rgba8{255, 255, 255, 255}), name);
     return tb::Sprite::create(texture, {0.5f, 0.5f}, 100.0f, name);
 }
 
-class Builder {
-public:
-    explicit Builder(tb::Runtime& rt) : rt_(rt) {}
-    GameObject& rect(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-        GameObject& o = rt_.createObject(name, &parent);
-        tb::RectTransform::of(o).place(anchor, pivot, pos, size);
-        return o;
-    }
-    GameObject& centred(const std::string& name, GameObject& parent, Vec2 pos, Vec2 size) {
-        return rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-    }
-    GameObject& stretched(const std::string& name, GameObject& parent) {
-        GameObject& o = rt_.createObject(name, &parent);
-        tb::RectTransform::of(o).stretch();
-        return o;
-    }
-    tb::UiImage& image(GameObject& o, std::string_view icon, tb::Color colour = kWhite) {
-        auto& img = o.addComponent<tb::UiImage>();
-        img.setSprite(spriteFor(rt_, content::uiFile(icon)));
-        img.setColor(colour);
-        return img;
-    }
-    tb::UiImage& plain(GameObject& o, tb::Color colour) {
-        auto& img = o.addComponent<tb::UiImage>();
-        img.setColor(colour);
-        return img;
-    }
-    tb::Text& text(GameObject& o, const std::string& value, int size, tb::Color colour = kInk) {
-        auto& t = o.addComponent<tb::Text>();
-        t.setText(value);
-        t.setFontSize(size);
-        t.setColor(colour);
-        t.setAlignment(tb::TextAnchor::MiddleCenter);
-        return t;
-    }
-    tb::Button& button(GameObject& o, tb::Behaviour* target, std::string_view op, std::any arg = {}) {
-        auto& b = o.addComponent<tb::Button>();
-        b.setTargetGraphic(o.getComponent<tb::Graphic>());
-        if (target) b.bindOperation(*target, op, std::move(arg));
-        return b;
-    }
-    GameObject& textButton(const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
-                           tb::Behaviour* target, std::string_view op, tb::Color colour = kAccent) {
-        GameObject& o = centred(name, parent, pos, {240, 76});
-        image(o, content::ui::kButton, colour);
-        button(o, target, op);
-        GameObject& l = stretched("Label", o);
-        text(l, label, 28, kWhite).setRaycastTarget(false);
-        return o;
-    }
-    tb::Runtime& rt() { return rt_; }
+// Every icon here is tinted, and a missing one still gets its named stand-in.
+Builder rewardBuilder(tb::Runtime& rt) {
+    return Builder(rt, [&rt](std::string_view name) { return spriteFor(rt, content::uiFile(name)); });
+}
 
-private:
-    tb::Runtime& rt_;
-};
+GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
+                       tb::Behaviour* target, std::string_view op, tb::Color colour = kAccent) {
+    GameObject& o = b.centred(name, parent, pos, {240, 76});
+    b.tinted(o, content::ui::kButton, colour);
+    b.button(o, target, op);
+    GameObject& l = b.stretched("Label", o);
+    b.text(l, label, 28, kWhite).setRaycastTarget(false);
+    return o;
+}
 
 // The words the four prompt operations of a category are named with.
 struct PromptWords {
@@ -134,22 +87,22 @@ GameObject& buildPrompt(Builder& b, CanvasController& cc, GameObject& overlays, 
     GameObject& prompt = b.stretched(std::string(content::unlockPromptName(category)), overlays);
     b.plain(prompt, kDim);
     GameObject& dialog = b.centred("Dialog", prompt, {0, 0}, {560, 400});
-    b.image(dialog, content::ui::kPanel, kPaper);
+    b.tinted(dialog, content::ui::kPanel, kPaper);
     GameObject& holder = b.centred("Message", dialog, {0, 100}, {480, 90});
     GameObject& label = b.stretched("Text", holder);
-    b.text(label, "Unlock this item for free", 30).setRaycastTarget(false);
+    b.text(label, "Unlock this item for free", 30, kInk).setRaycastTarget(false);
     GameObject& close = b.rect("Close", dialog, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {64, 64});
-    b.image(close, content::ui::kClose, kAccent);
+    b.tinted(close, content::ui::kClose, kAccent);
     b.button(close, &cc, std::string("ShowInAppPanel") + w.panel + "Deactivate");
     GameObject& watch = b.centred("Watch", dialog, {0, -20}, {150, 150});
-    b.image(watch, content::ui::kVideo, kWhite);
+    b.tinted(watch, content::ui::kVideo, kWhite);
     b.button(watch, &cc, std::string("showVideoAd") + w.video);
     watch.addComponent<PlayButtonTween>();  // the one thing to press here
     GameObject& caption = b.centred("Caption", dialog, {0, -135}, {440, 36});
-    b.text(caption, std::string("Watch a video to unlock this ") + std::string(content::categoryName(category)), 20)
+    b.text(caption, std::string("Watch a video to unlock this ") + std::string(content::categoryName(category)), 20, kInk)
         .setRaycastTarget(false);
     GameObject& arrow = b.centred("Arrow", dialog, {130, -20}, {56, 56});
-    b.image(arrow, content::ui::kArrowLeft, kAccent).setRaycastTarget(false);
+    b.tinted(arrow, content::ui::kArrowLeft, kAccent).setRaycastTarget(false);
     arrow.addComponent<LeftArrowEffect>();
     arrow.addComponent<ArrowEffect>();
     prompt.setActive(false);
@@ -161,10 +114,10 @@ GameObject& buildNotice(Builder& b, GameObject& overlays, const std::string& nam
     GameObject& panel = b.stretched(name, overlays);
     b.plain(panel, kDim);
     GameObject& dialog = b.centred("Dialog", panel, {0, 0}, {560, 300});
-    b.image(dialog, content::ui::kPanel, kPaper);
+    b.tinted(dialog, content::ui::kPanel, kPaper);
     GameObject& m = b.centred("Text", dialog, {0, 40}, {480, 120});
-    b.text(m, message, 30).setWrap(true);
-    b.textButton("Close", dialog, {0, -90}, "OK", &cc, closeOp);
+    b.text(m, message, 30, kInk).setWrap(true);
+    textButton(b, "Close", dialog, {0, -90}, "OK", &cc, closeOp);
     panel.setActive(false);
     return panel;
 }
@@ -174,7 +127,7 @@ GameObject& buildNotice(Builder& b, GameObject& overlays, const std::string& nam
 void buildLockObjects(tb::Runtime& rt, CanvasController& cc, tb::GameObject& overlays) {
     enableLockOperations();
     CanvasController::installLockOperations(cc);  // before the buttons bind to them
-    Builder b(rt);
+    Builder b = rewardBuilder(rt);
 
     cc.video = spriteFor(rt, content::uiFile(content::ui::kVideo));
     cc.retry = spriteFor(rt, content::uiFile(content::ui::kRetry));
@@ -199,7 +152,7 @@ void buildLockObjects(tb::Runtime& rt, CanvasController& cc, tb::GameObject& ove
                 b.plain(marker, kVeil);
                 b.button(marker, &cc, open, item.lockIndex);
                 GameObject& icon = b.rect("Icon", marker, {1, 1}, {1, 1}, {-6, -6}, {48, 48});
-                b.image(icon, content::ui::kLock, kWhite).setRaycastTarget(false);
+                b.tinted(icon, content::ui::kLock, kWhite).setRaycastTarget(false);
                 (*locks)[static_cast<std::size_t>(item.lockIndex)] = &marker;
             }
         }
@@ -210,14 +163,14 @@ void buildLockObjects(tb::Runtime& rt, CanvasController& cc, tb::GameObject& ove
     GameObject& reward = b.stretched("RewardPanel", overlays);
     b.plain(reward, kDim);
     GameObject& rewardBox = b.centred("Dialog", reward, {0, 0}, {520, 300});
-    b.image(rewardBox, content::ui::kPanel, kPaper);
+    b.tinted(rewardBox, content::ui::kPanel, kPaper);
     GameObject& rays = b.centred("Rays", rewardBox, {0, 60}, {200, 200});
-    b.image(rays, content::ui::kGlow, kGold).setRaycastTarget(false);
+    b.tinted(rays, content::ui::kGlow, kGold).setRaycastTarget(false);
     rays.addComponent<Rotation>();
     GameObject& star = b.centred("Star", rewardBox, {0, 60}, {110, 110});
-    b.image(star, content::ui::kStar, kGold).setRaycastTarget(false);
+    b.tinted(star, content::ui::kStar, kGold).setRaycastTarget(false);
     star.addComponent<ButtonEffect>();
-    b.textButton("Close", rewardBox, {0, -90}, "Great!", &cc, "DeactivePanel");
+    textButton(b, "Close", rewardBox, {0, -90}, "Great!", &cc, "DeactivePanel");
     reward.setActive(false);
     cc.RewardPanel = &reward;
 
@@ -230,7 +183,7 @@ namespace {
 
 template <typename T>
 T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb::GameObject& parent, int character) {
-    tb::Runtime& rt = b.rt();
+    tb::Runtime& rt = b.runtime();
     GameObject& root = b.stretched(character == content::kFemale ? "Dailyreward" : "Dailyreward1", parent);
     T& dr = root.addComponent<T>();
     dr.canvas = canvas.getComponent<tb::Canvas>();
@@ -255,16 +208,16 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
         b.plain(button, kVeil);
         b.button(button, &dr, "OnrewardBtnClick", item.reward);
         GameObject& progress = b.rect("Progress", button, {0.5f, 0}, {0.5f, 0}, {0, 6}, {96, 12});
-        auto& fill = b.image(progress, content::ui::kWhite, kGold);
+        auto& fill = b.tinted(progress, content::ui::kWhite, kGold);
         fill.setType(tb::UiImage::Type::Filled);
         fill.setFillMethod(tb::FillMethod::Horizontal);
         fill.setFillAmount(0);
         fill.setRaycastTarget(false);
         GameObject& chest = b.centred("Chest", button, {0, -14}, {100, 100});
         chest.setLocalScale({0.45f, 0.45f, 1});
-        b.image(chest, content::ui::kChest, kWhite).setRaycastTarget(false);
+        b.tinted(chest, content::ui::kChest, kWhite).setRaycastTarget(false);
         GameObject& label = b.centred("Timer", button, {0, 30}, {110, 24});
-        b.text(label, "", 16).setRaycastTarget(false);
+        b.text(label, "", 16, kInk).setRaycastTarget(false);
         label.setActive(false);
         dr.Rewardbtn[static_cast<std::size_t>(item.reward)] = &button;
     }
@@ -284,37 +237,37 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     // The large chest: drawn big and shown small, so the enlarged view is sharp.
     GameObject& big = b.rect("Rewardbtn2", root, {1, 0}, {1, 0}, {-16, 240}, {480, 480});
     big.setLocalScale({0.176615f, 0.176615f, 1});
-    b.image(big, content::ui::kTimer, kWhite).setRaycastTarget(false);
+    b.tinted(big, content::ui::kTimer, kWhite).setRaycastTarget(false);
     GameObject& bigProgress = b.rect("Progress", big, {0.5f, 0}, {0.5f, 0}, {0, 20}, {400, 48});
-    auto& bigFill = b.image(bigProgress, content::ui::kWhite, kGold);
+    auto& bigFill = b.tinted(bigProgress, content::ui::kWhite, kGold);
     bigFill.setType(tb::UiImage::Type::Filled);
     bigFill.setFillMethod(tb::FillMethod::Horizontal);
     bigFill.setRaycastTarget(false);
     GameObject& bigChest = b.centred("Chest", big, {0, 30}, {400, 400});
     bigChest.setLocalScale({0.45f, 0.45f, 1});
-    b.image(bigChest, content::ui::kChest, kWhite).setRaycastTarget(false);
+    b.tinted(bigChest, content::ui::kChest, kWhite).setRaycastTarget(false);
     GameObject& bigLabel = b.rect("Timer", big, {0.5f, 1}, {0.5f, 1}, {0, -10}, {460, 110});
-    b.text(bigLabel, "", 90).setRaycastTarget(false);
+    b.text(bigLabel, "", 90, kInk).setRaycastTarget(false);
     dr.Rewardbtn2 = &big;
 
     // The reward panel: 0 plate, 1 spare, 2 claim button, 3 chest, 4 light (glow inside), 5 amount.
     GameObject& panel = b.stretched("Rewardpanel", root);
     b.plain(panel, kDim);
     GameObject& plate = b.centred("Plate", panel, {0, 0}, {1400, 1000});
-    b.image(plate, content::ui::kPanel, kPaper).setRaycastTarget(false);
+    b.tinted(plate, content::ui::kPanel, kPaper).setRaycastTarget(false);
     GameObject& title = b.centred("Title", plate, {0, 400}, {1200, 140});
-    b.text(title, "Your daily reward!", 96).setRaycastTarget(false);
+    b.text(title, "Your daily reward!", 96, kInk).setRaycastTarget(false);
     b.centred("Spare", panel, {0, 0}, {10, 10});
     GameObject& claim = b.centred("Claim", panel, {0, -135}, {600, 190});
-    b.image(claim, content::ui::kButton, kAccent);
+    b.tinted(claim, content::ui::kButton, kAccent);
     b.button(claim, nullptr, "");
     GameObject& claimLabel = b.stretched("Label", claim);
     b.text(claimLabel, "Claim", 80, kWhite).setRaycastTarget(false);
     GameObject& chest = b.centred("Chest", panel, {0, 30}, {500, 500});
-    b.image(chest, content::ui::kChestOpen, kWhite).setRaycastTarget(false);
+    b.tinted(chest, content::ui::kChestOpen, kWhite).setRaycastTarget(false);
     GameObject& light = b.centred("Light", panel, {0, 30}, {700, 700});
     GameObject& glow = b.stretched("Glow", light);
-    b.image(glow, content::ui::kGlow, {1, 0.95f, 0.7f, 0}).setRaycastTarget(false);
+    b.tinted(glow, content::ui::kGlow, {1, 0.95f, 0.7f, 0}).setRaycastTarget(false);
     glow.addComponent<rotateImage>();  // the light turns behind the prize
     light.setActive(false);
     GameObject& amountLabel = b.centred("Amount", panel, {0, -60}, {300, 70});
@@ -333,7 +286,7 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     for (int i = 0; i < 6; ++i) {
         const float x = static_cast<float>((i % 3) - 1) * 260, y = i < 3 ? 180.0f : -160.0f;
         GameObject& s = b.centred("Sparkle" + std::to_string(i), sparkles, {x, y}, {70, 70});
-        b.image(s, content::ui::kParticle, kGold).setRaycastTarget(false);
+        b.tinted(s, content::ui::kParticle, kGold).setRaycastTarget(false);
         s.addComponent<Rotator>();
     }
     sparkles.setActive(false);
@@ -347,13 +300,13 @@ RewardedVideo& buildRewardedVideo(Builder& b, tb::GameObject& canvas, tb::GameOb
     auto& rv = root.addComponent<RewardedVideo>();
     rv.canvas = canvas.getComponent<tb::Canvas>();
     GameObject& box = b.centred("Dialog", root, {0, 0}, {900, 420});
-    b.image(box, content::ui::kPanel, kPaper);
+    b.tinted(box, content::ui::kPanel, kPaper);
     GameObject& title = b.centred("Title", box, {0, 150}, {800, 60});
-    b.text(title, "Watch videos, win prizes", 36);
+    b.text(title, "Watch videos, win prizes", 36, kInk);
     GameObject& track = b.centred("Track", box, {0, 40}, {760, 28});
     b.plain(track, {0.9f, 0.85f, 0.9f, 1});
     GameObject& bar = b.stretched("Bar", track);
-    auto& fill = b.image(bar, content::ui::kWhite, kGold);
+    auto& fill = b.tinted(bar, content::ui::kWhite, kGold);
     fill.setType(tb::UiImage::Type::Filled);
     fill.setFillMethod(tb::FillMethod::Horizontal);
     fill.setFillAmount(0);
@@ -362,25 +315,25 @@ RewardedVideo& buildRewardedVideo(Builder& b, tb::GameObject& canvas, tb::GameOb
     for (int i = 0; i < 6; ++i) {
         const float x = -315 + 126 * static_cast<float>(i);
         GameObject& icon = b.centred("Reward" + std::to_string(i), box, {x, -70}, {90, 90});
-        b.image(icon, content::ui::kGift, kWhite);
+        b.tinted(icon, content::ui::kGift, kWhite);
         rv.Rewards.emplace_back(&icon);
         GameObject& p = b.centred("Particle" + std::to_string(i), box, {x, -70}, {130, 130});
-        b.image(p, content::ui::kParticle, kGold).setRaycastTarget(false);
+        b.tinted(p, content::ui::kParticle, kGold).setRaycastTarget(false);
         p.setActive(false);
         rv.particles.emplace_back(&p);
     }
     GameObject& hint = b.centred("Arrow", box, {-315, 10}, {48, 48});
-    b.image(hint, content::ui::kArrowLeft, kAccent).setRaycastTarget(false);
+    b.tinted(hint, content::ui::kArrowLeft, kAccent).setRaycastTarget(false);
     hint.setLocalEulerAngles({0, 0, 90});
     hint.addComponent<DownArrowEffect>();  // points at the next prize
     GameObject& wheel = b.centred("Wheel", box, {360, 150}, {70, 70});
-    b.image(wheel, content::ui::kStar, kGold).setRaycastTarget(false);
+    b.tinted(wheel, content::ui::kStar, kGold).setRaycastTarget(false);
     wheel.addComponent<rotate_wheel>();
     GameObject& sparkles = b.stretched("Particles", box);
     sparkles.setActive(false);
     rv.Particles = &sparkles;
     GameObject& back = b.rect("Backbtn", box, {0, 1}, {0.5f, 0.5f}, {30, -30}, {64, 64});
-    b.image(back, content::ui::kClose, kAccent);
+    b.tinted(back, content::ui::kClose, kAccent);
     auto& backButton = back.addComponent<tb::Button>();
     tb::Ref<GameObject> panel = &root;
     backButton.onClick.connect([panel] {
@@ -404,7 +357,7 @@ RewardObjects buildRewardObjects(tb::Runtime& rt, tb::GameObject& canvas) {
     if (!overlays) overlays = &canvas;
     if (!cc->InAppPanelHair) buildLockObjects(rt, *cc, *overlays);
 
-    Builder b(rt);
+    Builder b = rewardBuilder(rt);
     // Over the editor and under the home and gallery panels: rewards are for the editor only.
     GameObject* editorRoot = canvas.findDescendant("Editor");
     GameObject& parent = editorRoot ? *editorRoot : canvas;

@@ -2,16 +2,17 @@
 
 #include <string>
 
+#include "content/UiKit.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Log.h"
-#include "platform/render/SpriteLibrary.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiBuilder.h"
 #include "shell/AppReview.h"
 #include "shell/Connectivity.h"
 #include "shell/NotificationResponder.h"
@@ -25,33 +26,18 @@ namespace {
 constexpr int kPanelSortingOrder = 100;  // above the editor and the gallery
 const tb::Color kInk{0.2f, 0.16f, 0.28f, 1};
 
-tb::SpritePtr sprite(tb::Runtime& rt, const char* path) {
-    auto* library = rt.services().get<tb::SpriteLibrary>();
-    return library ? library->load(path) : nullptr;
-}
-
-tb::Text& label(tb::Runtime& rt, tb::GameObject& parent, const char* name, tb::Vec2 position, tb::Vec2 size,
+tb::Text& label(tb::ui::UiBuilder& b, tb::GameObject& parent, const char* name, tb::Vec2 position, tb::Vec2 size,
                 int fontSize) {
-    auto& o = rt.createObject(name, &parent);
-    tb::RectTransform::of(o).place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    auto& t = o.addComponent<tb::Text>();
-    t.setFontSize(fontSize);
-    t.setAlignment(tb::TextAnchor::MiddleCenter);
-    t.setColor(kInk);
-    return t;
+    return b.text(b.centred(name, parent, position, size), "", fontSize, kInk);
 }
 
-tb::Button& button(tb::Runtime& rt, tb::GameObject& parent, const char* name, const char* spritePath,
+tb::Button& button(tb::ui::UiBuilder& b, tb::GameObject& parent, const char* name, std::string_view sprite,
                    const char* caption, tb::Vec2 position) {
-    auto& o = rt.createObject(name, &parent);
-    tb::RectTransform::of(o).place({0.5f, 0.5f}, {0.5f, 0.5f}, position, {240, 72});
-    auto& image = o.addComponent<tb::UiImage>();
-    image.setSprite(sprite(rt, spritePath));
-    if (!image.sprite()) image.setColor({0.85f, 0.82f, 0.95f, 1});
-    auto& b = o.addComponent<tb::Button>();
-    b.setTargetGraphic(&image);
-    label(rt, o, "Text", {0, 0}, {220, 60}, 26).setText(caption);
-    return b;
+    auto& o = b.centred(name, parent, position, {240, 72});
+    b.image(o, sprite, {0.85f, 0.82f, 0.95f, 1}, tb::ui::Fit::Fill);
+    auto& click = b.button(o, nullptr, {});
+    label(b, o, "Text", {0, 0}, {220, 60}, 26).setText(caption);
+    return click;
 }
 
 }  // namespace
@@ -71,23 +57,20 @@ AppReview& addUpdatePanel(tb::Runtime& rt, tb::GameObject* overlayParent) {
     }
     tb::GameObject& root = *rootObject;
 
-    auto& panel = rt.createObject("updatePanel", &root);
-    tb::RectTransform::of(panel).stretch();
+    tb::ui::UiBuilder b(rt, content::uiArtLookup(rt));
+    auto& panel = b.stretched("updatePanel", root);
     // A dim layer over the whole screen, so a tap beside the dialog does not reach the game.
-    auto& dim = panel.addComponent<tb::UiImage>();
-    dim.setColor({0, 0, 0, 0.55f});
+    b.plain(panel, {0, 0, 0, 0.55f});
 
-    auto& box = rt.createObject("Dialog", &panel);
-    tb::RectTransform::of(box).place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 400});
-    auto& boxImage = box.addComponent<tb::UiImage>();
-    boxImage.setSprite(sprite(rt, kPanelSprite));
+    auto& box = b.centred("Dialog", panel, {0, 0}, {640, 400});
+    b.image(box, content::ui::kPanel, {1, 1, 1, 1}, tb::ui::Fit::Fill);
 
     auto& review = root.addComponent<AppReview>();
-    review.updatePanelTitle = &label(rt, box, "updatePanelTitle", {0, 130}, {560, 60}, 34);
-    review.updatepanelMsg = &label(rt, box, "updatepanelMsg", {0, 20}, {560, 150}, 24);
-    review.updateButton = &button(rt, box, "updateButton", kButtonSprite, "Update", {-135, -125});
+    review.updatePanelTitle = &label(b, box, "updatePanelTitle", {0, 130}, {560, 60}, 34);
+    review.updatepanelMsg = &label(b, box, "updatepanelMsg", {0, 20}, {560, 150}, 24);
+    review.updateButton = &button(b, box, "updateButton", content::ui::kButton, "Update", {-135, -125});
     review.cancleUpdatePanelButton =
-        &button(rt, box, "cancleUpdatePanelButton", kButtonAltSprite, "Later", {135, -125});
+        &button(b, box, "cancleUpdatePanelButton", content::ui::kButtonAlt, "Later", {135, -125});
     review.updatePanel = &panel;
     if (auto* settings = rt.services().get<tb::Settings>()) {
         review.jsonFileUrl = settings->versionFileUrl;

@@ -14,11 +14,6 @@ class SoundController;
 
 namespace shell {
 
-// Interface sprites the update panel uses, relative to the sprite library's root.
-inline constexpr const char* kPanelSprite = "ui/panel.png";
-inline constexpr const char* kButtonSprite = "ui/button.png";
-inline constexpr const char* kButtonAltSprite = "ui/button_alt.png";
-
 // "AppReview", holding the hidden "updatePanel" with its "updatePanelTitle", "updatepanelMsg",
 // "updateButton" and "cancleUpdatePanelButton", plus the review request. Under `overlayParent`
 // (an interface object covering the screen, drawn over the game) when given, else a canvas root

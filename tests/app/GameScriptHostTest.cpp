@@ -212,4 +212,26 @@ TEST_F(ScriptHostTest, StateWritesEveryRegisteredProvider) {
     std::filesystem::remove(file);
 }
 
+// A picture the game takes is written on another thread; however fast headless frames run, the
+// game sees it finished by the frame after it was taken, as it would with frames in real time.
+TEST_F(ScriptHostTest, FramesWaitForPicturesTheGameIsWriting) {
+    box("Block", {300, 300}, {200, 200});
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tb-script-settle-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    int finished = 0;
+    bool ok = false;
+    renderer.captureScreenshot(dir, "game.png", [&](const std::filesystem::path&, bool written) {
+        ++finished;
+        ok = written;
+    });
+    // The first frame takes the picture; the second starts once it is written and delivers it.
+    EXPECT_EQ(run("frames 2\n"), 0) << failure;
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(std::filesystem::exists(dir / "game.png"));
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

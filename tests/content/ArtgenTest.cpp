@@ -1,6 +1,7 @@
 // The drawing library of the art generator, on single pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -65,4 +66,52 @@ TEST(Artgen, AFailedWriteIsReported) {
   EXPECT_NE(error.find("x.png"), std::string::npos);
   cairo_surface_destroy(s);
   fs::remove(blocker);
+}
+
+namespace {
+
+// Opaque pixels whose channels spread widely: a colour, not a white or grey with a tinge.
+int stronglyColouredPixels(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  const unsigned char* d = cairo_image_surface_get_data(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  int n = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(d + y * stride);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = row[x];
+      if ((p >> 24) != 255) continue;
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      if (std::max({r, g, b}) - std::min({r, g, b}) > 60) ++n;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(Artgen, ThumbnailsOfColourableItemsShowThemAsFirstWorn) {
+  // Putting an item on starts it untinted; a thumbnail previewing a colour the item does not
+  // have would promise a pink top and deliver a white one.
+  int checked = 0;
+  for (int character : {content::kFemale, content::kMale})
+    for (int c = 0; c < content::kCategoryCount; ++c) {
+      const auto& list = content::items(character, c);
+      for (const content::Item& item : list) {
+        if (!item.colourable) continue;
+        cairo_surface_t* main = art::renderItem(character, c, item, false);
+        cairo_surface_t* child = item.hasChild ? art::renderItem(character, c, item, true) : nullptr;
+        const bool plainArt = stronglyColouredPixels(main) == 0 && (!child || stronglyColouredPixels(child) == 0);
+        cairo_surface_destroy(main);
+        if (child) cairo_surface_destroy(child);
+        if (!plainArt) continue;
+        cairo_surface_t* thumb = art::renderThumb(character, c, item, 160);
+        EXPECT_EQ(stronglyColouredPixels(thumb), 0) << content::arrayName(character, c) << " " << item.option;
+        cairo_surface_destroy(thumb);
+        ++checked;
+        break;  // the first plain colourable item of each category
+      }
+    }
+  EXPECT_GT(checked, 10);
 }

@@ -12,6 +12,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Hands back cairo's and fontconfig's process-wide font caches once every test has drawn.
+class FontCaches : public ::testing::Environment {
+ public:
+  void TearDown() override { releaseFontCaches(); }
+};
+[[maybe_unused]] ::testing::Environment* const fontCaches =
+    ::testing::AddGlobalTestEnvironment(new FontCaches);
+
 class LookbookTest : public ::testing::Test {
  protected:
   void SetUp() override {

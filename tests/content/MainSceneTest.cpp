@@ -117,4 +117,31 @@ TEST(MainSceneTest, CompleteSceneBindingsAllResolve) {
     CanvasController::connectivityProbe = nullptr;
 }
 
+// Thumbnails scroll inside their bar's frame, not over it.
+TEST(MainSceneTest, ItemBarViewportKeepsItsMarginsOnBothSides) {
+    MainSceneFixture f;
+    tb::GameObject* bar = f.cc->ShowBar[2].get();
+    bar->setActive(true);
+    const auto outer = tb::RectTransform::of(*bar).worldCorners();
+    const auto inner = tb::RectTransform::of(*bar->child(0)).worldCorners();
+    const float margin = (outer[2].x - outer[0].x) * 16.0f / 1280.0f;
+    EXPECT_NEAR(inner[0].x - outer[0].x, margin, margin * 0.05f);
+    EXPECT_NEAR(outer[2].x - inner[2].x, margin, margin * 0.05f);
+}
+
+TEST(MainSceneTest, RemovingTakesTheSelectionRingOffTheThumbnail) {
+    MainSceneFixture f;
+    f.gm->StartNewGame(1);
+    f.rt.advance(0.2);
+    f.cc->SelectedButton(4);
+    tb::GameObject* thumb = f.find("Bar1_4")->findDescendant("Item3");
+    thumb->getComponent<ActiveSelectionImage>()->click();
+    tb::GameObject* ring = f.find("SelectionRing");
+    ASSERT_EQ(ring->parent(), thumb);
+    tb::GameObject* remove = f.find("Bar1_4")->findDescendant("Remove");
+    remove->getComponent<tb::Button>()->press();
+    EXPECT_EQ(f.gm->OptionNumHairs, -1);
+    EXPECT_EQ(ring->parent()->name(), "ManuPanel");
+}
+
 }  // namespace

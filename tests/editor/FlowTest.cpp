@@ -218,3 +218,21 @@ TEST(FlowTest, ShareHandsTheCharacterToTheSharingBehaviour) {
     EXPECT_EQ(sharing.count("ShareCharacter"), 1);
 }
 }  // namespace
+
+TEST(FlowTest, BackBeforeTheNextButtonLeavesNothingOfTheStepBehind) {
+    MainSceneFixture f;
+    f.gm->StartNewGame(1);
+    f.rt.advance(0.2);
+    f.gm->NextChar();
+    f.rt.advance(1);
+    f.gm->SetBack();
+    EXPECT_TRUE(f.gm->ManuPanel->activeSelf());
+    EXPECT_EQ(f.gm->can->renderMode(), tb::RenderMode::ScreenSpaceOverlay);
+    for (auto* button : {f.gm->ShareButton.get(), f.gm->SaveButton.get(), f.gm->editButton.get()}) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->activeSelf()) << button->name();
+    }
+    // The wait of the step that was left does not end in its next button over the editor.
+    f.rt.advance(5);
+    EXPECT_FALSE(f.gm->NextButtons[0]->activeSelf());
+}

@@ -221,3 +221,18 @@ TEST(ShowColorPickerTest, AfterAReplacementTheNextPressCloses) {
     f.gm->showColorPicker();
     EXPECT_TRUE(f.picker->activeSelf());
 }
+
+TEST(ShowColorPickerTest, ChangingCategoryWhileOpenBringsTheMainButtonsBack) {
+    EditorFixture f;
+    f.cc->character = 1;
+    f.cc->SelectButon = 4;
+    f.gm->showColorPicker();
+    ASSERT_FALSE(f.mainButtons->activeSelf());
+    f.cc->SelectedButton(7);  // eyebrows: no colour controls, so the picker button stays hidden
+    EXPECT_FALSE(f.picker->activeSelf());
+    EXPECT_TRUE(f.mainButtons->activeSelf());
+    EXPECT_EQ(f.gm->valuePicker, 1);  // the next press still runs the closing branch
+    f.gm->showColorPicker();
+    EXPECT_EQ(f.gm->valuePicker, 0);
+    EXPECT_TRUE(f.mainButtons->activeSelf());
+}

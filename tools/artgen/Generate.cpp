@@ -19,9 +19,8 @@ cairo_surface_t* canvas(int w, int h) {
   return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
 }
 
-// Multiplies every pixel by a colour: the same thing the runtime's tint does, so thumbnails
-// of colourable items preview a tinted item rather than a grey one.
-void multiply(cairo_surface_t* s, const Rgb& tint) {
+// Multiplies every pixel by a grey level: deepens pale art without changing its hue.
+void deepen(cairo_surface_t* s, double k) {
   cairo_surface_flush(s);
   unsigned char* d = cairo_image_surface_get_data(s);
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
@@ -30,36 +29,11 @@ void multiply(cairo_surface_t* s, const Rgb& tint) {
     auto* row = reinterpret_cast<uint32_t*>(d + y * stride);
     for (int x = 0; x < w; ++x) {
       const uint32_t p = row[x];
-      const uint32_t a = p >> 24;
-      if (!a) continue;
-      const auto ch = [&](int shift, double k) {
-        return static_cast<uint32_t>(((p >> shift) & 255) * k + 0.5) << shift;
-      };
-      row[x] = (a << 24) | ch(16, tint.r) | ch(8, tint.g) | ch(0, tint.b);
+      const auto ch = [&](int shift) { return static_cast<uint32_t>(((p >> shift) & 255) * k + 0.5) << shift; };
+      row[x] = (p & 0xFF000000u) | ch(16) | ch(8) | ch(0);
     }
   }
   cairo_surface_mark_dirty(s);
-}
-
-// Preview colours for the thumbnails of items that take a tint (main layer, second layer).
-struct ThumbTints {
-  Rgb main, second;
-};
-ThumbTints thumbTints(int category) {
-  switch (category) {
-    case content::Bottoms: return {hex(0x7FA7E8), hex(0xFFFFFF)};
-    case content::Tops: return {hex(0xF49AB8), hex(0xFFFFFF)};
-    case content::Shoes: return {hex(0xE86A6A), hex(0xFFFFFF)};
-    case content::Hair: return {hex(0xC98A4B), hex(0xC98A4B)};
-    case content::Eyes: return {hex(0xFFFFFF), hex(0x4FA3E0)};
-    case content::Glasses: return {hex(0x8E6AD8), hex(0x9FD8F0)};
-    case content::Scarf: return {hex(0xF2B35C), hex(0xFFFFFF)};
-    case content::Wings: return {hex(0xB9E4F5), hex(0xFFFFFF)};
-    case content::Accessories: return {hex(0xF5C84C), hex(0xFFFFFF)};
-    case content::Gloves: return {hex(0xE07FC0), hex(0xFFFFFF)};
-    case content::Background: return {hex(0x9FD9C8), hex(0xFFFFFF)};
-    default: return {hex(0xFFFFFF), hex(0xFFFFFF)};
-  }
 }
 
 // Soft tile colour per category, so each item bar has its own feel.
@@ -162,17 +136,14 @@ cairo_surface_t* renderThumb(int character, int category, const content::Item& i
     cairo_destroy(cr);
     return s;
   };
-  const ThumbTints tints = thumbTints(category);
-  // Tint the layers the editor tints: glasses with lenses colour only the lenses, the male
-  // second hair tone keeps its own colour.
-  const bool lensesOnly = category == content::Glasses && item.hasChild;
+  // Thumbnails show the item as it is first worn: untinted, since putting an item on starts it
+  // white and the colour picker is where it gets its colour.
   cairo_surface_t* layer = zoomed(false);
-  if (item.colourable && !lensesOnly) multiply(layer, tints.main);
+  // The pattern backgrounds are white on near-white; at thumbnail size they would all read as
+  // blank tiles, so they are shown a shade deeper (still uncoloured).
+  if (category == content::Background && item.colourable) deepen(layer, 0.78);
   if (item.hasChild) {
     cairo_surface_t* second = zoomed(true);
-    const bool tintSecond = category == content::Eyes || lensesOnly ||
-                            (category == content::Hair && character == content::kFemale);
-    if (tintSecond) multiply(second, tints.second);
     cairo_t* cr = cairo_create(layer);
     cairo_set_source_surface(cr, second, 0, 0);
     cairo_paint(cr);

@@ -25,7 +25,7 @@ struct Job {
 // A character canvas with the item (or its first-child layer) drawn in place.
 cairo_surface_t* renderItem(int character, int category, const content::Item& item, bool child);
 cairo_surface_t* renderBase(int character);
-// The item-bar thumbnail: the item cropped to its drawn area, tinted when it takes colour,
+// The item-bar thumbnail: the item cropped to its drawn area, untinted (as it is first worn),
 // centred on a rounded tile. `size` is the tile's side.
 cairo_surface_t* renderThumb(int character, int category, const content::Item& item, int size);
 

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto result = content::writeLookbook(argv[1], argv[2]);
+  content::releaseFontCaches();
   return result.sheets.empty() || result.missing > 0 ? 1 : 0;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include <fontconfig/fontconfig.h>
+
 #include "Generate.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::string> errors;
   const int written = art::runJobs(art::allJobs(), argv[1], threads, errors);
+  // Hand back the font caches cairo and fontconfig keep for the process, so a leak check
+  // sees only our own allocations.
+  cairo_debug_reset_static_data();
+  FcFini();
   const double secs =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (const auto& e : errors) std::fprintf(stderr, "artgen: %s\n", e.c_str());

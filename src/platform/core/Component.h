@@ -30,6 +30,9 @@ protected:
     virtual void onActivated() {}
     virtual void onDeactivated() {}
     virtual void onRemoved() {}
+    // True for components whose object takes part in the interface layout (a rect): moving such
+    // an object tells the layout.
+    virtual bool takesPartInLayout() const { return false; }
 
 private:
     friend class GameObject;

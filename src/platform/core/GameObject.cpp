@@ -23,6 +23,7 @@ void GameObject::setActive(bool active) {
     const bool was = activeInHierarchy();
     activeSelf_ = active;
     markChanged();
+    runtime_.markLayoutChanged();
     refreshActivity(was);
 }
 
@@ -77,6 +78,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         setWorldPosition(worldPos);
     }
     markChanged();
+    runtime_.markLayoutChanged();
     refreshActivity(was);
 }
 
@@ -144,7 +146,7 @@ Vec3 GameObject::worldPosition() const {
 
 void GameObject::setWorldPosition(Vec3 p) {
     transform_.localPosition = parent_ ? parent_->worldMatrix().inverseAffine().transformPoint(p) : p;
-    markChanged();
+    markMoved();
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -157,12 +159,19 @@ Vec3 GameObject::lossyScale() const {
 
 void GameObject::markChanged() { runtime_.markChanged(); }
 
+void GameObject::markMoved() {
+    runtime_.markChanged();
+    if (inLayout_) runtime_.markLayoutChanged();
+}
+
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    if (ref.takesPartInLayout()) inLayout_ = true;
     runtime_.registerComponent(ref);
     markChanged();
+    runtime_.markLayoutChanged();
 }
 
 }  // namespace tb

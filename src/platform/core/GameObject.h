@@ -51,10 +51,10 @@ public:
     bool isDescendantOf(const GameObject* ancestor) const;
 
     // Transform.
-    Transform& transform() { markChanged(); return transform_; }
+    Transform& transform() { markMoved(); return transform_; }
     const Transform& transform() const { return transform_; }
     Vec3 localPosition() const { return transform_.localPosition; }
-    void setLocalPosition(Vec3 p) { transform_.localPosition = p; markChanged(); }
+    void setLocalPosition(Vec3 p) { transform_.localPosition = p; markMoved(); }
     Vec3 localScale() const { return transform_.localScale; }
     void setLocalScale(Vec3 s) { transform_.localScale = s; markChanged(); }
     Vec3 localEulerAngles() const { return transform_.localEulerAngles; }
@@ -83,6 +83,9 @@ public:
 
     // Bumped by any change that can alter what is drawn; the renderer redraws when it moves.
     void markChanged();
+    // markChanged, and tells the interface layout when this object has a rect (a position change:
+    // scale and rotation leave every rect where it is).
+    void markMoved();
 
 private:
     friend class Runtime;
@@ -95,6 +98,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool inLayout_ = false;  // has a component that takes part in the interface layout
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Transform transform_;

@@ -147,6 +147,11 @@ public:
     // Bumped whenever anything drawn may have changed.
     std::uint64_t changeCounter() const { return changes_; }
     void markChanged() { ++changes_; }
+    // Bumped whenever an interface rect may have to move or resize: a rect's own values, the
+    // position of an object with a rect, a parent, an activity or a component changed. The
+    // interface layout walks its trees only after it moved.
+    std::uint64_t layoutCounter() const { return layoutChanges_; }
+    void markLayoutChanged() { ++layoutChanges_; }
 
 private:
     friend class GameObject;
@@ -232,6 +237,7 @@ private:
     Services services_;
     MainThreadQueue mainThread_;
     std::uint64_t changes_ = 1;
+    std::uint64_t layoutChanges_ = 1;
 };
 
 // ---- templates of GameObject and Runtime

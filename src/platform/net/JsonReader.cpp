@@ -2,11 +2,40 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/core/Log.h"
 
 namespace tb {
+
+namespace {
+
+// Copying a parsed value (as reading a nested object does) recurses once per level, so a text
+// nested thousands deep would overflow the stack. No file the game reads comes near this.
+constexpr int kMaxDepth = 256;
+
+// The deepest bracket nesting outside strings; the parser judges everything else.
+int nestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
 
 struct JsonObjectReader::Impl {
     nlohmann::json value;  // always an object when valid
@@ -21,6 +50,10 @@ bool JsonObjectReader::parse(std::string_view text, std::string context) {
     impl_.reset();
     error_.clear();
     context_ = std::move(context);
+    if (nestingDepth(text) > kMaxDepth) {
+        error_ = "not a JSON object (nested more than " + std::to_string(kMaxDepth) + " levels deep)";
+        return false;
+    }
     nlohmann::json value;
     try {
         value = nlohmann::json::parse(text);

@@ -744,6 +744,8 @@ int Renderer::pendingCaptures() const {
     return static_cast<int>(impl_->captures.size()) + (impl_->writer ? impl_->writer->pending() : 0);
 }
 
+int Renderer::pendingWrites() const { return impl_->writer ? impl_->writer->pending() : 0; }
+
 void Renderer::dropCaches() {
     for (auto& [k, t] : impl_->tinted)
         if (t.tex) SDL_DestroyTexture(t.tex);

@@ -69,6 +69,8 @@ public:
                            CaptureDone done = {});
     // Captures waiting for the frame's end or being written.
     int pendingCaptures() const;
+    // Captures taken and still being written on the writer's thread.
+    int pendingWrites() const;
     // Frees cached tinted and scaled copies and text textures (also done by
     // Runtime::unloadUnusedAssets).
     void dropCaches();

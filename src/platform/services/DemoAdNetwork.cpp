@@ -14,6 +14,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiBuilder.h"
 
 namespace tb {
 
@@ -213,28 +214,17 @@ struct DemoAdNetwork::Core {
     }
 
     // ---- the full-screen advert
-    GameObject& child(GameObject& parent, const char* name) { return runtime.createObject(name, &parent); }
-
-    Text& label(GameObject& parent, const char* name, const std::string& text, int size, Color c) {
-        auto& o = child(parent, name);
-        RectTransform::of(o).stretch();
-        auto& t = o.addComponent<Text>();
-        t.setText(text);
-        t.setFontSize(size);
-        t.setAlignment(TextAnchor::MiddleCenter);
-        t.setColor(c);
-        return t;
+    Text& label(ui::UiBuilder& b, GameObject& parent, const char* name, const std::string& text, int size, Color c) {
+        return b.text(b.stretched(name, parent), text, size, c);
     }
 
-    Button& button(GameObject& object, Color c) {
-        auto& img = object.addComponent<UiImage>();
-        img.setColor(c);
-        auto& b = object.addComponent<Button>();
-        b.setTargetGraphic(&img);
-        return b;
+    Button& button(ui::UiBuilder& b, GameObject& object, Color c) {
+        b.plain(object, c);
+        return b.button(object, nullptr, {});
     }
 
     void buildOverlay(AdKind kind) {
+        ui::UiBuilder b(runtime);
         Canvas& canvas = Canvas::create(runtime, kOverlayName);
         canvas.setSortingOrder(kOverlaySortingOrder);
         canvas.gameObject().addComponent<CanvasScaler>();
@@ -245,46 +235,39 @@ struct DemoAdNetwork::Core {
 
         // The backdrop is a raycast target over the whole screen with no handler: a press on it
         // goes nowhere, so nothing behind the advert can be touched.
-        auto& backdrop = child(root, "Backdrop");
-        RectTransform::of(backdrop).stretch();
-        backdrop.addComponent<UiImage>().setColor(kBackdrop);
+        b.plain(b.stretched("Backdrop", root), kBackdrop);
 
-        auto& card = child(root, "Card");
-        RectTransform::of(card).place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {700, 440});
-        auto& band = child(card, "Band");
-        RectTransform::of(band).place({0.5f, 1}, {0.5f, 1}, {0, 0}, {700, 70});
-        band.addComponent<UiImage>().setColor(kAccent);
-        label(band, "Heading", kind == AdKind::Interstitial ? "Advert" : "Rewarded advert", 30, kWhite);
-        auto& name = child(card, "AppNameBox");
-        RectTransform::of(name).place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {660, 90});
-        label(name, "AppName", options.promotedAppName, 56, kInk);
-        auto& pitch = child(card, "PitchBox");
-        RectTransform::of(pitch).place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {660, 60});
+        auto& card = b.centred("Card", root, {0, -10}, {700, 440});
+        auto& band = b.rect("Band", card, {0.5f, 1}, {0.5f, 1}, {0, 0}, {700, 70});
+        b.plain(band, kAccent);
+        label(b, band, "Heading", kind == AdKind::Interstitial ? "Advert" : "Rewarded advert", 30, kWhite);
+        auto& name = b.centred("AppNameBox", card, {0, 40}, {660, 90});
+        label(b, name, "AppName", options.promotedAppName, 56, kInk);
+        auto& pitch = b.centred("PitchBox", card, {0, -60}, {660, 60});
 
-        auto& close = child(root, "CloseButton");
-        RectTransform::of(close).place({1, 1}, {1, 1}, {-24, -24}, {280, 64});
-        Button& closeBtn = button(close, kButton);
+        auto& close = b.rect("CloseButton", root, {1, 1}, {1, 1}, {-24, -24}, {280, 64});
+        Button& closeBtn = button(b, close, kButton);
         closeButton = &closeBtn;
-        closeLabel = &label(close, "Label", "Close", 28, kWhite);
+        closeLabel = &label(b, close, "Label", "Close", 28, kWhite);
         std::weak_ptr<Core> self = selfRef;
         closeBtn.onClick.connect([self] {
             if (auto c = self.lock()) c->close();
         });
 
         if (kind == AdKind::Interstitial) {
-            Button& cardBtn = button(card, kCard);
+            Button& cardBtn = button(b, card, kCard);
             cardBtn.onClick.connect([self] {
                 if (auto c = self.lock()) c->clickCard();
             });
-            label(pitch, "Pitch", "Tap to visit its page", 28, kInk);
+            label(b, pitch, "Pitch", "Tap to visit its page", 28, kInk);
             closeBtn.setInteractable(options.closeDelaySeconds <= 0);
             closeReady = options.closeDelaySeconds <= 0;
             closeLabel->setText(closeReady ? "Close" : fmt::format("Close in {}", static_cast<int>(
                                                                          std::ceil(options.closeDelaySeconds))));
         } else {
             // A plain card: a rewarded advert is watched, not clicked.
-            card.addComponent<UiImage>().setColor(kCard);
-            countdown = &label(pitch, "Countdown", "", 32, kInk);
+            b.plain(card, kCard);
+            countdown = &label(b, pitch, "Countdown", "", 32, kInk);
             countdown->setText(fmt::format("Reward in {} s",
                                            static_cast<int>(std::ceil(options.rewardSeconds))));
             closeLabel->setText("Skip (no reward)");

@@ -25,6 +25,7 @@ RectTransform& Canvas::rectTransform() const {
 void Canvas::setRenderMode(RenderMode mode) {
     if (mode_ == mode) return;
     mode_ = mode;
+    laidOut_ = false;
     updateDrawSlot();
     if (isActiveAndEnabled()) layout();
 }
@@ -49,6 +50,7 @@ float Canvas::scaleFactor() const {
 void Canvas::setScaleFactor(float s) {
     if (!(s > 0)) return;
     scaleFactor_ = s;
+    laidOut_ = false;
     if (isActiveAndEnabled()) layout();
 }
 
@@ -99,8 +101,18 @@ void Canvas::layout() {
         if (!(go.localPosition() == pos)) go.setLocalPosition(pos);
         if (!(go.localScale() == scale)) go.setLocalScale(scale);
     }
+    // Everything a rect depends on (its values, positions, parents, activity, components) bumps
+    // the runtime's layout count when it changes; the canvas size is compared because the screen
+    // and the scaler's reference can change without telling anyone.
+    const Vec2 canvasSize = size();
+    Runtime& runtime = go.runtime();
+    if (laidOut_ && laidOutAt_ == runtime.layoutCounter() && laidOutSize_ == canvasSize) return;
     for (GameObject* child : go.children())
         if (auto* c = child->getComponent<RectTransform>()) c->applyLayoutRecursive();
+    // A walk leaves every rect where it belongs, so the moves it made itself need no second one.
+    laidOut_ = true;
+    laidOutAt_ = runtime.layoutCounter();
+    laidOutSize_ = canvasSize;
     (void)rt;
 }
 
@@ -217,6 +229,7 @@ void Canvas::onActivated() {
     if (scaler_ && !scaler_->isActiveAndEnabled()) scaler_ = nullptr;
     EventSystem::of(gameObject().runtime()).addCanvas(this);
     registerDraw();
+    laidOut_ = false;
     layout();
 }
 
@@ -224,6 +237,9 @@ void Canvas::onDeactivated() {
     unregisterDraw();
     EventSystem::of(gameObject().runtime()).removeCanvas(this);
     if (rt_ && rt_->ownCanvas_ == this) rt_->ownCanvas_ = nullptr;
+    // The rect below goes back to following its anchors, which moves its children.
+    gameObject().markChanged();
+    gameObject().runtime().markLayoutChanged();
 }
 
 void Canvas::onRemoved() { onDeactivated(); }
@@ -257,12 +273,16 @@ void CanvasScaler::onActivated() {
     Behaviour::onActivated();
     if (auto* c = gameObject().getComponent<Canvas>()) {
         c->scaler_ = this;
+        c->laidOut_ = false;
         if (c->isActiveAndEnabled()) c->layout();
     }
 }
 
 void CanvasScaler::onDeactivated() {
-    if (auto* c = gameObject().getComponent<Canvas>(); c && c->scaler_ == this) c->scaler_ = nullptr;
+    if (auto* c = gameObject().getComponent<Canvas>(); c && c->scaler_ == this) {
+        c->scaler_ = nullptr;
+        c->laidOut_ = false;
+    }
     Behaviour::onDeactivated();
 }
 

@@ -5,6 +5,7 @@
 // effects go in front of them. The mode can be switched at run time.
 //
 // Canvas space: canvas units, y up, origin at the screen centre; one unit is scaleFactor() pixels.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -49,8 +50,12 @@ public:
     RectTransform& rectTransform() const;
     CanvasScaler* scaler() const { return scaler_; }
 
-    // Lays out the whole tree (the event system does this before input and before drawing).
+    // Lays out the whole tree (the event system does this before input and before drawing). The
+    // walk over the tree is skipped while nothing that can move a rect has changed since the last
+    // one (the runtime's layout count stands still and the canvas size is the same).
     void layout();
+    // Makes the next layout() walk the whole tree whatever changed.
+    void setLayoutDirty() { laidOut_ = false; }
     // Draws the tree in hierarchy order (the renderer calls it through the draw callback).
     void draw(DrawContext& ctx) const;
     // Visits every shown object of the tree in drawing order with its local-to-screen matrix and
@@ -83,6 +88,9 @@ private:
     RectTransform* rt_ = nullptr;
     int drawId_ = 0;
     DrawHost* host_ = nullptr;
+    bool laidOut_ = false;          // a walk has been made and nothing forced another since
+    std::uint64_t laidOutAt_ = 0;   // the runtime's change count when the last walk ended
+    Vec2 laidOutSize_{};            // the canvas size the last walk used
 };
 
 // Scales a canvas so the reference resolution fits the window with its aspect kept: the scale is

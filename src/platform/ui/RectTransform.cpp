@@ -79,6 +79,7 @@ void RectTransform::applyLayoutRecursive() {
 
 void RectTransform::changed() {
     gameObject().markChanged();
+    runtime().markLayoutChanged();
     // Children hang off this rect: keep them in place at once rather than at the next pass.
     for (GameObject* child : gameObject().children())
         if (auto* rt = child->getComponent<RectTransform>()) rt->applyLayoutRecursive();
@@ -193,6 +194,11 @@ Vec2 RectTransform::screenToLocal(Vec2 screenPoint) const {
 
 bool RectTransform::containsScreenPoint(Vec2 screenPoint) const {
     return rect().contains(screenToLocal(screenPoint));
+}
+
+void RectTransform::onRemoved() {
+    // Children lose the rect they were laid out in.
+    runtime().markLayoutChanged();
 }
 
 Canvas* RectTransform::rootCanvas() const {

@@ -90,6 +90,10 @@ public:
     const std::vector<Graphic*>& graphics() const { return graphics_; }
     RectMask2D* mask() const { return mask_; }
 
+protected:
+    bool takesPartInLayout() const override { return true; }
+    void onRemoved() override;
+
 private:
     friend class Canvas;
     friend class Graphic;

@@ -95,3 +95,22 @@ TEST(JsonReader, NestedObjectsReadWithTheirPathInLogLines) {
     EXPECT_FALSE(r.read("flat", flat));
     EXPECT_FALSE(flat.valid());
 }
+
+TEST(JsonReader, TextNestedTooDeepIsRefusedBeforeItCanExhaustTheStack) {
+    auto nested = [](int levels) {
+        return R"({"ads": {"x": )" + std::string(levels, '[') + std::string(levels, ']') + "}}";
+    };
+    JsonObjectReader r;
+    ASSERT_TRUE(r.parse(nested(200)));
+    JsonObjectReader ads;
+    EXPECT_TRUE(r.read("ads", ads));
+
+    // Brackets inside strings are text, not nesting.
+    ASSERT_TRUE(r.parse(R"({"s": ")" + std::string(5000, '[') + R"(\"["})"));
+
+    for (int levels : {300, 100000}) {
+        EXPECT_FALSE(r.parse(nested(levels))) << levels;
+        EXPECT_EQ(r.error(), "not a JSON object (nested more than 256 levels deep)");
+        EXPECT_FALSE(r.read("ads", ads));
+    }
+}

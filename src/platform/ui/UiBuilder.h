@@ -1,0 +1,82 @@
+#pragma once
+// Builds interface objects in code: placement, images with a fallback colour, labels, buttons
+// bound to operations by name. The scene builders of every folder share it, so a dialog is laid
+// out the same way wherever it is made. It knows no content: sprites come through a lookup.
+
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Color.h"
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace tb {
+class Behaviour;
+class GameObject;
+class Runtime;
+}  // namespace tb
+
+namespace tb::ui {
+
+// The sprite for an interface name, or nullptr when there is none.
+using SpriteLookup = std::function<SpritePtr(std::string_view)>;
+
+// How a found sprite sits in its rect: icons keep their shape, backings and panels fill it.
+enum class Fit { KeepAspect, Fill };
+
+// Icon buttons: the fallback colour when the icon is missing, and the caption under the icon.
+struct IconButtonStyle {
+    Color fallback{1, 1, 1, 1};
+    Color captionColour{0, 0, 0, 1};
+    int captionSize = 18;
+    float captionHeight = 24;
+    float captionOverhang = 60;  // how much wider than the button the caption may run
+};
+
+class UiBuilder {
+public:
+    explicit UiBuilder(Runtime& rt, SpriteLookup lookup = {}, IconButtonStyle iconStyle = {});
+
+    Runtime& runtime() const { return rt_; }
+    // nullptr for an empty name or when there is no lookup.
+    SpritePtr sprite(std::string_view name) const;
+
+    // ---- placement
+    GameObject& child(std::string name, GameObject& parent);  // no rect set
+    GameObject& rect(std::string name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size);
+    GameObject& centred(std::string name, GameObject& parent, Vec2 pos, Vec2 size);
+    GameObject& stretched(std::string name, GameObject& parent);
+
+    // ---- images
+    // The named sprite untinted; a plain block of `fallback` when there is none.
+    UiImage& image(GameObject& o, std::string_view sprite, Color fallback, Fit fit = Fit::KeepAspect);
+    UiImage& image(GameObject& o, SpritePtr sprite, Color fallback, Fit fit = Fit::KeepAspect);
+    // The named sprite multiplied by `tint` (the tint alone when there is none); fills its rect.
+    UiImage& tinted(GameObject& o, std::string_view sprite, Color tint);
+    UiImage& plain(GameObject& o, Color colour);
+
+    Text& text(GameObject& o, std::string value, int size, Color colour,
+               TextAnchor align = TextAnchor::MiddleCenter);
+
+    // ---- buttons
+    // A button over the object's graphic; with a target, a click calls `op` on it with `arg`.
+    Button& button(GameObject& o, Behaviour* target, std::string_view op, std::any arg = {});
+    // A square icon button, pivot at its centre, with an optional caption under it.
+    GameObject& iconButton(std::string name, GameObject& parent, Vec2 anchor, Vec2 pos, float size,
+                           std::string_view icon, Behaviour* target, std::string_view op, std::any arg = {},
+                           const std::string& caption = {});
+
+    IconButtonStyle& iconStyle() { return iconStyle_; }
+
+private:
+    Runtime& rt_;
+    SpriteLookup lookup_;
+    IconButtonStyle iconStyle_;
+};
+
+}  // namespace tb::ui
