@@ -1,5 +1,7 @@
 #include "gallery/GalleryScene.h"
 
+#include <utility>
+
 #include "content/UiArt.h"
 #include "content/UiKit.h"
 #include "editor/CanvasController.h"
@@ -14,11 +16,13 @@
 #include "gallery/Test.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 
 using tb::GameObject;
+using tb::Ref;
 using tb::Vec2;
 
 GalleryPanel::GalleryPanel() {
@@ -28,6 +32,47 @@ GalleryPanel::GalleryPanel() {
 void GalleryPanel::Close() {
     editor::playSound(runtime(), sc_, "ButtonClickPlay");
     gameObject().setActive(false);
+}
+
+void NamePrompt::start() {
+    if (hooked_ || !field) return;
+    hooked_ = true;
+    Ref<NamePrompt> self(this);
+    field->onEndEdit.connect([self](const std::string&) {
+        if (NamePrompt* p = self.get()) p->endEdit();
+    });
+}
+
+void NamePrompt::onEnable() {
+    if (!hooked_) start();
+    // Focus waits for the frame: the press that opened the prompt is still being handled.
+    focusWanted_ = true;
+}
+
+void NamePrompt::endEdit() {
+    // The edit ends inside the event system's pass over this frame's keys: which key ended it
+    // is among them. Acting waits for update, once the field has let go of the selection.
+    if (!gameObject().activeInHierarchy()) return;
+    for (const tb::InputEvent& e : tb::Input::of(runtime()).frameEvents()) {
+        if (e.kind != tb::InputEvent::Kind::Key) continue;
+        if (e.key == tb::Key::Return) pending_ = Pending::Save;
+        else if (e.key == tb::Key::Escape) pending_ = Pending::Cancel;
+    }
+}
+
+void NamePrompt::update() {
+    const Pending pending = std::exchange(pending_, Pending::None);
+    if (pending == Pending::Save && saver) {
+        saver->call(saveOp);
+        // A refused name keeps the prompt open: the field takes the keys again for the retry.
+        if (gameObject().activeInHierarchy()) focusWanted_ = true;
+    } else if (pending == Pending::Cancel && closer) {
+        closer->call(cancelOp);
+    }
+    if (focusWanted_ && gameObject().activeInHierarchy()) {
+        focusWanted_ = false;
+        if (tb::InputField* f = field.get(); f && !f->isFocused()) f->activateInputField();
+    }
 }
 
 namespace gallery {
@@ -134,8 +179,9 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     GameObject& namePanel = dialog(b, "NamePanel", overlays, "Name your character", {640, 400});
     {
         GameObject& box = *namePanel.child(0);
-        GameObject& input = b.centred("NameInput", box, {0, 40}, {480, 72});
-        b.image(input, content::ui::kWhite, {1, 1, 1, 1});
+        // Room for a 20-character name; the white square is stretched to the box, not kept square.
+        GameObject& input = b.centred("NameInput", box, {0, 40}, {540, 72});
+        b.image(input, content::ui::kWhite, {1, 1, 1, 1}, tb::ui::Fit::Fill);
         auto& field = input.addComponent<tb::InputField>();
         GameObject& label = b.stretched("Text", input);
         tb::RectTransform::of(label).stretch(16, 6, 16, 6);
@@ -157,6 +203,12 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
         textButton(b, "SaveName", box, {-130, -120}, "Save", &shot, "TakeScreenShotWithName");
         auto& closer = namePanel.addComponent<GalleryPanel>();
         textButton(b, "CancelName", box, {130, -120}, "Cancel", &closer, "Close");
+        auto& prompt = namePanel.addComponent<NamePrompt>();
+        prompt.field = &field;
+        prompt.saver = &shot;
+        prompt.saveOp = "TakeScreenShotWithName";
+        prompt.closer = &closer;
+        prompt.cancelOp = "Close";
     }
     shot.NamePanel = &namePanel;
     GameObject& saved = notice(b, "saved", overlays, "Saved to your gallery!", &shot, "DisableSaved");

@@ -2,6 +2,7 @@
 // The gallery's objects in the "Main" scene: the saving, cache, gallery and sharing behaviours
 // on their own root objects (they keep working while the gallery panel is hidden), the two
 // galleries inside the gallery panel, and the name prompt and notices over everything.
+#include <string>
 #include <string_view>
 
 #include "platform/core/Runtime.h"
@@ -23,6 +24,33 @@ public:
 
 private:
     tb::Ref<tb::Behaviour> sc_;
+};
+
+namespace tb {
+class InputField;
+}
+
+// On the name prompt: the name field takes focus whenever the prompt opens, and Return in the
+// field saves as the Save button does, Escape cancels as the Cancel button does.
+class NamePrompt : public tb::Behaviour {
+public:
+    tb::Ref<tb::InputField> field;
+    tb::Ref<tb::Behaviour> saver;   // whose `saveOp` the Save button calls
+    std::string saveOp;
+    tb::Ref<tb::Behaviour> closer;  // whose `cancelOp` the Cancel button calls
+    std::string cancelOp;
+
+    void start() override;
+    void onEnable() override;
+    void update() override;
+    std::string_view typeName() const override { return "NamePrompt"; }
+
+private:
+    enum class Pending { None, Save, Cancel };
+    void endEdit();
+    bool hooked_ = false;
+    bool focusWanted_ = false;
+    Pending pending_ = Pending::None;
 };
 
 namespace gallery {

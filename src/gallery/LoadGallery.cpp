@@ -283,8 +283,9 @@ tb::Routine LoadGallery::Loader() {
     chainRunning_ = false;
     tb::Runtime& rt = runtime();
     const std::string full = tb::DataFolder::join(gallery::dataFolderPath(rt), url);
-    const bool exists = tb::files::exists(full);
-    if (!exists) tb::Log::infof("file not found{}", full);
+    // A deleted record keeps its number but loses its path: nothing to look for, nothing to report.
+    const bool exists = !url.empty() && tb::files::exists(full);
+    if (!exists && !url.empty()) tb::Log::infof("file not found{}", full);
     if (exists && recordReady(full, true) && count < static_cast<int>(MainImg.size())) {
         fill(full);
         tb::GameObject* page = at(MainImg, count);

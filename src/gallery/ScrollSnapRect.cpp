@@ -200,16 +200,16 @@ void ScrollSnapRect::update() {
         if (showPageSelection_) setPageSelection(nearestPage());
     }
     // The arrows follow the scrollbar under the scroll view.
+    // With fewer than two pages neither arrow leads anywhere (an emptied gallery shows none).
     if (auto* bar = gameObject().getComponentInChildren<tb::Scrollbar>(true)) {
+        int shownPages = 0;
+        if (tb::ScrollRect* s = scroll(); s && s->content())
+            for (auto* c : s->content()->gameObject().children()) shownPages += c->activeSelf();
         const float v = bar->value();
-        if (v >= 1.0f - 1e-4f) {
-            if (auto* n = nextButton.get()) n->setActive(false);
-        } else if (v <= 1e-4f) {
-            if (auto* p = prevButton.get()) p->setActive(false);
-        } else {
-            if (auto* n = nextButton.get()) n->setActive(true);
-            if (auto* p = prevButton.get()) p->setActive(true);
-        }
+        const bool many = shownPages > 1;
+        if (auto* n = nextButton.get(); n && n->activeSelf() != (many && v < 1.0f - 1e-4f))
+            n->setActive(many && v < 1.0f - 1e-4f);
+        if (auto* p = prevButton.get(); p && p->activeSelf() != (many && v > 1e-4f)) p->setActive(many && v > 1e-4f);
     }
 }
 

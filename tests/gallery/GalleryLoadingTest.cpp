@@ -192,6 +192,32 @@ TEST(GalleryLoading, PageIconsAndArrowsFollowThePages) {
     EXPECT_TRUE(snap.nextButton->activeSelf());
 }
 
+TEST(GalleryLoading, EmptiedGalleryShowsNoArrowsAndLogsNoEmptyPaths) {
+    GalleryFixture f;
+    ScrollSnapRect& snap = *f.g.snap;
+    for (const char* name : {"A", "B"}) f.save(1, name);
+    snap.SetPage(0);
+    f.rt.step(1.0 / 60);
+    f.rt.step(1.0 / 60);
+    EXPECT_FALSE(snap.prevButton->activeSelf());
+    EXPECT_TRUE(snap.nextButton->activeSelf());
+
+    f.log.clear();
+    f.slot(0)->YesDelete();
+    f.settle();
+    ASSERT_EQ(f.smallGallery(), (std::vector<std::string>{"Girl2"}));
+    EXPECT_FALSE(snap.prevButton->activeSelf());
+    EXPECT_FALSE(snap.nextButton->activeSelf());  // one page: nowhere to go
+    f.slot(0)->YesDelete();
+    f.settle();
+    EXPECT_TRUE(f.bigGallery().empty());
+    EXPECT_FALSE(snap.prevButton->activeSelf());
+    EXPECT_FALSE(snap.nextButton->activeSelf());
+    // The deleted numbers have no picture name left; the loaders pass them by quietly.
+    EXPECT_FALSE(f.log.contains("file not found"));
+    EXPECT_TRUE(f.log.contains("delete ends"));
+}
+
 TEST(GalleryLoading, DragEndsOnAPage) {
     GalleryFixture f;
     for (const char* name : {"A", "B", "C"}) f.save(1, name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gallery/GalleryFixture.h"
+#include "platform/ui/Input.h"
 
 namespace {
 
@@ -62,6 +63,59 @@ TEST(Saving, RecordFollowsTheOutfitAndTheSaveItsTiming) {
     f.g.shot->DisableSaved();
     EXPECT_EQ(f.nameField().text(), "");
     EXPECT_FALSE(f.g.shot->saved->activeSelf());
+}
+
+// The prompt is used from the keyboard alone: it opens focused, Return saves, Escape cancels.
+TEST(Saving, NamePromptTakesTheKeyboard) {
+    GalleryFixture f;
+    auto& in = tb::Input::of(f.rt);
+    auto open = [&] {
+        f.cc->character = 1;
+        ScreenShotTake::checker = true;
+        f.g.shot->TakeScreenShot();
+        f.rt.step(1.0 / 60);
+        ASSERT_TRUE(f.g.shot->NamePanel->activeSelf());
+        EXPECT_TRUE(f.nameField().isFocused());
+    };
+    auto press = [&](tb::Key k) {
+        in.feedKey(k);
+        f.rt.step(1.0 / 60);
+        f.rt.step(1.0 / 60);
+    };
+    // The box is wide enough for a long name, not a square.
+    f.rt.step(1.0 / 60);
+    EXPECT_GE(f.nameField().gameObject().getComponent<tb::UiImage>()->drawRect().size().x, 400.0f);
+
+    open();
+    in.feedText("Anna");
+    f.rt.step(1.0 / 60);
+    EXPECT_EQ(f.nameField().text(), "Anna");
+    press(tb::Key::Return);
+    EXPECT_FALSE(f.g.shot->NamePanel->activeSelf());
+    EXPECT_EQ(f.getInt("GirlNum"), 1);
+    f.settle();
+    EXPECT_EQ(f.getString("GirlPath1"), "TailorbirdGirl1?Anna");
+    f.g.shot->DisableSaved();
+
+    // A refused name leaves the prompt open and the field ready for the next try.
+    open();
+    press(tb::Key::Return);
+    EXPECT_TRUE(f.g.shot->NamePanel->activeSelf());
+    EXPECT_TRUE(f.g.shot->ShowText->activeSelf());
+    EXPECT_TRUE(f.nameField().isFocused());
+    EXPECT_EQ(f.getInt("GirlNum"), 1);
+
+    in.feedText("Bea");
+    f.rt.step(1.0 / 60);
+    press(tb::Key::Escape);
+    EXPECT_FALSE(f.g.shot->NamePanel->activeSelf());
+    f.settle();
+    EXPECT_EQ(f.getInt("GirlNum"), 1);
+    EXPECT_FALSE(f.has("GirlPath2"));
+
+    // Return in some other field while the prompt is closed saves nothing.
+    press(tb::Key::Return);
+    EXPECT_EQ(f.getInt("GirlNum"), 1);
 }
 
 TEST(Saving, DisplayNamesAreComparedPerCharacterAndCaseSensitively) {
