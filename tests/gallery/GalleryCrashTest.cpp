@@ -28,7 +28,7 @@ namespace {
         ++n;
         const int character = n % 2 ? 1 : 2;
         f.choose(character, 2, n % 3);
-        f.save(character, "n" + std::to_string(n));
+        f.save(character, std::to_string(n).insert(0, "n"));
         while (f.g.shot->saving()) f.rt.step(1.0 / 60);  // the real capture takes real time
         if (f.g.shot->saved->activeSelf()) f.g.shot->DisableSaved();
         if (f.gm->Current_SaveItems >= 6) {

@@ -116,7 +116,7 @@ TEST(GalleryLoading, BigGalleryRefillsFromTheFirstRecordAfterADelete) {
 
 TEST(GalleryLoading, MalePagesNeverGoBeyondThePagesThatExist) {
     GalleryFixture f;
-    for (int i = 0; i < 3; ++i) f.save(2, "M" + std::to_string(i));
+    for (int i = 0; i < 3; ++i) f.save(2, std::to_string(i).insert(0, "M"));
     // A big gallery built with two pages only.
     f.g.big->updateGaler();
     f.g.big->MainImg.resize(2);

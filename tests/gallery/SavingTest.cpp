@@ -190,7 +190,7 @@ TEST(Saving, NothingToSaveShowsItsNotice) {
 
 TEST(Saving, LimitOfFiftyCountsEverySavedCharacter) {
     GalleryFixture f;
-    for (int i = 0; i < 49; ++i) f.save(i % 2 ? 2 : 1, "c" + std::to_string(i));
+    for (int i = 0; i < 49; ++i) f.save(i % 2 ? 2 : 1, std::to_string(i).insert(0, "c"));
     EXPECT_EQ(f.gm->Current_SaveItems, 49);
     ScreenShotTake::checker = true;
     f.g.shot->TakeScreenShot();
