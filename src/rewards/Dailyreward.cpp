@@ -12,6 +12,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "rewards/RewardChesteffect.h"
@@ -193,6 +194,10 @@ tb::GameObject* DailyRewardBase::rewardButton(int index) const {
     return Rewardbtn[static_cast<std::size_t>(index)].get();
 }
 
+void DailyRewardBase::placeTitle(tb::Vec2 at) {
+    if (tb::GameObject* t = title.get()) tb::RectTransform::of(*t).setAnchoredPosition(at);
+}
+
 tb::GameObject* DailyRewardBase::claimButton() const { return childOf(Rewardpanel, 2); }
 
 // ---------------------------------------------------------------- lifecycle
@@ -336,6 +341,7 @@ tb::Routine DailyRewardBase::PlayRewardAnimation() {
     ToggleItem(false);
     if (isNotify) show(claimButton(), false);
     show(Rewardpanel.get(), true);
+    placeTitle(titleAtTop);
     setLabel(childOf(Rewardpanel, 5), std::to_string(rewardAmount));
 
     scaleTo(rt, childOf(Rewardpanel, 0), 0.4f, 0.4f);
@@ -424,6 +430,7 @@ tb::Routine DailyRewardBase::PlayRestOfClameAnimation() {
     tb::Runtime& rt = runtime();
     startRoutine(PlayLightAniatyion());
     if (canvas) canvas->setRenderMode(tb::RenderMode::ScreenSpaceCamera);
+    placeTitle(titleBelowCharacter);
     show(ParticleSystem.get(), true);
     co_await tb::WaitSeconds{0.1};
 
@@ -436,6 +443,7 @@ tb::Routine DailyRewardBase::PlayRestOfClameAnimation() {
     co_await tb::WaitSeconds{3};
 
     if (canvas) canvas->setRenderMode(tb::RenderMode::ScreenSpaceOverlay);
+    placeTitle(titleAtTop);
     ToggleItem(true);
     show(Rewardpanel.get(), false);
     // Our sparkles are pictures, not a burst that dies out: they go with the panel.

@@ -45,6 +45,10 @@ public:
     tb::Ref<tb::GameObject> ParticleSystem;
     tb::Ref<tb::GameObject> DailyrewardBgPannel;
     tb::Ref<tb::GameObject> Popup;
+    // The panel's title and where it rests: at the top while the panel covers the character,
+    // below the character's feet while the character shows in front of the panel.
+    tb::Ref<tb::GameObject> title;
+    tb::Vec2 titleAtTop, titleBelowCharacter;
     std::vector<tb::SpritePtr> popUpSprite;
     bool isNotify = false;
     // The item panel of this reward's character: the large chest shows only while it does.
@@ -105,6 +109,7 @@ private:
     void recordReminder(const tb::LocalTime& at);
     tb::GameObject* rewardButton(int index) const;
     tb::GameObject* claimButton() const;
+    void placeTitle(tb::Vec2 at);
 
     DailyRewardKeys keys_;
     tb::Connection claimHandler_;

@@ -255,8 +255,11 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     b.plain(panel, kDim);
     GameObject& plate = b.centred("Plate", panel, {0, 0}, {1400, 1000});
     b.tinted(plate, content::ui::kPanel, kPaper).setRaycastTarget(false);
-    GameObject& title = b.centred("Title", plate, {0, 400}, {1200, 140});
+    GameObject& title = b.centred("Title", plate, {0, 400}, {1000, 140});
     b.text(title, "Your daily reward!", 96, kInk).setRaycastTarget(false);
+    dr.title = &title;
+    dr.titleAtTop = {0, 400};
+    dr.titleBelowCharacter = {0, -400};  // where the claim button was, clear of the feet
     b.centred("Spare", panel, {0, 0}, {10, 10});
     GameObject& claim = b.centred("Claim", panel, {0, -135}, {600, 190});
     b.tinted(claim, content::ui::kButton, kAccent);
@@ -284,7 +287,9 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
 
     GameObject& sparkles = b.stretched("ParticleSystem", root);
     for (int i = 0; i < 6; ++i) {
-        const float x = static_cast<float>((i % 3) - 1) * 260, y = i < 3 ? 180.0f : -160.0f;
+        const float x = static_cast<float>((i % 3) - 1) * 260;
+        // The middle one below sits higher, off the title under the character's feet.
+        const float y = i < 3 ? 180.0f : i == 4 ? -70.0f : -160.0f;
         GameObject& s = b.centred("Sparkle" + std::to_string(i), sparkles, {x, y}, {70, 70});
         b.tinted(s, content::ui::kParticle, kGold).setRaycastTarget(false);
         s.addComponent<Rotator>();

@@ -3,6 +3,12 @@
 #include "editor/Thumbnails.h"
 #include "rewards/RewardChesteffect.h"
 
+#include <algorithm>
+
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+
 namespace {
 
 tb::LocalTime at(int month, int day, int hour, int minute, int second = 0) {
@@ -153,6 +159,47 @@ TEST_F(DailyrewardTest, ClaimUnlocksWearsAndRecordsTheItem) {
     daily().onClameBtnclick();
     EXPECT_EQ(gm->OptionNumFullCloth, rewardOption(1));
     EXPECT_FALSE(daily().Rewardbtn[4]->activeSelf());
+}
+
+TEST_F(DailyrewardTest, TheTitleStaysClearOfTheCharacterShownInFrontOfThePanel) {
+    clock.set(at(3, 14, 10, 0));
+    load();
+    editFemale(content::rewardCategory(content::kFemale));
+    daily().OnrewardBtnClick(0);
+    rt.advance(4.5);
+    ASSERT_NE(daily().title.get(), nullptr);
+    press(daily().Rewardpanel->child(2));
+    rt.advance(0.5);
+    ASSERT_EQ(daily().canvas->renderMode(), tb::RenderMode::ScreenSpaceCamera) << "the character shows in front";
+
+    // Every sprite drawn in front of the canvas now, but the full-screen backdrop.
+    tb::Camera* cam = tb::Camera::main(rt);
+    ASSERT_NE(cam, nullptr);
+    const int w = rt.screen.width, h = rt.screen.height;
+    const tb::Rect title = tb::RectTransform::of(*daily().title).screenRect();
+    int sprites = 0;
+    for (tb::SpriteRenderer* sr : rt.findObjectsOfType<tb::SpriteRenderer>()) {
+        if (!sr->isActiveAndEnabled() || !sr->sprite()) continue;
+        const auto [lo, hi] = sr->bounds();
+        const tb::Vec2 a = cam->worldToScreen(lo, w, h), b = cam->worldToScreen(hi, w, h);
+        const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+        if ((x1 - x0) * (y1 - y0) >= 0.8f * static_cast<float>(w * h)) continue;
+        ++sprites;
+        const bool overlaps = x0 < title.xMax() && x1 > title.xMin() && y0 < title.yMax() && y1 > title.yMin();
+        EXPECT_FALSE(overlaps) << sr->gameObject().name() << " covers the title";
+    }
+    EXPECT_GT(sprites, 0) << "the worn character is drawn";
+    for (tb::GameObject* s : daily().ParticleSystem->children()) {
+        const tb::Rect r = tb::RectTransform::of(*s).screenRect();
+        const bool overlaps = r.xMin() < title.xMax() && r.xMax() > title.xMin() && r.yMin() < title.yMax() &&
+                              r.yMax() > title.yMin();
+        EXPECT_FALSE(overlaps) << s->name() << " covers the title";
+    }
+
+    rt.advance(3.5);
+    EXPECT_EQ(daily().canvas->renderMode(), tb::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(tb::RectTransform::of(*daily().title).anchoredPosition(), daily().titleAtTop)
+        << "back on top for the next claim";
 }
 
 TEST_F(DailyrewardTest, TenthClaimHidesAllAndTheNextStartRemovesTheReward) {

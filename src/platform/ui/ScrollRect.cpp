@@ -146,8 +146,10 @@ void ScrollRect::onScroll(PointerEventData& e) {
     if (!content_) return;
     Vec2 d = e.scrollDelta;
     d.y = -d.y;  // wheel up shows what is above: the content moves down
+    // An area that scrolls one way only takes either wheel as its own: a step down or to the
+    // right moves on toward the content's end (below, or to the right).
     if (vertical && !horizontal && std::fabs(d.x) > std::fabs(d.y)) d.y = d.x;
-    if (horizontal && !vertical && std::fabs(d.y) > std::fabs(d.x)) d.x = d.y;
+    if (horizontal && !vertical && std::fabs(d.y) > std::fabs(d.x)) d.x = -d.y;
     Vec2 pos = content_->anchoredPosition() + d * scrollSensitivity;
     if (movementType == MovementType::Clamped) pos = pos + calculateOffset(pos - content_->anchoredPosition());
     setContentPosition(pos);

@@ -138,6 +138,45 @@ TEST_F(ScrollTest, TheWheelScrollsWithinTheLimits) {
     EXPECT_NEAR(contentY(), 0, 0.01f);
 }
 
+TEST_F(ScrollTest, AOneWayAreaTakesEitherWheelAsItsOwn) {
+    // A row of twelve 100-unit cells in a 400 x 100 viewport below the column, y 550..650.
+    auto& view = imageAt("RowView", {640, 600}, {400, 100}, rgb(30, 30, 30));
+    auto& row = view.gameObject().addComponent<ScrollRect>();
+    row.vertical = false;
+    row.movementType = ScrollRect::MovementType::Clamped;
+    auto& strip = rectAt("Strip", {0, 0}, {0, 0}, &view.gameObject());
+    strip.setAnchors({0, 0}, {0, 1});
+    strip.setPivot({0, 0.5f});
+    strip.setSizeDelta({1200, 0});
+    strip.setAnchoredPosition({0, 0});
+    row.setContent(&strip);
+    frame();
+    auto stripX = [&] { return strip.anchoredPosition().x; };
+
+    input.feedPointerMove({640, 600});
+    input.feedScroll({0, -1});  // wheel down: on toward the right-hand end
+    frame();
+    EXPECT_NEAR(stripX(), -row.scrollSensitivity, 0.01f);
+    input.feedScroll({0, 100});  // far up: back to the start, no further
+    frame();
+    EXPECT_NEAR(stripX(), 0, 0.01f);
+    input.feedScroll({0, -100});  // far down: the right-hand end in view
+    frame();
+    EXPECT_NEAR(stripX(), -800, 0.01f);
+
+    // Scrolling both ways, the same area leaves a vertical step to the vertical axis.
+    row.vertical = true;
+    input.feedScroll({0, 1});
+    frame();
+    EXPECT_NEAR(stripX(), -800, 0.01f);
+
+    // The vertical-only column takes a sideways step toward its bottom.
+    input.feedPointerMove({640, 400});
+    input.feedScroll({1, 0});
+    frame();
+    EXPECT_NEAR(contentY(), area->scrollSensitivity, 0.01f);
+}
+
 TEST_F(ScrollTest, AButtonInTheContentClicksOnATapButADragScrolls) {
     auto& button = rows[1]->gameObject().addComponent<Button>();
     int clicks = 0;
