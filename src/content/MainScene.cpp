@@ -1,10 +1,9 @@
 #include "content/MainScene.h"
 
-#include <filesystem>
-
 #include "content/Catalogue.h"
 #include "content/CharacterStage.h"
 #include "content/UiArt.h"
+#include "content/UiKit.h"
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "editor/HandHint.h"
@@ -29,13 +28,7 @@ using tb::Vec2;
 
 namespace {
 
-// ---- palette of the interface (used as is when the art is missing, as a tint under it otherwise)
-const tb::Color kInk{0.25f, 0.18f, 0.30f, 1};
-const tb::Color kPaper{1, 0.97f, 0.94f, 1};
-const tb::Color kBarColour{0.99f, 0.86f, 0.88f, 0.92f};
-const tb::Color kAccent{0.93f, 0.42f, 0.55f, 1};
-const tb::Color kDim{0.10f, 0.05f, 0.12f, 0.62f};
-const tb::Color kPlaceholder{0.86f, 0.82f, 0.90f, 1};
+using namespace palette;
 
 // Reference layout (canvas units, origin at the centre, y up).
 constexpr float kCategoryButton = 68;   // category buttons, square
@@ -79,81 +72,26 @@ int offeredCount(int character, int category) {
     return n;
 }
 
-class Builder {
-public:
-    explicit Builder(tb::Runtime& rt) : rt_(rt) {}
+using Builder = tb::ui::UiBuilder;
 
-    GameObject& rect(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-        GameObject& o = rt_.createObject(name, &parent);
-        tb::RectTransform::of(o).place(anchor, pivot, pos, size);
-        return o;
-    }
-    GameObject& stretched(const std::string& name, GameObject& parent) {
-        GameObject& o = rt_.createObject(name, &parent);
-        tb::RectTransform::of(o).stretch();
-        return o;
-    }
-    // An image from the assets; a plain block of the fallback colour when the file is missing.
-    tb::UiImage& image(GameObject& o, const std::string& path, tb::Color fallback, bool keepAspect = true) {
-        auto& img = o.addComponent<tb::UiImage>();
-        tb::SpritePtr s = path.empty() ? nullptr : spriteOrPlaceholder(rt_, path);
-        img.setSprite(s);
-        img.setColor(s ? tb::Color{1, 1, 1, 1} : fallback);
-        img.setPreserveAspect(s && keepAspect);
-        return img;
-    }
-    // Backings and panels fill their rect.
-    tb::UiImage& fill(GameObject& o, const std::string& path, tb::Color fallback) { return image(o, path, fallback, false); }
-    tb::Text& text(GameObject& o, const std::string& value, int size, tb::Color colour,
-                   tb::TextAnchor align = tb::TextAnchor::MiddleCenter) {
-        auto& t = o.addComponent<tb::Text>();
-        t.setText(value);
-        t.setFontSize(size);
-        t.setColor(colour);
-        t.setAlignment(align);
-        return t;
-    }
-    tb::Button& button(GameObject& o, tb::Behaviour* target, std::string_view op, std::any arg = {}) {
-        auto& b = o.addComponent<tb::Button>();
-        b.setTargetGraphic(o.getComponent<tb::Graphic>());
-        if (target) b.bindOperation(*target, op, std::move(arg));
-        return b;
-    }
-    // A round icon button with an optional caption under it.
-    GameObject& iconButton(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pos, float size,
-                           std::string_view icon, tb::Behaviour* target, std::string_view op,
-                           std::any arg = {}, const std::string& caption = {}) {
-        GameObject& o = rect(name, parent, anchor, {0.5f, 0.5f}, pos, {size, size});
-        image(o, uiFile(icon), kAccent);
-        button(o, target, op, std::move(arg));
-        if (!caption.empty()) {
-            GameObject& c = rect("Caption", o, {0.5f, 0}, {0.5f, 1}, {0, -2}, {size + 60, 26});
-            text(c, caption, 18, kInk);
-        }
-        return o;
-    }
-    // A wide text button.
-    GameObject& textButton(const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
-                           tb::Behaviour* target, std::string_view op, bool primary = true) {
-        GameObject& o = rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {260, 80});
-        image(o, uiFile(primary ? ui::kButton : ui::kButtonAlt), primary ? kAccent : kPaper);
-        button(o, target, op);
-        GameObject& l = stretched("Label", o);
-        text(l, label, 30, primary ? tb::Color{1, 1, 1, 1} : kInk);
-        return o;
-    }
-
-private:
-    tb::Runtime& rt_;
-};
+// A wide text button.
+GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
+                       tb::Behaviour* target, std::string_view op, bool primary = true) {
+    GameObject& o = b.centred(name, parent, pos, {260, 80});
+    b.image(o, primary ? ui::kButton : ui::kButtonAlt, primary ? kAccent : kPaper);
+    b.button(o, target, op);
+    GameObject& l = b.stretched("Label", o);
+    b.text(l, label, 30, primary ? kWhite : kInk);
+    return o;
+}
 
 // A dimmed full-screen layer with a dialog in the middle.
 GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, const std::string& title,
                    const std::string& message) {
     GameObject& panel = b.stretched(name, parent);
-    panel.addComponent<tb::UiImage>().setColor(kDim);
+    b.plain(panel, kDim);
     GameObject& box = b.rect("Dialog", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 400});
-    b.fill(box, uiFile(ui::kPanel), kPaper);
+    b.image(box, ui::kPanel, kPaper, tb::ui::Fit::Fill);
     GameObject& t = b.rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -40}, {560, 60});
     b.text(t, title, 38, kInk);
     GameObject& m = b.rect("Message", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {560, 90});
@@ -206,11 +144,7 @@ void addMainSceneExtension(std::string name, MainSceneBuilder build) {
 }
 
 tb::SpritePtr spriteOrPlaceholder(tb::Runtime& rt, const std::string& relativePath) {
-    auto* library = rt.services().get<tb::SpriteLibrary>();
-    // Asking only for files that are there keeps a build without art quiet.
-    if (!library || library->root().empty() || !std::filesystem::exists(library->root() / relativePath))
-        return nullptr;
-    return library->load(relativePath);
+    return uiArtSprite(rt, relativePath);
 }
 
 GameObject* MainSceneParts::thumbnail(int character, int category, int option) const {
@@ -245,7 +179,8 @@ void registerProfileFolders(tb::Runtime& rt) {
 
 void buildMainScene(tb::SceneBuild& build) {
     tb::Runtime& rt = build.runtime;
-    Builder b(rt);
+    Builder b = uiBuilder(rt);
+    b.iconStyle().captionHeight = 26;  // this scene's captions are a little taller
 
     // World: the camera, the editor backdrop and the two characters.
     if (!rt.findWithTag("MainCamera")) {
@@ -309,7 +244,7 @@ void buildMainScene(tb::SceneBuild& build) {
     }
 
     GameObject& ring = b.rect("SelectionRing", manu, {0.5f, 0.5f}, {0.5f, 0.5f}, {-4000, 0}, {300, 300});
-    b.image(ring, uiFile(ui::kRing), {1, 1, 1, 0}).setRaycastTarget(false);
+    b.image(ring, ui::kRing, {1, 1, 1, 0}).setRaycastTarget(false);
 
     for (int character : {kFemale, kMale}) {
         GameObject& panel = *cc.CharItems[static_cast<std::size_t>(character - 1)];
@@ -317,7 +252,7 @@ void buildMainScene(tb::SceneBuild& build) {
         for (int category = 0; category < kCategoryCount; ++category) {
             const std::string barName = "Bar" + std::to_string(character) + "_" + std::to_string(category);
             GameObject& bar = b.stretched(barName, panel);
-            b.fill(bar, uiFile(ui::kBar), kBarColour);
+            b.image(bar, ui::kBar, kBar, tb::ui::Fit::Fill);
             GameObject& viewport = b.stretched("Viewport", bar);
             // Pivot on the left, so the content rests at x = 0 (where the category bar rewinds it).
             // The margins are set after the pivot: they are measured from it.
@@ -340,7 +275,7 @@ void buildMainScene(tb::SceneBuild& build) {
             };
             if (std::string_view op = removalOp(category); !op.empty() && itemCount(character, category) > 0) {
                 GameObject& remove = slotAt("Remove");
-                b.image(remove, uiFile(ui::kRemove), kPaper);
+                b.image(remove, ui::kRemove, kPaper);
                 // Taking the item off also takes the ring off its thumbnail, so the bar does not
                 // show as worn what no longer is.
                 b.button(remove, &gm, op).onClick.connect([ringRef = tb::Ref<GameObject>(&ring),
@@ -353,10 +288,11 @@ void buildMainScene(tb::SceneBuild& build) {
             const int offered = offeredCount(character, category);
             for (int option = 0; option < offered; ++option) {
                 GameObject& thumb = slotAt("Item" + std::to_string(option));
-                b.image(thumb, uiFile(ui::kThumbFrame), kPaper);
+                b.image(thumb, ui::kThumbFrame, kPaper);
                 GameObject& pic = b.stretched("Picture", thumb);
                 tb::RectTransform::of(pic).stretch(8, 8, 8, 8);
-                b.image(pic, artFile(character, category, option, Layer::Thumb), kPlaceholder).setRaycastTarget(false);
+                b.image(pic, spriteOrPlaceholder(rt, artFile(character, category, option, Layer::Thumb)), kSlot)
+                    .setRaycastTarget(false);
                 auto& select = thumb.addComponent<ActiveSelectionImage>();
                 select.myNumber = option;
                 select.circle = &ring;
@@ -373,7 +309,7 @@ void buildMainScene(tb::SceneBuild& build) {
     // Category bar along the bottom.
     // Pivots on the left: the editor moves the buttons' container back to x = 0 to rewind it.
     GameObject& categoryBar = b.rect("CategoryBar", manu, {0, 0}, {0, 0}, {0, 0}, {1280, kCategoryBarHeight});
-    b.fill(categoryBar, uiFile(ui::kBar), kPaper);
+    b.image(categoryBar, ui::kBar, kPaper, tb::ui::Fit::Fill);
     GameObject& buttons = b.rect("CategoryButtons", categoryBar, {0, 0.5f}, {0, 0.5f}, {0, 0},
                                  {kCategoryStep * kCategoryCount, kCategoryBarHeight});
     for (int category = 0; category < kCategoryCount; ++category) {
@@ -382,11 +318,11 @@ void buildMainScene(tb::SceneBuild& build) {
         const float x = 12 + kCategoryButton / 2 + kCategoryStep * static_cast<float>(place);
         GameObject& button = b.rect("Category" + std::to_string(category), buttons, {0, 0.5f}, {0.5f, 0.5f},
                                     {x, 0}, {kCategoryButton, kCategoryButton});
-        b.image(button, uiFile(ui::kTab), kAccent);
+        b.image(button, ui::kTab, kAccent);
         b.button(button, &cc, "SelectedButton", category);
         GameObject& icon = b.stretched("Icon", button);
         tb::RectTransform::of(icon).stretch(8, 8, 8, 8);
-        b.image(icon, categoryIconFile(category), kPaper).setRaycastTarget(false);
+        b.image(icon, spriteOrPlaceholder(rt, categoryIconFile(category)), kPaper).setRaycastTarget(false);
         GameObject& caption = b.rect("Caption", button, {0.5f, 1}, {0.5f, 0}, {0, 2}, {kCategoryStep, 20});
         b.text(caption, std::string(categoryName(category)), 14, kInk).setRaycastTarget(false);
         caption.setActive(false);  // names are for scripts and bug reports; the icons speak
@@ -417,7 +353,7 @@ void buildMainScene(tb::SceneBuild& build) {
     cc.plusbutton2 = &plus2;
 
     GameObject& drawer = b.rect("drawobjects", mainButtons, topRight, {0.5f, 1}, {-64, -112}, {110, 210});
-    b.fill(drawer, uiFile(ui::kPanel), kPaper);
+    b.image(drawer, ui::kPanel, kPaper, tb::ui::Fit::Fill);
     drawer.setActive(false);
     cc.drawobjects = &drawer;
 
@@ -439,7 +375,7 @@ void buildMainScene(tb::SceneBuild& build) {
     {
         GameObject& icon = b.stretched("CategoryIcon", pickerButton);
         tb::RectTransform::of(icon).stretch(16, 16, 16, 16);
-        b.image(icon, {}, kPaper).setRaycastTarget(false);
+        b.plain(icon, kPaper).setRaycastTarget(false);
         icon.setActive(false);
         auto& follow = pickerButton.addComponent<PickerCategoryIcon>();
         follow.icon = &icon;
@@ -456,7 +392,7 @@ void buildMainScene(tb::SceneBuild& build) {
         gm.colorPalet.push_back(control);
     }
     GameObject& backSwatch = b.rect("BackColourSwatch", manu, topLeft, {0.5f, 0.5f}, {252, -60}, {48, 48});
-    b.image(backSwatch, uiFile(ui::kWhite), {1, 1, 1, 1}).setRaycastTarget(false);
+    b.image(backSwatch, ui::kWhite, {1, 1, 1, 1}).setRaycastTarget(false);
     // A thin border, so a white or pale background colour still reads as a swatch.
     auto border = [&](GameObject& swatchObject) {
         for (int edge = 0; edge < 4; ++edge) {
@@ -471,7 +407,7 @@ void buildMainScene(tb::SceneBuild& build) {
     border(backSwatch);
     backSwatch.setActive(false);
     GameObject& drawerSwatch = b.rect("DrawerSwatch", drawer, {0.5f, 0}, {0.5f, 0}, {0, 24}, {48, 48});
-    b.image(drawerSwatch, uiFile(ui::kWhite), {1, 1, 1, 1}).setRaycastTarget(false);
+    b.image(drawerSwatch, ui::kWhite, {1, 1, 1, 1}).setRaycastTarget(false);
     border(drawerSwatch);
     gm.BackColor.resize(3);
     gm.BackColor[1] = &backSwatch;
@@ -510,7 +446,7 @@ void buildMainScene(tb::SceneBuild& build) {
 
     // ---- gallery, behind the home panel: the home panel hides it until the gallery button.
     GameObject& gallery = b.stretched("Gallery", root);
-    b.fill(gallery, profileFile(true, 2), kPaper);
+    b.image(gallery, spriteOrPlaceholder(rt, profileFile(true, 2)), kPaper, tb::ui::Fit::Fill);
     GameObject& galleryTitle = b.rect("GalleryTitle", gallery, {0.5f, 1}, {0.5f, 1}, {0, -24}, {800, 70});
     b.text(galleryTitle, "My characters", 44, kInk);
     b.iconButton("GalleryBack", gallery, topLeft, {64, -60}, kTopButton, ui::kArrowLeft, &gm, "HideGallery", {},
@@ -521,7 +457,7 @@ void buildMainScene(tb::SceneBuild& build) {
 
     // ---- home panel
     GameObject& home = b.stretched("MainPanel", root);
-    b.fill(home, profileFile(true, 0), kPaper);
+    b.image(home, spriteOrPlaceholder(rt, profileFile(true, 0)), kPaper, tb::ui::Fit::Fill);
     // The backdrop carries the title; the two characters stand on its pedestals. The backdrop
     // stretches to the screen, so what sits on it is anchored at the same fractions of its height.
     constexpr float kPromptAt = 1 - 221.f / 720;
@@ -529,14 +465,14 @@ void buildMainScene(tb::SceneBuild& build) {
     GameObject& prompt = b.rect("Prompt", home, {0.5f, kPromptAt}, {0.5f, 0.5f}, {0, 0}, {900, 50});
     b.text(prompt, "Who will you dress today?", 32, kInk);
     GameObject& female = b.rect("Female", home, {0.5f, kChoicesAt}, {0.5f, 0.5f}, {-282, 0}, {260, 300});
-    b.image(female, uiFile(ui::kGirl), kAccent);
+    b.image(female, ui::kGirl, kAccent);
     b.button(female, &gm, "StartNewGame", 1);
     GameObject& male = b.rect("Male", home, {0.5f, kChoicesAt}, {0.5f, 0.5f}, {282, 0}, {260, 300});
-    b.image(male, uiFile(ui::kBoy), {0.45f, 0.62f, 0.86f, 1});
+    b.image(male, ui::kBoy, {0.45f, 0.62f, 0.86f, 1});
     b.button(male, &gm, "StartNewGame", 2);
     b.iconButton("GalleryButton", home, {0.5f, 0}, {0, 90}, 100, ui::kGallery, &gm, "ShowGallery", {}, "Gallery");
     GameObject& hand = b.rect("hand", home, {0.5f, kChoicesAt}, {0, 1}, {-232, -70}, {110, 110});
-    b.image(hand, uiFile(ui::kHand), kInk).setRaycastTarget(false);
+    b.image(hand, ui::kHand, kInk).setRaycastTarget(false);
     hand.setActive(false);
     auto& hint = home.addComponent<MainPanel>();
     hint.hand = &hand;
@@ -546,28 +482,28 @@ void buildMainScene(tb::SceneBuild& build) {
     GameObject& overlays = b.stretched("Overlays", root);
 
     GameObject& tutorial = b.stretched("Tatorial", overlays);
-    b.fill(tutorial, uiFile(ui::kTutorial), kDim);
+    b.image(tutorial, ui::kTutorial, kDim, tb::ui::Fit::Fill);
     GameObject& tutorialText = b.rect("Text", tutorial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {900, 160});
     b.text(tutorialText, "Pick a category on the bar at the bottom,\nthen tap an item to put it on.", 36,
            {1, 1, 1, 1}).setWrap(false);
-    b.textButton("TatorialClose", tutorial, {0, -60}, "Got it", &gm, "DeactivateTot");
+    textButton(b, "TatorialClose", tutorial, {0, -60}, "Got it", &gm, "DeactivateTot");
     tutorial.setActive(false);
     gm.Tatorial = &tutorial;
 
     GameObject& leave = dialog(b, "panelHome", overlays, "Leave this character?",
                                "Your changes are not saved yet.");
     GameObject& leaveBox = *leave.child(0);
-    b.textButton("Leave", leaveBox, {-140, -110}, "Leave", &gm, "Home");
-    b.textButton("Stay", leaveBox, {140, -110}, "Stay", &gm, "HomePanelShowOff", false);
+    textButton(b, "Leave", leaveBox, {-140, -110}, "Leave", &gm, "Home");
+    textButton(b, "Stay", leaveBox, {140, -110}, "Stay", &gm, "HomePanelShowOff", false);
     leave.setActive(false);
     gm.panelHome = &leave;
 
     // Under the home button, clear of the character and of the top row of buttons. Part of the
     // editor, so the home panel covers it rather than the title.
     GameObject& net = b.rect("NetPanel", editorRoot, {0, 1}, {0, 1}, {16, -146}, {420, 96});
-    b.fill(net, uiFile(ui::kNotice), kPaper);
+    b.image(net, ui::kNotice, kPaper, tb::ui::Fit::Fill);
     GameObject& netIcon = b.rect("Icon", net, {0, 0.5f}, {0, 0.5f}, {14, 0}, {64, 64});
-    b.image(netIcon, uiFile(ui::kNoNet), kAccent).setRaycastTarget(false);
+    b.image(netIcon, ui::kNoNet, kAccent).setRaycastTarget(false);
     GameObject& netText = b.rect("Text", net, {0.5f, 0.5f}, {0.5f, 0.5f}, {-6, 0}, {230, 90});
     b.text(netText, "No internet connection", 22, kInk);
     b.iconButton("NetRetry", net, {1, 0.5f}, {-46, 0}, 64, ui::kRetry, &cc, "NetPanelActive");
@@ -575,14 +511,14 @@ void buildMainScene(tb::SceneBuild& build) {
     cc.NetPanel = &net;
 
     GameObject& cover = b.stretched("loading", overlays);
-    b.fill(cover, uiFile(ui::kLoading), kPaper);
+    b.image(cover, ui::kLoading, kPaper, tb::ui::Fit::Fill);
     // The loading screen's bar, full, where that screen left it: the hand-over does not look
     // like a stall while the cover waits to lift.
     {
         GameObject& track = b.rect("Bar", cover, {0.5f, 0}, {0.5f, 0.5f}, {0, 150}, {720, 48});
-        b.fill(track, uiFile(ui::kLoadingBar), {0.55f, 0.45f, 0.6f, 1}).setRaycastTarget(false);
+        b.image(track, ui::kLoadingBar, {0.55f, 0.45f, 0.6f, 1}, tb::ui::Fit::Fill).setRaycastTarget(false);
         GameObject& full = b.stretched("Fill", track);
-        b.fill(full, uiFile(ui::kLoadingFill), {1.0f, 0.55f, 0.7f, 1}).setRaycastTarget(false);
+        b.image(full, ui::kLoadingFill, {1.0f, 0.55f, 0.7f, 1}, tb::ui::Fit::Fill).setRaycastTarget(false);
         GameObject& label = b.rect("Label", cover, {0.5f, 0}, {0.5f, 0.5f}, {0, 95}, {720, 48});
         b.text(label, HomeScreen::labelFor(1), 28, {0.3f, 0.2f, 0.35f, 1}).setRaycastTarget(false);
     }
@@ -607,8 +543,8 @@ void buildMainScene(tb::SceneBuild& build) {
     // What no extension provided gets a plain stand-in, so the editor's calls have a target.
     if (!gm.picker) {
         GameObject& picker = b.stretched("picker", overlays);
-        picker.addComponent<tb::UiImage>().setColor(kDim);
-        GameObject& close = b.textButton("PickerClose", picker, {0, 0}, "Close", &gm, "showColorPicker");
+        b.plain(picker, kDim);
+        GameObject& close = textButton(b, "PickerClose", picker, {0, 0}, "Close", &gm, "showColorPicker");
         (void)close;
         picker.setActive(false);
         gm.picker = &picker;
