@@ -20,24 +20,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "support/CallRecorder.h"
 
-// Answers to a class name with a few operations and records which ran.
-class CallRecorder : public tb::Behaviour {
-public:
-    CallRecorder(std::string type, std::vector<std::string> ops) : type_(std::move(type)) {
-        for (auto& op : ops) ops_.add(op, [this, op] { calls.push_back(op); });
-    }
-    std::string_view typeName() const override { return type_; }
-    int count(std::string_view op) const {
-        int n = 0;
-        for (auto& c : calls) n += c == op;
-        return n;
-    }
-    std::vector<std::string> calls;
-
-private:
-    std::string type_;
-};
+using tb::test::CallRecorder;
 
 struct MainSceneFixture {
     tb::LogCapture log;

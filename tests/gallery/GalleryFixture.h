@@ -24,24 +24,9 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/TempFolder.h"
 #include "platform/ui/InputField.h"
+#include "support/CallRecorder.h"
 
-// Answers to a class name with a few operations and counts them (the ad manager here).
-class GalleryCallRecorder : public tb::Behaviour {
-public:
-    GalleryCallRecorder(std::string type, std::vector<std::string> ops) : type_(std::move(type)) {
-        for (auto& op : ops) ops_.add(op, [this, op] { calls.push_back(op); });
-    }
-    std::string_view typeName() const override { return type_; }
-    int count(std::string_view op) const {
-        int n = 0;
-        for (auto& c : calls) n += c == op;
-        return n;
-    }
-    std::vector<std::string> calls;
-
-private:
-    std::string type_;
-};
+using tb::test::CallRecorder;
 
 struct GalleryFixture : EditorFixture {
     std::optional<tb::test::TempFolder> ownFolder;
@@ -51,7 +36,7 @@ struct GalleryFixture : EditorFixture {
     tb::RecordingShareSheet shares;
     tb::FakeClock clock;
     gallery::GalleryObjects g;
-    GalleryCallRecorder* ads = nullptr;
+    CallRecorder* ads = nullptr;
     bool captureFails = false;
     int captures = 0;
     std::vector<std::pair<std::filesystem::path, gallery::CaptureDone>> pendingCaptures;
@@ -89,7 +74,7 @@ struct GalleryFixture : EditorFixture {
             tb::Runtime::BuildScope scope(rt);
             g = gallery::buildGalleryObjects(rt, *rt.findWithTag("CanvasController"));
             auto& adObject = rt.createObject("adManager");
-            ads = &adObject.addComponent<GalleryCallRecorder>("adManager", std::vector<std::string>{"ShowAd", "LoadAd"});
+            ads = &adObject.addComponent<CallRecorder>("adManager", std::vector<std::string>{"ShowAd", "LoadAd"});
         }
         rt.step(1.0 / 60);
         settle();
