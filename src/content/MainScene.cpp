@@ -406,12 +406,16 @@ void buildMainScene(tb::SceneBuild& build) {
     };
     border(backSwatch);
     backSwatch.setActive(false);
-    GameObject& drawerSwatch = b.rect("DrawerSwatch", drawer, {0.5f, 0}, {0.5f, 0}, {0, 24}, {48, 48});
-    b.image(drawerSwatch, ui::kWhite, {1, 1, 1, 1}).setRaycastTarget(false);
-    border(drawerSwatch);
+    // The third colour image is a dot on the background category's button, so the bar tells the
+    // player which colour the background has.
+    GameObject& backgroundButton = *cc.UIButtons[Background];
+    GameObject& dotRing = b.rect("BackColourDot", backgroundButton, {1, 1}, {0.5f, 0.5f}, {-9, -9}, {24, 24});
+    b.plain(dotRing, kInk).setRaycastTarget(false);
+    GameObject& dot = b.rect("Colour", dotRing, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {18, 18});
+    b.image(dot, ui::kWhite, {1, 1, 1, 1}).setRaycastTarget(false);
     gm.BackColor.resize(3);
     gm.BackColor[1] = &backSwatch;
-    gm.BackColor[2] = &drawerSwatch;
+    gm.BackColor[2] = &dot;
 
     // Finished-character step.
     GameObject& doneStep = b.stretched("DoneStep", editorRoot);
