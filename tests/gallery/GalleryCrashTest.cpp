@@ -95,20 +95,8 @@ TEST(GalleryCrash, KilledWhileSavingLeavesWholeRecordsAndPictures) {
     int stored = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(ready[0]);
-            saveForever(tmp.path(), ready[1]);
-        }
-        ::close(ready[1]);
-        const bool started = tb::test::waitForByte(ready[0], 60000);
-        ::close(ready[0]);
-        // The kill lands at a random moment of the save loop; this is not game timing.
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        tb::test::killAndReap(pid);
+        const bool started = tb::test::killMidway([&](int readyFd) { saveForever(tmp.path(), readyFd); },
+                                                  std::chrono::microseconds(delayUs(rng)), 60000);
         ASSERT_TRUE(started) << "the child never finished its first save";
         checkStore(tmp.path(), stored);
     }

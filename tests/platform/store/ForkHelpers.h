@@ -1,8 +1,10 @@
 #pragma once
 // Small helpers for tests that need a second process. A child ends with _exit so that it never runs
 // the parent's test machinery or destructors.
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <thread>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -31,6 +33,29 @@ inline void killAndReap(pid_t pid) {
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+}
+
+// Starts `child(readyFd)` in a child process, waits until it writes one byte to readyFd (its
+// first unit of work is done), lets it run on for `delay`, then kills it with SIGKILL and reaps
+// it. False when the child never reported, and then it is killed at once.
+inline bool killMidway(const std::function<void(int readyFd)>& child, std::chrono::microseconds delay,
+                       int startTimeoutMs = 10000) {
+    int ready[2];
+    if (::pipe(ready) != 0) return false;
+    pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        ::close(ready[0]);
+        child(ready[1]);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    const bool started = waitForByte(ready[0], startTimeoutMs);
+    ::close(ready[0]);
+    // The kill lands at a random moment of the child's loop; this is not game timing.
+    if (started) std::this_thread::sleep_for(delay);
+    killAndReap(pid);
+    return started;
 }
 
 }  // namespace tb::test

@@ -47,20 +47,8 @@ TEST(PreferenceStoreCrash, KilledWriterLeavesWholeFrames) {
     int lastFrame = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(ready[0]);
-            writeBursts(file, ready[1]);
-        }
-        ::close(ready[1]);
-        bool started = test::waitForByte(ready[0]);
-        ::close(ready[0]);
-        // The kill lands at a random moment of the burst loop; this is not game timing.
-        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        test::killAndReap(pid);
+        const bool started = test::killMidway([&](int readyFd) { writeBursts(file, readyFd); },
+                                              std::chrono::microseconds(delayUs(rng)));
         ASSERT_TRUE(started) << "the writer never finished its first frame";
 
         LogCapture cap;
