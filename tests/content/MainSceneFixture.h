@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/FreshEditorValues.h"
 #include "content/Catalogue.h"
 #include "content/MainScene.h"
 #include "editor/CanvasController.h"
@@ -36,12 +37,7 @@ struct MainSceneFixture {
     CallRecorder* bigGallery = nullptr;
 
     explicit MainSceneFixture(bool online = true) {
-        // Class-wide values outlive a scene; every test starts from a fresh process's values.
-        GameManagerShared::trackAdTop = 0;
-        CanvasControllerShared::AdTimeStamp = 0;
-        CanvasControllerShared::Is_in_EditMode = false;
-        CanvasControllerShared::trackAd = 0;
-        ScreenShotTakeShared::checker = false;
+        resetEditorClassValues();
         rt.services().set<tb::PreferenceStore>(&prefs);
         rt.services().set<tb::IAnalytics>(&analytics);
         rt.services().set<tb::StateProviders>(&providers);

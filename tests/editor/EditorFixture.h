@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/FreshEditorValues.h"
 #include "content/CharacterStage.h"
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
@@ -37,12 +38,7 @@ struct EditorFixture {
     tb::SpritePtr pickerIcon = sprite("picker_icon");
 
     explicit EditorFixture(bool startNow = true) {
-        // Class-wide values outlive a scene; every test starts from a fresh process's values.
-        GameManagerShared::trackAdTop = 0;
-        CanvasControllerShared::AdTimeStamp = 0;
-        CanvasControllerShared::Is_in_EditMode = false;
-        CanvasControllerShared::trackAd = 0;
-        ScreenShotTakeShared::checker = false;
+        resetEditorClassValues();
         rt.services().set<tb::PreferenceStore>(&prefs);
         rt.services().set<tb::IAnalytics>(&analytics);
         rt.services().set<tb::StateProviders>(&providers);

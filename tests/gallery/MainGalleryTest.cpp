@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "editor/FreshEditorValues.h"
 #include "content/MainScene.h"
 #include "content/Scenes.h"
 #include "editor/CanvasController.h"
@@ -40,9 +41,7 @@ struct MainRun {
     tb::StateProviders providers;
 
     explicit MainRun(const std::filesystem::path& dir) : prefs(tb::PreferenceStore::open(dir / "prefs.sqlite")) {
-        GameManagerShared::trackAdTop = 0;
-        CanvasControllerShared::Is_in_EditMode = false;
-        ScreenShotTakeShared::checker = false;
+        resetEditorClassValues();
         CanvasController::connectivityProbe = [](CanvasController& c, std::function<void(bool)> done) {
             c.IsNet = true;
             done(true);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "editor/FreshEditorValues.h"
 #include "ads/AdsScene.h"
 #include "ads/adManager.h"
 #include "content/Catalogue.h"
@@ -37,11 +38,7 @@ struct RewardsWorld {
     rewards::RewardObjects objects;
 
     RewardsWorld() {
-        GameManagerShared::trackAdTop = 0;
-        CanvasControllerShared::AdTimeStamp = 0;
-        CanvasControllerShared::Is_in_EditMode = false;
-        CanvasControllerShared::trackAd = 0;
-        ScreenShotTakeShared::checker = false;
+        resetEditorClassValues();
         auto& s = rt.services();
         s.set<tb::PreferenceStore>(&prefs);
         s.set<tb::IAnalytics>(&analytics);
