@@ -9,8 +9,8 @@
 #include <fstream>
 #include <memory>
 
-#include "content/Catalogue.h"
-#include "content/Scenes.h"
+#include "kit/Catalogue.h"
+#include "scenes/Scenes.h"
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "platform/core/Log.h"
@@ -43,8 +43,8 @@ struct DressedEditor {
         rt.services().set<tb::IAnalytics>(&analytics);
         rt.services().set<tb::StateProviders>(&providers);
         sprites.setRoot(TB_BENCH_ASSET_DIR);
-        content::registerScenes(rt);
-        rt.loadScene(content::kMainSceneName);
+        scenes::registerScenes(rt);
+        rt.loadScene(scenes::kMainSceneName);
         // Online at once (the scene installs a probe that would wait on the network).
         CanvasController::connectivityProbe = [](CanvasController& c, std::function<void(bool)> done) {
             c.IsNet = true;
@@ -56,7 +56,7 @@ struct DressedEditor {
         rt.advance(0.5);
         gm->DeactivateTot();
         CanvasController* cc = gm->canvasController();
-        for (const auto& step : content::defaultOutfit(1)) {
+        for (const auto& step : kit::defaultOutfit(1)) {
             cc->SelectButon = step.category;
             gm->OptionNum = step.option;
             gm->Replacement();
@@ -94,7 +94,7 @@ BENCHMARK(BM_DressedRedraw)->Unit(benchmark::kMillisecond);
 void BM_RecolourRedraw(benchmark::State& state) {
     auto& e = editorScene();
     CanvasController* cc = e.gm->canvasController();
-    cc->SelectButon = content::Hair;
+    cc->SelectButon = kit::Hair;
     e.gm->OptionNum = 40;  // the default outfit's hair
     int red = 0;
     for (auto _ : state) {

@@ -41,13 +41,13 @@ run() {
             exit 1
         }
     done
-    # The daily reward's claim time is the wall clock's; keep the key, drop its value.
+    # The daily reward's claim moment is the wall clock's; keep the keys, drop their values.
     XDG_DATA_HOME="$dir/xdg/data" "$game" --data-dir "$dir/data" --prefs |
-        sed 's/^\(dealyRew_Time\tstring\t\).*/\1(time)/' > "$dir/prefs.txt"
+        sed -E 's/^((dealyRew_|DaliyReward)(Time|Date|Hour|hour|min|AmPm)\t[a-z]+\t).*/\1(clock)/' > "$dir/prefs.txt"
 }
 
-run main "" "$root/tests/content/MainSceneScript.txt"
-run screens "" "$root/tests/content/EditorScreensScript.txt"
+run main "" "$root/tests/scenes/MainSceneScript.txt"
+run screens "" "$root/tests/scenes/EditorScreensScript.txt"
 run picker "" "$root/tests/colorpicker/scripts/picker_on_hair.txt"
 run gallery "" "$root/tests/gallery/scripts/first-run.txt" "$root/tests/gallery/scripts/second-run.txt"
 rs="$root/tests/rewards/scripts"

@@ -1,11 +1,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "app/App.h"
-#include "content/Catalogue.h"
-#include "content/Lookbook.h"
+#include "kit/Catalogue.h"
 
 #ifndef TB_VERSION
 #define TB_VERSION "0.0"
@@ -13,7 +11,7 @@
 
 // The game's scenes, when the build has the folders they are made from.
 #if TB_HAVE_SCENES
-#include "content/Scenes.h"
+#include "scenes/Scenes.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -44,33 +42,20 @@ int main(int argc, char** argv) {
     auto* note = cli.add_option("--notification", notification,
                                 "open as a notification would, delivering TEXT to the game");
     bool printCatalogue = false;
-    std::string lookbookDir;
     cli.add_flag("--catalogue", printCatalogue, "print the item catalogue as JSON and exit");
-    cli.add_option("--lookbook", lookbookDir, "write contact sheets of all the art into DIR and exit");
     CLI11_PARSE(cli, argc, argv);
 
     if (printCatalogue) {
-        std::puts(content::catalogueJson().c_str());
+        std::puts(kit::catalogueJson().c_str());
         return 0;
     }
-    if (!lookbookDir.empty()) {
-        const std::filesystem::path assets =
-            options.assetDir.empty() ? std::filesystem::path(TB_DEFAULT_ASSET_DIR) : std::filesystem::path(options.assetDir);
-        const auto result = content::writeLookbook(lookbookDir, assets);
-        content::releaseFontCaches();
-        std::printf("wrote %zu sheets into %s", result.sheets.size(), lookbookDir.c_str());
-        if (result.missing > 0) std::printf(" (%d pictures missing)", result.missing);
-        std::puts("");
-        return result.sheets.empty() || result.missing > 0 ? 1 : 0;
-    }
-
     tb::parseSize(size, options.width, options.height);
     options.vsync = !noVsync;
     if (note->count() > 0) options.notification = notification;
 
     tb::App app(std::move(options));
 #if TB_HAVE_SCENES
-    app.setSceneRegistrar(content::registerScenes);
+    app.setSceneRegistrar(scenes::registerScenes);
 #endif
     return app.run();
 }

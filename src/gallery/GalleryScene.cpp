@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "content/UiArt.h"
-#include "content/UiKit.h"
+#include "kit/UiArt.h"
+#include "kit/UiKit.h"
 #include "editor/CanvasController.h"
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
@@ -79,7 +79,7 @@ namespace gallery {
 namespace {
 
 // The shared interface colours.
-using namespace content::palette;
+using namespace kit::palette;
 using Builder = tb::ui::UiBuilder;
 
 constexpr float kEntry = 128;
@@ -89,7 +89,7 @@ constexpr float kPageWidth = 560, kPageHeight = 330;
 GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
                        tb::Behaviour* target, std::string_view op, std::any arg = {}) {
     GameObject& o = b.centred(name, parent, pos, {220, 72});
-    b.image(o, content::ui::kButton, kAccent);
+    b.image(o, kit::ui::kButton, kAccent);
     b.button(o, target, op, std::move(arg));
     GameObject& l = b.stretched("Label", o);
     b.text(l, label, 28, {1, 1, 1, 1});
@@ -101,7 +101,7 @@ GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, cons
     GameObject& panel = b.stretched(name, parent);
     b.plain(panel, kDim);
     GameObject& box = b.centred("Dialog", panel, {0, 0}, size);
-    b.image(box, content::ui::kPanel, kPaper);
+    b.image(box, kit::ui::kPanel, kPaper);
     GameObject& t = b.rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -30}, {size.x - 60, 56});
     b.text(t, title, 34, kInk);
     panel.setActive(false);
@@ -128,7 +128,7 @@ GameObject& findOrMake(Builder& b, GameObject& canvas, std::string_view name) {
 }  // namespace
 
 GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameManager* gm) {
-    Builder b = content::uiBuilder(rt);
+    Builder b = kit::uiBuilder(rt);
     GalleryObjects out;
     if (!gm)
         if (GameObject* gmObject = rt.findWithTag("GameManager")) gm = gmObject->getComponent<GameManager>();
@@ -173,7 +173,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
         cam.setActive(false);
     }
     GameObject& flash = b.stretched("flash", overlays);
-    b.image(flash, content::ui::kFlash, {1, 1, 1, 0.85f}).setRaycastTarget(false);
+    b.image(flash, kit::ui::kFlash, {1, 1, 1, 0.85f}).setRaycastTarget(false);
     flash.setActive(false);
 
     GameObject& namePanel = dialog(b, "NamePanel", overlays, "Name your character", {640, 400});
@@ -181,7 +181,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
         GameObject& box = *namePanel.child(0);
         // Room for a 20-character name; the white square is stretched to the box, not kept square.
         GameObject& input = b.centred("NameInput", box, {0, 40}, {540, 72});
-        b.image(input, content::ui::kWhite, {1, 1, 1, 1}, tb::ui::Fit::Fill);
+        b.image(input, kit::ui::kWhite, {1, 1, 1, 1}, tb::ui::Fit::Fill);
         auto& field = input.addComponent<tb::InputField>();
         GameObject& label = b.stretched("Text", input);
         tb::RectTransform::of(label).stretch(16, 6, 16, 6);
@@ -238,13 +238,13 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
             if (auto* button = s->getComponent<tb::Button>())
                 button->bindOperation(share, "ShareScreenshotWithText", "My character from " + productName(rt));
         if (GameObject* bar = gm->MainButtons.get()) {
-            b.iconButton("SaveCharacter", *bar, {1, 1}, {-276, -60}, 84, content::ui::kSave, &shot, "TakeScreenShot", {},
+            b.iconButton("SaveCharacter", *bar, {1, 1}, {-276, -60}, 84, kit::ui::kSave, &shot, "TakeScreenShot", {},
                          "Save");
-            b.iconButton("ShareCharacter", *bar, {1, 1}, {-382, -60}, 84, content::ui::kShare, &share, "ShareCharacter",
+            b.iconButton("ShareCharacter", *bar, {1, 1}, {-382, -60}, 84, kit::ui::kShare, &share, "ShareCharacter",
                          {}, "Share");
         }
     }
-    b.iconButton("ClearShared", gallery, {1, 1}, {-64, -60}, 72, content::ui::kDelete, &share, "Clear_SavedScreenShots",
+    b.iconButton("ClearShared", gallery, {1, 1}, {-64, -60}, 72, kit::ui::kDelete, &share, "Clear_SavedScreenShots",
                  {}, "Clear shared");
 
     // ---- big gallery: one page per saved character, snapping
@@ -273,7 +273,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     for (int i = 0; i < kBigGalleryPages; ++i) {
         GameObject& page = b.centred("Page" + std::to_string(i), pages, {0, 0},
                                   {kPageWidth, kPageHeight});
-        b.image(page, content::ui::kPanel, kPaper);
+        b.image(page, kit::ui::kPanel, kPaper);
         GameObject& backing = b.rect("Backing", page, {0.5f, 1}, {0.5f, 1}, {0, -12}, {496, 282});
         b.plain(backing, kSlot);
         GameObject& picture = b.rect("Picture", page, {0.5f, 1}, {0.5f, 1}, {0, -18}, {480, 270});
@@ -281,11 +281,11 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
         pictureImage.setPreserveAspect(true);
         b.button(picture, nullptr, {});
         auto& open = picture.addComponent<ClickPicture>();
-        GameObject& edit = b.iconButton("Edit", page, {1, 0}, {-44, 30}, 56, content::ui::kEdit, nullptr, {});
+        GameObject& edit = b.iconButton("Edit", page, {1, 0}, {-44, 30}, 56, kit::ui::kEdit, nullptr, {});
         auto& openToo = edit.addComponent<ClickPicture>();
         GameObject& name = b.rect("Name", page, {0.5f, 0}, {0.5f, 0}, {0, 12}, {380, 36});
         b.text(name, "", 26, kInk);
-        GameObject& exportButton = b.iconButton("Export", page, {0, 0}, {44, 30}, 56, content::ui::kShare, &open,
+        GameObject& exportButton = b.iconButton("Export", page, {0, 0}, {44, 30}, 56, kit::ui::kShare, &open,
                                                 "ExportPicture");
         (void)exportButton;
         for (ClickPicture* c : {&open, &openToo}) {
@@ -299,14 +299,14 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
         big.imgMain.emplace_back(&pictureImage);
         big.MainEdit.emplace_back(&edit);
     }
-    b.iconButton("PrevPage", bigArea, {0.5f, 1}, {-kPageWidth / 2 - 50, -kPageHeight / 2}, 72, content::ui::kArrowLeft,
+    b.iconButton("PrevPage", bigArea, {0.5f, 1}, {-kPageWidth / 2 - 50, -kPageHeight / 2}, 72, kit::ui::kArrowLeft,
                  &snap, "PreviousScreen");
-    b.iconButton("NextPage", bigArea, {0.5f, 1}, {kPageWidth / 2 + 50, -kPageHeight / 2}, 72, content::ui::kArrowRight,
+    b.iconButton("NextPage", bigArea, {0.5f, 1}, {kPageWidth / 2 + 50, -kPageHeight / 2}, 72, kit::ui::kArrowRight,
                  &snap, "NextScreen");
     snap.prevButton = bigArea.findDescendant("PrevPage");
     snap.nextButton = bigArea.findDescendant("NextPage");
-    snap.selectedPage = b.sprite(content::ui::kPageOn);
-    snap.unselectedPage = b.sprite(content::ui::kPageOff);
+    snap.selectedPage = b.sprite(kit::ui::kPageOn);
+    snap.unselectedPage = b.sprite(kit::ui::kPageOff);
     GameObject& icons = b.rect("PageIcons", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight - 18}, {1000, 24});
     if (snap.selectedPage) {
         // Dots take their sprite's own size; the holder scales them to the row.
@@ -351,18 +351,18 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     GameObject& defaultBoy = entryAt("DefaultBoy");
     for (int num : {1, 2}) {
         GameObject& entry = num == 1 ? defaultGirl : defaultBoy;
-        b.image(entry, num == 1 ? content::ui::kGirl : content::ui::kBoy, num == 1 ? kAccent : tb::Color{0.45f, 0.62f, 0.86f, 1});
+        b.image(entry, num == 1 ? kit::ui::kGirl : kit::ui::kBoy, num == 1 ? kAccent : tb::Color{0.45f, 0.62f, 0.86f, 1});
         auto& click = entry.addComponent<ClickDefault>();
         b.button(entry, &click, "defaltPic", num);
         GameObject& label = b.rect("Name", entry, {0.5f, 0}, {0.5f, 1}, {0, 18}, {kEntry, 22});
         b.text(label, num == 1 ? "Girl" : "Boy", 16, kInk);
-        b.iconButton("Remove", entry, {1, 1}, {-16, -16}, 30, content::ui::kClose, &click, "panelActive");
+        b.iconButton("Remove", entry, {1, 1}, {-16, -16}, 30, kit::ui::kClose, &click, "panelActive");
         GameObject& prompt = b.stretched("panelDelete", entry);
         b.plain(prompt, kDim);
         GameObject& q = b.rect("Text", prompt, {0.5f, 1}, {0.5f, 1}, {0, -8}, {kEntry, 40});
         b.text(q, "Remove?", 20, {1, 1, 1, 1});
-        b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, content::ui::kDone, &click, "deleteDefault", num);
-        b.iconButton("No", prompt, {0.5f, 0.5f}, {30, -20}, 44, content::ui::kClose, &click, "panelDeactive");
+        b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, kit::ui::kDone, &click, "deleteDefault", num);
+        b.iconButton("No", prompt, {0.5f, 0.5f}, {30, -20}, 44, kit::ui::kClose, &click, "panelDeactive");
         prompt.setActive(false);
         click.panelDelete = &prompt;
         click.panel = home;
@@ -379,22 +379,22 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
         b.button(slot, nullptr, {});
         auto& click = slot.addComponent<ClickPicture>();
         GameObject& frame = b.stretched("Frame", slot);
-        b.image(frame, content::ui::kThumbFrame, kPaper).setRaycastTarget(false);
+        b.image(frame, kit::ui::kThumbFrame, kPaper).setRaycastTarget(false);
         GameObject& picture = b.stretched("Picture", slot);
         tb::RectTransform::of(picture).stretch(6, 6, 6, 6);
         auto& pictureImage = picture.addComponent<tb::UiImage>();
         pictureImage.setPreserveAspect(true);
         pictureImage.setRaycastTarget(false);
-        b.iconButton("Delete", slot, {1, 1}, {-16, -16}, 30, content::ui::kDelete, &click, "ShowDeletePanel");
+        b.iconButton("Delete", slot, {1, 1}, {-16, -16}, 30, kit::ui::kDelete, &click, "ShowDeletePanel");
         GameObject& name = b.rect("Name", slot, {0.5f, 0}, {0.5f, 1}, {0, 18}, {kEntry, 22});
         b.text(name, "", 16, kInk);
-        b.iconButton("Export", slot, {0, 1}, {16, -16}, 30, content::ui::kShare, &click, "ExportPicture");
+        b.iconButton("Export", slot, {0, 1}, {16, -16}, 30, kit::ui::kShare, &click, "ExportPicture");
         GameObject& prompt = b.stretched("DeletePanel", slot);
         b.plain(prompt, kDim);
         GameObject& q = b.rect("Text", prompt, {0.5f, 1}, {0.5f, 1}, {0, -8}, {kEntry, 40});
         b.text(q, "Delete?", 20, {1, 1, 1, 1});
-        b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, content::ui::kDone, &click, "YesDelete");
-        b.iconButton("No", prompt, {0.5f, 0.5f}, {30, -20}, 44, content::ui::kClose, &click, "NoDelete");
+        b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, kit::ui::kDone, &click, "YesDelete");
+        b.iconButton("No", prompt, {0.5f, 0.5f}, {30, -20}, 44, kit::ui::kClose, &click, "NoDelete");
         prompt.setActive(false);
         click.DeletePanel = &prompt;
         click.panel = home;

@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <string>
 
-#include "content/Catalogue.h"
-#include "content/UiArt.h"
-#include "content/UiKit.h"
+#include "kit/Catalogue.h"
+#include "kit/UiArt.h"
+#include "kit/UiKit.h"
 #include "editor/CanvasController.h"
 #include "effects/MotionEffects.h"
 #include "platform/core/Log.h"
@@ -25,13 +25,13 @@ using tb::GameObject;
 using tb::Vec2;
 
 // The shared interface colours.
-using namespace content::palette;
+using namespace kit::palette;
 using Builder = tb::ui::UiBuilder;
 
 // A sprite from the assets, or a small plain one named after the file, so a build without art
 // still tells its icons apart.
 tb::SpritePtr spriteFor(tb::Runtime& rt, const std::string& relativePath) {
-    if (auto s = content::uiArtSprite(rt, relativePath)) return s;
+    if (auto s = kit::uiArtSprite(rt, relativePath)) return s;
     const std::string name = std::filesystem::path(relativePath).stem().string();
     auto texture = tb::Texture::fromImage(tb::Image(4, 4, tb::Rgba8{255, 255, 255, 255}), name);
     return tb::Sprite::create(texture, {0.5f, 0.5f}, 100.0f, name);
@@ -39,13 +39,13 @@ tb::SpritePtr spriteFor(tb::Runtime& rt, const std::string& relativePath) {
 
 // Every icon here is tinted, and a missing one still gets its named stand-in.
 Builder rewardBuilder(tb::Runtime& rt) {
-    return Builder(rt, [&rt](std::string_view name) { return spriteFor(rt, content::uiFile(name)); });
+    return Builder(rt, [&rt](std::string_view name) { return spriteFor(rt, kit::uiFile(name)); });
 }
 
 GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
                        tb::Behaviour* target, std::string_view op, tb::Color colour = kAccent) {
     GameObject& o = b.centred(name, parent, pos, {240, 76});
-    b.tinted(o, content::ui::kButton, colour);
+    b.tinted(o, kit::ui::kButton, colour);
     b.button(o, target, op);
     GameObject& l = b.stretched("Label", o);
     b.text(l, label, 28, kWhite).setRaycastTarget(false);
@@ -59,22 +59,22 @@ struct PromptWords {
 };
 PromptWords promptWords(int category) {
     switch (category) {
-        case content::Bottoms: return {"Bottoms", "Bottoms"};
-        case content::Tops: return {"Tops", "Tops"};
-        case content::Shoes: return {"Shoes", "Shoes"};
-        case content::Hair: return {"Hair", "Hairs"};
-        case content::Eyes: return {"Eye", "Eyes"};
-        case content::Eyebrows: return {"EyeBrows", "EyeBrows"};
-        case content::Mouth: return {"Mouth", "Mouth"};
-        case content::Nose: return {"Nose", "Nose"};
-        case content::Glasses: return {"Shades", "Shades"};
-        case content::Accessories: return {"Neckless", "Neckless"};
+        case kit::Bottoms: return {"Bottoms", "Bottoms"};
+        case kit::Tops: return {"Tops", "Tops"};
+        case kit::Shoes: return {"Shoes", "Shoes"};
+        case kit::Hair: return {"Hair", "Hairs"};
+        case kit::Eyes: return {"Eye", "Eyes"};
+        case kit::Eyebrows: return {"EyeBrows", "EyeBrows"};
+        case kit::Mouth: return {"Mouth", "Mouth"};
+        case kit::Nose: return {"Nose", "Nose"};
+        case kit::Glasses: return {"Shades", "Shades"};
+        case kit::Accessories: return {"Neckless", "Neckless"};
         default: return {"FullLength", "FullLength"};
     }
 }
 
 GameObject* thumbnailOf(CanvasController& cc, int character, int category, int option) {
-    auto& bars = character == content::kFemale ? cc.ShowBar : cc.ShowBar1;
+    auto& bars = character == kit::kFemale ? cc.ShowBar : cc.ShowBar1;
     if (category < 0 || category >= static_cast<int>(bars.size()) || !bars[static_cast<std::size_t>(category)])
         return nullptr;
     return bars[static_cast<std::size_t>(category)]->findDescendant("Item" + std::to_string(option));
@@ -84,25 +84,25 @@ GameObject* thumbnailOf(CanvasController& cc, int character, int category, int o
 // button; its child 2 the watch button.
 GameObject& buildPrompt(Builder& b, CanvasController& cc, GameObject& overlays, int category) {
     const PromptWords w = promptWords(category);
-    GameObject& prompt = b.stretched(std::string(content::unlockPromptName(category)), overlays);
+    GameObject& prompt = b.stretched(std::string(kit::unlockPromptName(category)), overlays);
     b.plain(prompt, kDim);
     GameObject& dialog = b.centred("Dialog", prompt, {0, 0}, {560, 400});
-    b.tinted(dialog, content::ui::kPanel, kPaper);
+    b.tinted(dialog, kit::ui::kPanel, kPaper);
     GameObject& holder = b.centred("Message", dialog, {0, 100}, {480, 90});
     GameObject& label = b.stretched("Text", holder);
     b.text(label, "Unlock this item for free", 30, kInk).setRaycastTarget(false);
     GameObject& close = b.rect("Close", dialog, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {64, 64});
-    b.tinted(close, content::ui::kClose, kAccent);
+    b.tinted(close, kit::ui::kClose, kAccent);
     b.button(close, &cc, std::string("ShowInAppPanel") + w.panel + "Deactivate");
     GameObject& watch = b.centred("Watch", dialog, {0, -20}, {150, 150});
-    b.tinted(watch, content::ui::kVideo, kWhite);
+    b.tinted(watch, kit::ui::kVideo, kWhite);
     b.button(watch, &cc, std::string("showVideoAd") + w.video);
     watch.addComponent<PlayButtonTween>();  // the one thing to press here
     GameObject& caption = b.centred("Caption", dialog, {0, -135}, {440, 36});
-    b.text(caption, std::string("Watch a video to unlock this ") + std::string(content::categoryName(category)), 20, kInk)
+    b.text(caption, std::string("Watch a video to unlock this ") + std::string(kit::categoryName(category)), 20, kInk)
         .setRaycastTarget(false);
     GameObject& arrow = b.centred("Arrow", dialog, {130, -20}, {56, 56});
-    b.tinted(arrow, content::ui::kArrowLeft, kAccent).setRaycastTarget(false);
+    b.tinted(arrow, kit::ui::kArrowLeft, kAccent).setRaycastTarget(false);
     arrow.addComponent<LeftArrowEffect>();
     arrow.addComponent<ArrowEffect>();
     prompt.setActive(false);
@@ -114,7 +114,7 @@ GameObject& buildNotice(Builder& b, GameObject& overlays, const std::string& nam
     GameObject& panel = b.stretched(name, overlays);
     b.plain(panel, kDim);
     GameObject& dialog = b.centred("Dialog", panel, {0, 0}, {560, 300});
-    b.tinted(dialog, content::ui::kPanel, kPaper);
+    b.tinted(dialog, kit::ui::kPanel, kPaper);
     GameObject& m = b.centred("Text", dialog, {0, 40}, {480, 120});
     b.text(m, message, 30, kInk).setWrap(true);
     textButton(b, "Close", dialog, {0, -90}, "OK", &cc, closeOp);
@@ -129,17 +129,17 @@ void buildLockObjects(tb::Runtime& rt, CanvasController& cc, tb::GameObject& ove
     CanvasController::installLockOperations(cc);  // before the buttons bind to them
     Builder b = rewardBuilder(rt);
 
-    cc.video = spriteFor(rt, content::uiFile(content::ui::kVideo));
-    cc.retry = spriteFor(rt, content::uiFile(content::ui::kRetry));
+    cc.video = spriteFor(rt, kit::uiFile(kit::ui::kVideo));
+    cc.retry = spriteFor(rt, kit::uiFile(kit::ui::kRetry));
 
-    for (int category = 0; category < content::kCategoryCount; ++category) {
-        if (!content::isLockable(category)) continue;
+    for (int category = 0; category < kit::kCategoryCount; ++category) {
+        if (!kit::isLockable(category)) continue;
         auto* locks = cc.lockArray(category);
         if (!locks) continue;
-        locks->assign(static_cast<std::size_t>(std::max(0, content::lockCount(category))), nullptr);
+        locks->assign(static_cast<std::size_t>(std::max(0, kit::lockCount(category))), nullptr);
         const std::string open = std::string("ShowInAppPanel") + promptWords(category).panel;
-        for (int character : {content::kFemale, content::kMale}) {
-            for (const content::Item& item : content::items(character, category)) {
+        for (int character : {kit::kFemale, kit::kMale}) {
+            for (const kit::Item& item : kit::items(character, category)) {
                 if (!item.locked() || item.lockIndex >= static_cast<int>(locks->size())) continue;
                 GameObject* thumb = thumbnailOf(cc, character, category, item.option);
                 if (!thumb) {
@@ -152,7 +152,7 @@ void buildLockObjects(tb::Runtime& rt, CanvasController& cc, tb::GameObject& ove
                 b.plain(marker, kVeil);
                 b.button(marker, &cc, open, item.lockIndex);
                 GameObject& icon = b.rect("Icon", marker, {1, 1}, {1, 1}, {-6, -6}, {48, 48});
-                b.tinted(icon, content::ui::kLock, kWhite).setRaycastTarget(false);
+                b.tinted(icon, kit::ui::kLock, kWhite).setRaycastTarget(false);
                 (*locks)[static_cast<std::size_t>(item.lockIndex)] = &marker;
             }
         }
@@ -163,12 +163,12 @@ void buildLockObjects(tb::Runtime& rt, CanvasController& cc, tb::GameObject& ove
     GameObject& reward = b.stretched("RewardPanel", overlays);
     b.plain(reward, kDim);
     GameObject& rewardBox = b.centred("Dialog", reward, {0, 0}, {520, 300});
-    b.tinted(rewardBox, content::ui::kPanel, kPaper);
+    b.tinted(rewardBox, kit::ui::kPanel, kPaper);
     GameObject& rays = b.centred("Rays", rewardBox, {0, 60}, {200, 200});
-    b.tinted(rays, content::ui::kGlow, kGold).setRaycastTarget(false);
+    b.tinted(rays, kit::ui::kGlow, kGold).setRaycastTarget(false);
     rays.addComponent<Rotation>();
     GameObject& star = b.centred("Star", rewardBox, {0, 60}, {110, 110});
-    b.tinted(star, content::ui::kStar, kGold).setRaycastTarget(false);
+    b.tinted(star, kit::ui::kStar, kGold).setRaycastTarget(false);
     star.addComponent<ButtonEffect>();
     textButton(b, "Close", rewardBox, {0, -90}, "Great!", &cc, "DeactivePanel");
     reward.setActive(false);
@@ -184,7 +184,7 @@ namespace {
 template <typename T>
 T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb::GameObject& parent, int character) {
     tb::Runtime& rt = b.runtime();
-    GameObject& root = b.stretched(character == content::kFemale ? "Dailyreward" : "Dailyreward1", parent);
+    GameObject& root = b.stretched(character == kit::kFemale ? "Dailyreward" : "Dailyreward1", parent);
     T& dr = root.addComponent<T>();
     dr.canvas = canvas.getComponent<tb::Canvas>();
     dr.isNotify = false;
@@ -195,35 +195,35 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
         if (GameObject* o = canvas.findDescendant(name)) dr.toggleItems.push_back(o);
 
     // The reward buttons, each covering its thumbnail: 0 the progress bar, 1 the chest, 2 the label.
-    const int category = content::rewardCategory(character);
-    dr.Rewardbtn.assign(content::kRewardButtons, nullptr);
-    for (const content::Item& item : content::items(character, category)) {
-        if (item.reward < 0 || item.reward >= content::kRewardButtons) continue;
+    const int category = kit::rewardCategory(character);
+    dr.Rewardbtn.assign(kit::kRewardButtons, nullptr);
+    for (const kit::Item& item : kit::items(character, category)) {
+        if (item.reward < 0 || item.reward >= kit::kRewardButtons) continue;
         GameObject* thumb = thumbnailOf(cc, character, category, item.option);
         if (!thumb) {
             tb::Log::infof("daily reward {}: no thumbnail for item {}", item.reward, item.option);
             continue;
         }
-        GameObject& button = b.stretched(content::rewardButtonName(character, item.reward), *thumb);
+        GameObject& button = b.stretched(kit::rewardButtonName(character, item.reward), *thumb);
         b.plain(button, kVeil);
         b.button(button, &dr, "OnrewardBtnClick", item.reward);
         GameObject& progress = b.rect("Progress", button, {0.5f, 0}, {0.5f, 0}, {0, 6}, {96, 12});
-        auto& fill = b.tinted(progress, content::ui::kWhite, kGold);
+        auto& fill = b.tinted(progress, kit::ui::kWhite, kGold);
         fill.setType(tb::UiImage::Type::Filled);
         fill.setFillMethod(tb::FillMethod::Horizontal);
         fill.setFillAmount(0);
         fill.setRaycastTarget(false);
         GameObject& chest = b.centred("Chest", button, {0, -14}, {100, 100});
         chest.setLocalScale({0.45f, 0.45f, 1});
-        b.tinted(chest, content::ui::kChest, kWhite).setRaycastTarget(false);
+        b.tinted(chest, kit::ui::kChest, kWhite).setRaycastTarget(false);
         GameObject& label = b.centred("Timer", button, {0, 30}, {110, 24});
         b.text(label, "", 16, kInk).setRaycastTarget(false);
         label.setActive(false);
         dr.Rewardbtn[static_cast<std::size_t>(item.reward)] = &button;
     }
-    dr.popUpSprite.assign(content::kRewardButtons, nullptr);
-    for (int i = 0; i < content::kRewardButtons; ++i)
-        dr.popUpSprite[static_cast<std::size_t>(i)] = spriteFor(rt, content::rewardPictureFile(character, i));
+    dr.popUpSprite.assign(kit::kRewardButtons, nullptr);
+    for (int i = 0; i < kit::kRewardButtons; ++i)
+        dr.popUpSprite[static_cast<std::size_t>(i)] = spriteFor(rt, kit::rewardPictureFile(character, i));
 
     // The enlarged countdown view's backdrop; a tap on it closes the view.
     GameObject& bg = b.stretched("DailyrewardBgPannel", root);
@@ -237,15 +237,15 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     // The large chest: drawn big and shown small, so the enlarged view is sharp.
     GameObject& big = b.rect("Rewardbtn2", root, {1, 0}, {1, 0}, {-16, 240}, {480, 480});
     big.setLocalScale({0.176615f, 0.176615f, 1});
-    b.tinted(big, content::ui::kTimer, kWhite).setRaycastTarget(false);
+    b.tinted(big, kit::ui::kTimer, kWhite).setRaycastTarget(false);
     GameObject& bigProgress = b.rect("Progress", big, {0.5f, 0}, {0.5f, 0}, {0, 20}, {400, 48});
-    auto& bigFill = b.tinted(bigProgress, content::ui::kWhite, kGold);
+    auto& bigFill = b.tinted(bigProgress, kit::ui::kWhite, kGold);
     bigFill.setType(tb::UiImage::Type::Filled);
     bigFill.setFillMethod(tb::FillMethod::Horizontal);
     bigFill.setRaycastTarget(false);
     GameObject& bigChest = b.centred("Chest", big, {0, 30}, {400, 400});
     bigChest.setLocalScale({0.45f, 0.45f, 1});
-    b.tinted(bigChest, content::ui::kChest, kWhite).setRaycastTarget(false);
+    b.tinted(bigChest, kit::ui::kChest, kWhite).setRaycastTarget(false);
     GameObject& bigLabel = b.rect("Timer", big, {0.5f, 1}, {0.5f, 1}, {0, -10}, {460, 110});
     b.text(bigLabel, "", 90, kInk).setRaycastTarget(false);
     dr.Rewardbtn2 = &big;
@@ -254,7 +254,7 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     GameObject& panel = b.stretched("Rewardpanel", root);
     b.plain(panel, kDim);
     GameObject& plate = b.centred("Plate", panel, {0, 0}, {1400, 1000});
-    b.tinted(plate, content::ui::kPanel, kPaper).setRaycastTarget(false);
+    b.tinted(plate, kit::ui::kPanel, kPaper).setRaycastTarget(false);
     GameObject& title = b.centred("Title", plate, {0, 400}, {1000, 140});
     b.text(title, "Your daily reward!", 96, kInk).setRaycastTarget(false);
     dr.title = &title;
@@ -262,15 +262,15 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     dr.titleBelowCharacter = {0, -400};  // where the claim button was, clear of the feet
     b.centred("Spare", panel, {0, 0}, {10, 10});
     GameObject& claim = b.centred("Claim", panel, {0, -135}, {600, 190});
-    b.tinted(claim, content::ui::kButton, kAccent);
+    b.tinted(claim, kit::ui::kButton, kAccent);
     b.button(claim, nullptr, "");
     GameObject& claimLabel = b.stretched("Label", claim);
     b.text(claimLabel, "Claim", 80, kWhite).setRaycastTarget(false);
     GameObject& chest = b.centred("Chest", panel, {0, 30}, {500, 500});
-    b.tinted(chest, content::ui::kChestOpen, kWhite).setRaycastTarget(false);
+    b.tinted(chest, kit::ui::kChestOpen, kWhite).setRaycastTarget(false);
     GameObject& light = b.centred("Light", panel, {0, 30}, {700, 700});
     GameObject& glow = b.stretched("Glow", light);
-    b.tinted(glow, content::ui::kGlow, {1, 0.95f, 0.7f, 0}).setRaycastTarget(false);
+    b.tinted(glow, kit::ui::kGlow, {1, 0.95f, 0.7f, 0}).setRaycastTarget(false);
     glow.addComponent<rotateImage>();  // the light turns behind the prize
     light.setActive(false);
     GameObject& amountLabel = b.centred("Amount", panel, {0, -60}, {300, 70});
@@ -291,7 +291,7 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
         // The middle one below sits higher, off the title under the character's feet.
         const float y = i < 3 ? 180.0f : i == 4 ? -70.0f : -160.0f;
         GameObject& s = b.centred("Sparkle" + std::to_string(i), sparkles, {x, y}, {70, 70});
-        b.tinted(s, content::ui::kParticle, kGold).setRaycastTarget(false);
+        b.tinted(s, kit::ui::kParticle, kGold).setRaycastTarget(false);
         s.addComponent<Rotator>();
     }
     sparkles.setActive(false);
@@ -305,13 +305,13 @@ RewardedVideo& buildRewardedVideo(Builder& b, tb::GameObject& canvas, tb::GameOb
     auto& rv = root.addComponent<RewardedVideo>();
     rv.canvas = canvas.getComponent<tb::Canvas>();
     GameObject& box = b.centred("Dialog", root, {0, 0}, {900, 420});
-    b.tinted(box, content::ui::kPanel, kPaper);
+    b.tinted(box, kit::ui::kPanel, kPaper);
     GameObject& title = b.centred("Title", box, {0, 150}, {800, 60});
     b.text(title, "Watch videos, win prizes", 36, kInk);
     GameObject& track = b.centred("Track", box, {0, 40}, {760, 28});
     b.plain(track, {0.9f, 0.85f, 0.9f, 1});
     GameObject& bar = b.stretched("Bar", track);
-    auto& fill = b.tinted(bar, content::ui::kWhite, kGold);
+    auto& fill = b.tinted(bar, kit::ui::kWhite, kGold);
     fill.setType(tb::UiImage::Type::Filled);
     fill.setFillMethod(tb::FillMethod::Horizontal);
     fill.setFillAmount(0);
@@ -320,25 +320,25 @@ RewardedVideo& buildRewardedVideo(Builder& b, tb::GameObject& canvas, tb::GameOb
     for (int i = 0; i < 6; ++i) {
         const float x = -315 + 126 * static_cast<float>(i);
         GameObject& icon = b.centred("Reward" + std::to_string(i), box, {x, -70}, {90, 90});
-        b.tinted(icon, content::ui::kGift, kWhite);
+        b.tinted(icon, kit::ui::kGift, kWhite);
         rv.Rewards.emplace_back(&icon);
         GameObject& p = b.centred("Particle" + std::to_string(i), box, {x, -70}, {130, 130});
-        b.tinted(p, content::ui::kParticle, kGold).setRaycastTarget(false);
+        b.tinted(p, kit::ui::kParticle, kGold).setRaycastTarget(false);
         p.setActive(false);
         rv.particles.emplace_back(&p);
     }
     GameObject& hint = b.centred("Arrow", box, {-315, 10}, {48, 48});
-    b.tinted(hint, content::ui::kArrowLeft, kAccent).setRaycastTarget(false);
+    b.tinted(hint, kit::ui::kArrowLeft, kAccent).setRaycastTarget(false);
     hint.setLocalEulerAngles({0, 0, 90});
     hint.addComponent<DownArrowEffect>();  // points at the next prize
     GameObject& wheel = b.centred("Wheel", box, {360, 150}, {70, 70});
-    b.tinted(wheel, content::ui::kStar, kGold).setRaycastTarget(false);
+    b.tinted(wheel, kit::ui::kStar, kGold).setRaycastTarget(false);
     wheel.addComponent<rotate_wheel>();
     GameObject& sparkles = b.stretched("Particles", box);
     sparkles.setActive(false);
     rv.Particles = &sparkles;
     GameObject& back = b.rect("Backbtn", box, {0, 1}, {0.5f, 0.5f}, {30, -30}, {64, 64});
-    b.tinted(back, content::ui::kClose, kAccent);
+    b.tinted(back, kit::ui::kClose, kAccent);
     auto& backButton = back.addComponent<tb::Button>();
     tb::Ref<GameObject> panel = &root;
     backButton.onClick.connect([panel] {
@@ -366,8 +366,8 @@ RewardObjects buildRewardObjects(tb::Runtime& rt, tb::GameObject& canvas) {
     // Over the editor and under the home and gallery panels: rewards are for the editor only.
     GameObject* editorRoot = canvas.findDescendant("Editor");
     GameObject& parent = editorRoot ? *editorRoot : canvas;
-    out.female = &buildDailyReward<Dailyreward>(b, *cc, canvas, parent, content::kFemale);
-    out.male = &buildDailyReward<Dailyreward1>(b, *cc, canvas, parent, content::kMale);
+    out.female = &buildDailyReward<Dailyreward>(b, *cc, canvas, parent, kit::kFemale);
+    out.male = &buildDailyReward<Dailyreward1>(b, *cc, canvas, parent, kit::kMale);
     out.rewardedVideo = &buildRewardedVideo(b, canvas, *overlays);
 
     // What the script mode's state dump shows: the markers unlocked in this run and each daily
@@ -379,13 +379,13 @@ RewardObjects buildRewardObjects(tb::Runtime& rt, tb::GameObject& canvas) {
             if (CanvasController* c = controller.get()) {
                 j["numberUnlock"] = c->numberUnlock;
                 nlohmann::json unlocked = nlohmann::json::object();
-                for (int category = 0; category < content::kCategoryCount; ++category) {
+                for (int category = 0; category < kit::kCategoryCount; ++category) {
                     auto* locks = c->lockArray(category);
                     if (!locks) continue;
                     nlohmann::json hidden = nlohmann::json::array();
                     for (std::size_t i = 0; i < locks->size(); ++i)
                         if ((*locks)[i] && !(*locks)[i]->activeSelf()) hidden.push_back(i);
-                    unlocked[std::string(content::lockArrayName(category))] = hidden;
+                    unlocked[std::string(kit::lockArrayName(category))] = hidden;
                 }
                 j["unlockedMarkers"] = unlocked;
             }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/UiKit.h"
+#include "kit/UiKit.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/core/Runtime.h"
@@ -57,20 +57,20 @@ AppReview& addUpdatePanel(tb::Runtime& rt, tb::GameObject* overlayParent) {
     }
     tb::GameObject& root = *rootObject;
 
-    tb::ui::UiBuilder b(rt, content::uiArtLookup(rt));
+    tb::ui::UiBuilder b(rt, kit::uiArtLookup(rt));
     auto& panel = b.stretched("updatePanel", root);
     // A dim layer over the whole screen, so a tap beside the dialog does not reach the game.
     b.plain(panel, {0, 0, 0, 0.55f});
 
     auto& box = b.centred("Dialog", panel, {0, 0}, {640, 400});
-    b.image(box, content::ui::kPanel, {1, 1, 1, 1}, tb::ui::Fit::Fill);
+    b.image(box, kit::ui::kPanel, {1, 1, 1, 1}, tb::ui::Fit::Fill);
 
     auto& review = root.addComponent<AppReview>();
     review.updatePanelTitle = &label(b, box, "updatePanelTitle", {0, 130}, {560, 60}, 34);
     review.updatepanelMsg = &label(b, box, "updatepanelMsg", {0, 20}, {560, 150}, 24);
-    review.updateButton = &button(b, box, "updateButton", content::ui::kButton, "Update", {-135, -125});
+    review.updateButton = &button(b, box, "updateButton", kit::ui::kButton, "Update", {-135, -125});
     review.cancleUpdatePanelButton =
-        &button(b, box, "cancleUpdatePanelButton", content::ui::kButtonAlt, "Later", {135, -125});
+        &button(b, box, "cancleUpdatePanelButton", kit::ui::kButtonAlt, "Later", {135, -125});
     review.updatePanel = &panel;
     if (auto* settings = rt.services().get<tb::Settings>()) {
         review.jsonFileUrl = settings->versionFileUrl;

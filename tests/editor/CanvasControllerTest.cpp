@@ -2,7 +2,7 @@
 // the real "Main" scene.
 #include <gtest/gtest.h>
 
-#include "content/MainSceneFixture.h"
+#include "scenes/MainSceneFixture.h"
 #include "editor/PlusAnimation.h"
 #include "editor/Thumbnails.h"
 #include "platform/render/SoftwareRenderer.h"

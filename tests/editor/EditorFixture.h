@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/FreshEditorValues.h"
-#include "content/CharacterStage.h"
+#include "scenes/CharacterStage.h"
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "platform/core/Log.h"
@@ -29,7 +29,7 @@ struct EditorFixture {
     tb::StateProviders providers;
     GameManager* gm = nullptr;
     CanvasController* cc = nullptr;
-    content::CharacterStage stage;
+    scenes::CharacterStage stage;
     tb::GameObject* picker = nullptr;
     tb::GameObject* pickerButon = nullptr;
     tb::GameObject* mainButtons = nullptr;
@@ -57,7 +57,7 @@ struct EditorFixture {
             tb::GameObject& gmObject = rt.createObject("GameManager");
             gmObject.setTag("GameManager");
             gm = &gmObject.addComponent<GameManager>();
-            stage = content::buildCharacterStage(rt, *gm);
+            stage = scenes::buildCharacterStage(rt, *gm);
             for (auto* h : stage.holders) cc->Chr.emplace_back(h);
             for (int i = 0; i < 2; ++i) {
                 auto& c = rt.createObject("colorPalet" + std::to_string(i), &canvas);

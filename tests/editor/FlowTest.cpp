@@ -2,7 +2,7 @@
 // without unsaved changes, the finished-character step and the hand hint.
 #include <gtest/gtest.h>
 
-#include "content/MainSceneFixture.h"
+#include "scenes/MainSceneFixture.h"
 #include "editor/HandHint.h"
 #include "platform/ui/Input.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Catalogue.h"
+#include "kit/Catalogue.h"
 #include "editor/EditorFixture.h"
 
 TEST(ColourCodeTest, ReadsNineDigitsAndRejectsTheRest) {
@@ -35,7 +35,7 @@ TEST(ColourCodeTest, WritesThreeDigitGroupsAndOpaqueAlpha) {
 }
 
 TEST(ColorChangeHairsTest, TintsTheRightPictureAndRecordsTheCode) {
-    const int femaleEyes = content::itemCount(1, 5);
+    const int femaleEyes = kit::itemCount(1, 5);
     enum Target { Item, Child, ItemAndChild, Body, Nothing };
     struct Case {
         int chr, cat, opt;

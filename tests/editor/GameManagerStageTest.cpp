@@ -4,28 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Catalogue.h"
+#include "kit/Catalogue.h"
 #include "platform/render/SortingLayers.h"
 #include "editor/EditorFixture.h"
 
 TEST(CharacterStageTest, EveryArrayMatchesTheCatalogue) {
     EditorFixture f;
-    for (int chr : {content::kFemale, content::kMale})
-        for (int cat = 0; cat < content::kCategoryCount; ++cat) {
-            const std::string_view name = content::arrayName(chr, cat);
+    for (int chr : {kit::kFemale, kit::kMale})
+        for (int cat = 0; cat < kit::kCategoryCount; ++cat) {
+            const std::string_view name = kit::arrayName(chr, cat);
             if (name.empty()) continue;
             SCOPED_TRACE(std::string(name));
             ItemArray* a = f.gm->itemArray(name);
             ASSERT_NE(a, nullptr);
-            const auto& items = content::items(chr, cat);
+            const auto& items = kit::items(chr, cat);
             ASSERT_EQ(a->size(), items.size());
             for (const auto& item : items) {
                 tb::GameObject* o = EditorFixture::item(*a, item.option);
                 ASSERT_NE(o, nullptr);
                 EXPECT_FALSE(o->activeSelf());
                 EXPECT_EQ(o->childCount(), item.hasChild ? 1u : 0u);
-                EXPECT_EQ(EditorFixture::layerOf(o), content::stageLayer(cat));
-                if (cat != content::Background) {
+                EXPECT_EQ(EditorFixture::layerOf(o), scenes::stageLayer(cat));
+                if (cat != kit::Background) {
                     EXPECT_EQ(o->parent(), f.stage.holders[static_cast<std::size_t>(chr - 1)]);
                 }
             }
@@ -51,7 +51,7 @@ TEST(CharacterStageTest, LayersRunBackToFrontInCatalogueOrder) {
     {
         tb::Runtime::BuildScope scope(rt);
         gm = &rt.createObject("GameManager").addComponent<GameManager>();
-        content::buildCharacterStage(rt, *gm);
+        scenes::buildCharacterStage(rt, *gm);
     }
     auto pos = [&](std::string_view n) { return layers.order(n); };
     EXPECT_LT(pos("backdrop"), pos("backcolour"));
@@ -59,8 +59,8 @@ TEST(CharacterStageTest, LayersRunBackToFrontInCatalogueOrder) {
     EXPECT_LT(pos("wings"), pos("base"));
     EXPECT_LT(pos("base"), pos("body"));
     EXPECT_LT(pos("pent"), pos("shirt"));
-    EXPECT_LT(pos("shirt"), pos(content::stageLayer(content::Hair)));
-    EXPECT_LT(pos(content::stageLayer(content::Hair)), pos(content::stageLayer(content::Stickers)));
+    EXPECT_LT(pos("shirt"), pos(scenes::stageLayer(kit::Hair)));
+    EXPECT_LT(pos(scenes::stageLayer(kit::Hair)), pos(scenes::stageLayer(kit::Stickers)));
     EXPECT_EQ(pos("ui"), 1);  // layers already there keep their place
     EXPECT_EQ(EditorFixture::layerOf(gm->BaseFemale.get()), "base");
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Catalogue.h"
+#include "kit/Catalogue.h"
 #include "editor/EditorShared.h"
 #include "editor/ResourceManager.h"
 #include "editor/EditorFixture.h"
@@ -124,7 +124,7 @@ TEST(GameManagerStartTest, ResetValueEmptiesBothCharacters) {
                                                             {14, 1}, {6, 4}})
         f.choose(1, cat, opt);
     f.colour(1, 4, 30, "010020030");
-    const int lastColourableEye = content::itemCount(1, 5) - 11;
+    const int lastColourableEye = kit::itemCount(1, 5) - 11;
     f.choose(1, 5, lastColourableEye);
     f.colour(1, 5, lastColourableEye, "010020030");
     f.colour(1, 6, 4, "100100100");
@@ -241,7 +241,7 @@ TEST(ReplacementTest, ShowsOneItemStoresItsNumberAndLogsTheFemaleEvent) {
 }
 
 TEST(ReplacementTest, FemaleColourControlsFollowTheItemGroups) {
-    const int shoes = content::itemCount(1, 3), hair = content::itemCount(1, 4), eyes = content::itemCount(1, 5);
+    const int shoes = kit::itemCount(1, 3), hair = kit::itemCount(1, 4), eyes = kit::itemCount(1, 5);
     struct Case {
         int cat, opt;
         bool controls;

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "editor/FreshEditorValues.h"
-#include "content/MainScene.h"
-#include "content/Scenes.h"
+#include "scenes/MainScene.h"
+#include "scenes/Scenes.h"
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "editor/Thumbnails.h"
@@ -62,7 +62,7 @@ struct MainRun {
         rt.addFrameHook(tb::FramePhase::PostFrame, [this] {
             if (prefs.hasPendingChanges()) prefs.flush();
         });
-        content::registerScenes(rt);
+        scenes::registerScenes(rt);
         rt.loadScene("Main");
         rt.advance(4);
     }

@@ -17,7 +17,7 @@ tb::LocalTime at(int month, int day, int hour, int minute, int second = 0) {
 
 // The female item carrying daily reward `reward`.
 int rewardOption(int reward) {
-    for (const auto& item : content::items(content::kFemale, content::rewardCategory(content::kFemale)))
+    for (const auto& item : kit::items(kit::kFemale, kit::rewardCategory(kit::kFemale)))
         if (item.reward == reward) return item.option;
     return -1;
 }
@@ -129,9 +129,9 @@ TEST_F(DailyrewardTest, TapAndCountdownAgreeAtTheEndOfTheWait) {
 TEST_F(DailyrewardTest, ClaimUnlocksWearsAndRecordsTheItem) {
     clock.set(at(3, 14, 0, 30));
     load();
-    editFemale(content::rewardCategory(content::kFemale));
+    editFemale(kit::rewardCategory(kit::kFemale));
     claim(3);
-    const std::string key = content::rewardButtonName(content::kFemale, 3);
+    const std::string key = kit::rewardButtonName(kit::kFemale, 3);
     EXPECT_EQ(prefs.getInt(key), 1);
     EXPECT_FALSE(daily().Rewardbtn[3]->activeSelf());
     EXPECT_EQ(gm->OptionNumFullCloth, rewardOption(3));
@@ -148,10 +148,10 @@ TEST_F(DailyrewardTest, ClaimUnlocksWearsAndRecordsTheItem) {
     // The guard: without openLoack a second claim does nothing.
     daily().rewardedDress = 4;
     daily().onClameBtnclick();
-    EXPECT_EQ(prefs.getInt(content::rewardButtonName(content::kFemale, 4)), 0);
+    EXPECT_EQ(prefs.getInt(kit::rewardButtonName(kit::kFemale, 4)), 0);
     daily().openLoack();
     daily().onClameBtnclick();
-    EXPECT_EQ(prefs.getInt(content::rewardButtonName(content::kFemale, 4)), 1);
+    EXPECT_EQ(prefs.getInt(kit::rewardButtonName(kit::kFemale, 4)), 1);
     EXPECT_EQ(gm->OptionNumFullCloth, rewardOption(4)) << "the item just claimed goes on, not the last in order";
     clock.set(at(3, 14, 0, 31));
     daily().rewardedDress = 1;
@@ -164,7 +164,7 @@ TEST_F(DailyrewardTest, ClaimUnlocksWearsAndRecordsTheItem) {
 TEST_F(DailyrewardTest, TheTitleStaysClearOfTheCharacterShownInFrontOfThePanel) {
     clock.set(at(3, 14, 10, 0));
     load();
-    editFemale(content::rewardCategory(content::kFemale));
+    editFemale(kit::rewardCategory(kit::kFemale));
     daily().OnrewardBtnClick(0);
     rt.advance(4.5);
     ASSERT_NE(daily().title.get(), nullptr);
@@ -203,10 +203,10 @@ TEST_F(DailyrewardTest, TheTitleStaysClearOfTheCharacterShownInFrontOfThePanel) 
 }
 
 TEST_F(DailyrewardTest, TenthClaimHidesAllAndTheNextStartRemovesTheReward) {
-    for (int i = 0; i < 9; ++i) prefs.setInt(content::rewardButtonName(content::kFemale, i), 1);
+    for (int i = 0; i < 9; ++i) prefs.setInt(kit::rewardButtonName(kit::kFemale, i), 1);
     load();
     ASSERT_NE(find("Dailyreward"), nullptr);
-    editFemale(content::rewardCategory(content::kFemale));
+    editFemale(kit::rewardCategory(kit::kFemale));
     claim(9);
     for (auto& b : daily().Rewardbtn) EXPECT_FALSE(b->activeSelf());
     EXPECT_NE(find("Dailyreward"), nullptr) << "removed only at the next start";
@@ -233,7 +233,7 @@ TEST_F(DailyrewardTest, ReminderCountsEveryComputation) {
 
 TEST_F(DailyrewardTest, ChestsWobbleWhileAvailableAndStopOnTap) {
     load();
-    editFemale(content::rewardCategory(content::kFemale));
+    editFemale(kit::rewardCategory(kit::kFemale));
     rt.advance(1.5);
     tb::GameObject* chest = daily().Rewardbtn[0]->child(1);
     auto* fx = chest->getComponent<RewardChesteffect>();
@@ -251,14 +251,14 @@ TEST_F(DailyrewardTest, TheMaleRewardKeepsItsOwnKeys) {
     load();
     gm->call("StartNewGame", 2);
     rt.step(1.0 / 60);
-    cc->SelectedButton(content::rewardCategory(content::kMale));
+    cc->SelectedButton(kit::rewardCategory(kit::kMale));
     DailyRewardBase& male = *objects.male;
     EXPECT_EQ(male.typeName(), "Dailyreward1");
     male.OnrewardBtnClick(2);
     rt.advance(4.5);
     press(male.Rewardpanel->child(2));
     rt.advance(4);
-    EXPECT_EQ(prefs.getInt(content::rewardButtonName(content::kMale, 2)), 1);
+    EXPECT_EQ(prefs.getInt(kit::rewardButtonName(kit::kMale, 2)), 1);
     EXPECT_EQ(prefs.getInt("dealyRew_hour1"), 9);
     EXPECT_EQ(prefs.getInt("first1"), 1);
     EXPECT_EQ(prefs.getInt("DaliyRewardDate1"), 15) << "the reminder falls on the next day";
@@ -266,7 +266,7 @@ TEST_F(DailyrewardTest, TheMaleRewardKeepsItsOwnKeys) {
     EXPECT_EQ(prefs.getInt("first"), 0);
     EXPECT_FALSE(male.rewardAvailable());
     EXPECT_TRUE(daily().rewardAvailable());
-    for (const auto& item : content::items(content::kMale, content::rewardCategory(content::kMale))) {
+    for (const auto& item : kit::items(kit::kMale, kit::rewardCategory(kit::kMale))) {
         if (item.reward == 2) {
             EXPECT_EQ(gm->OptionNumShirt, item.option);
         }
@@ -275,14 +275,14 @@ TEST_F(DailyrewardTest, TheMaleRewardKeepsItsOwnKeys) {
 
 TEST_F(DailyrewardTest, NotifiedPanelClaimsByItselfAndTheGlowPulses) {
     load();
-    editFemale(content::rewardCategory(content::kFemale));
+    editFemale(kit::rewardCategory(kit::kFemale));
     daily().isNotify = true;
     daily().OnrewardBtnClick(5);
     rt.advance(1.0);
     EXPECT_FALSE(daily().Rewardpanel->child(2)->activeSelf()) << "no claim button to press";
     rt.advance(3.0);
     EXPECT_FALSE(daily().isNotify);
-    EXPECT_EQ(prefs.getInt(content::rewardButtonName(content::kFemale, 5)), 1);
+    EXPECT_EQ(prefs.getInt(kit::rewardButtonName(kit::kFemale, 5)), 1);
     EXPECT_EQ(gm->OptionNumFullCloth, rewardOption(5));
 
     // The glow climbs to full and then swings between 0.45 and 1.05.

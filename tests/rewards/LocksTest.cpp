@@ -8,7 +8,7 @@ namespace {
 
 // The option number of the female item whose marker has lock index `lock` in `category`.
 int optionOfLock(int category, int lock) {
-    for (const auto& item : content::items(content::kFemale, category))
+    for (const auto& item : kit::items(kit::kFemale, category))
         if (item.lockIndex == lock) return item.option;
     return -1;
 }
@@ -31,14 +31,14 @@ std::shared_ptr<tb::ScriptedInterstitial> loadedInterstitial(tb::ScriptedAdNetwo
 
 TEST_F(RewardsTest, MarkersAndPromptsComeFromTheCatalogue) {
     load();
-    for (int category = 0; category < content::kCategoryCount; ++category) {
+    for (int category = 0; category < kit::kCategoryCount; ++category) {
         auto* locks = cc->lockArray(category);
-        if (!content::isLockable(category)) {
+        if (!kit::isLockable(category)) {
             EXPECT_EQ(locks, nullptr) << category;
             continue;
         }
         ASSERT_NE(locks, nullptr);
-        ASSERT_EQ(static_cast<int>(locks->size()), content::lockCount(category)) << category;
+        ASSERT_EQ(static_cast<int>(locks->size()), kit::lockCount(category)) << category;
         for (std::size_t i = 0; i < locks->size(); ++i) {
             tb::GameObject* m = (*locks)[i].get();
             ASSERT_NE(m, nullptr) << category << " lock " << i;
@@ -48,14 +48,14 @@ TEST_F(RewardsTest, MarkersAndPromptsComeFromTheCatalogue) {
         }
         tb::GameObject* prompt = cc->unlockPrompt(category)->get();
         ASSERT_NE(prompt, nullptr);
-        EXPECT_EQ(prompt->name(), content::unlockPromptName(category));
+        EXPECT_EQ(prompt->name(), kit::unlockPromptName(category));
         EXPECT_FALSE(prompt->activeSelf());
     }
 }
 
 TEST_F(RewardsTest, TappingAMarkerOpensItsPromptWithItsLockIndex) {
     load();
-    editFemale(content::Hair);
+    editFemale(kit::Hair);
     tb::GameObject* marker = cc->HairsLock[2].get();
     cc->InAppPanelHair->child(0)->child(0)->child(0)->getComponent<tb::Text>()->setText("stale");
     press(marker);
@@ -70,13 +70,13 @@ TEST_F(RewardsTest, TappingAMarkerOpensItsPromptWithItsLockIndex) {
 
 TEST_F(RewardsTest, RewardWithoutLocksInTheCategoryOnlyLogs) {
     load();
-    editFemale(content::Background);
+    editFemale(kit::Background);
     cc->numberUnlock = 0;
     const int before = gm->OptionNumBack;
     cc->call("GiveReward");
     EXPECT_TRUE(log.contains("reward is given"));
     EXPECT_EQ(gm->OptionNumBack, before);
-    for (int category = 0; category < content::kCategoryCount; ++category) {
+    for (int category = 0; category < kit::kCategoryCount; ++category) {
         if (auto* locks = cc->lockArray(category)) {
             EXPECT_EQ(markersShown(category), static_cast<int>(locks->size()));
         }
@@ -85,27 +85,27 @@ TEST_F(RewardsTest, RewardWithoutLocksInTheCategoryOnlyLogs) {
 
 TEST_F(RewardsTest, RewardGoesToTheCurrentCategoryAndTheLastOpenedLock) {
     load();
-    editFemale(content::Hair);
+    editFemale(kit::Hair);
     cc->call("ShowInAppPanelHair", 1);
-    cc->SelectedButton(content::Eyes);  // the player moved on before the reward came back
+    cc->SelectedButton(kit::Eyes);  // the player moved on before the reward came back
     cc->isInterstitialReward = true;
     cc->call("GiveReward");
     EXPECT_FALSE(cc->isInterstitialReward);
     EXPECT_FALSE(cc->EyesLock[1]->activeSelf());
     EXPECT_TRUE(cc->HairsLock[1]->activeSelf());
-    EXPECT_EQ(gm->OptionNumEyes, optionOfLock(content::Eyes, 1));
+    EXPECT_EQ(gm->OptionNumEyes, optionOfLock(kit::Eyes, 1));
     // The selection ring moved onto the unlocked thumbnail.
     auto* thumb = cc->EyesLock[1]->getComponentInParent<ActiveSelectionImage>();
     EXPECT_EQ(thumb->circle->parent(), &thumb->gameObject());
 
     cc->numberUnlock = 99;  // outside the array: nothing unlocks
     cc->call("GiveReward");
-    EXPECT_EQ(markersShown(content::Eyes), content::lockCount(content::Eyes) - 1);
+    EXPECT_EQ(markersShown(kit::Eyes), kit::lockCount(kit::Eyes) - 1);
 }
 
 TEST_F(RewardsTest, WatchedVideoUnlocksAndWearsTheItem) {
     load();
-    editFemale(content::Hair);
+    editFemale(kit::Hair);
     auto video = loadedVideo(net, ads());
     cc->call("ShowInAppPanelHair", 0);
     press(cc->InAppPanelHair->child(0)->child(2));
@@ -118,13 +118,13 @@ TEST_F(RewardsTest, WatchedVideoUnlocksAndWearsTheItem) {
     video->earnReward();
     video->close();
     EXPECT_FALSE(cc->HairsLock[0]->activeSelf());
-    EXPECT_EQ(gm->OptionNumHairs, optionOfLock(content::Hair, 0));
+    EXPECT_EQ(gm->OptionNumHairs, optionOfLock(kit::Hair, 0));
     EXPECT_EQ(log.count("reward is given"), 1);
 }
 
 TEST_F(RewardsTest, InterstitialStandsInAndUnlocksBeforeItCloses) {
     load();
-    editFemale(content::Tops);
+    editFemale(kit::Tops);
     auto inter = loadedInterstitial(net, ads());
     cc->call("ShowInAppPanelTops", 0);
     log.clear();
@@ -132,7 +132,7 @@ TEST_F(RewardsTest, InterstitialStandsInAndUnlocksBeforeItCloses) {
     EXPECT_EQ(inter->showCalls, 1);
     EXPECT_TRUE(inter->showing());
     EXPECT_FALSE(cc->TopsLock[0]->activeSelf()) << "unlocked while the interstitial is still up";
-    EXPECT_EQ(gm->OptionNumShirt, optionOfLock(content::Tops, 0));
+    EXPECT_EQ(gm->OptionNumShirt, optionOfLock(kit::Tops, 0));
     EXPECT_EQ(log.count("reward is given"), 1) << "the opened handler gives no second reward";
     EXPECT_TRUE(log.contains("reward interFalse"));
     EXPECT_FALSE(cc->InAppPanelTops->activeSelf());
@@ -148,8 +148,8 @@ TEST(Rewards, GlassesAndEyebrowsLogAndReloadBeforeTheReward) {
         const char* attempt;
         bool reloadsFirst;
     };
-    for (Case c : {Case{content::Glasses, "showVideoAdShades1", true}, Case{content::Eyebrows, "showVideoAdEyeBrows1", true},
-                   Case{content::Hair, "showVideoAdHairs1", false}}) {
+    for (Case c : {Case{kit::Glasses, "showVideoAdShades1", true}, Case{kit::Eyebrows, "showVideoAdEyeBrows1", true},
+                   Case{kit::Hair, "showVideoAdHairs1", false}}) {
         RewardsWorld w;
         w.load();
         w.editFemale(c.category);
@@ -173,7 +173,7 @@ TEST(Rewards, GlassesAndEyebrowsLogAndReloadBeforeTheReward) {
 
 TEST_F(RewardsTest, NothingReadySaysAdNotAvailableAndTheNextPressTriesAgain) {
     load();
-    editFemale(content::Hair);
+    editFemale(kit::Hair);
     cc->call("ShowInAppPanelHair", 3);
     const std::size_t videos = net.rewardeds.size(), inters = net.interstitials.size();
     cc->call("showVideoAdHairs");
@@ -216,10 +216,10 @@ TEST_F(RewardsTest, UnlockCountersHideTheFirstMarkers) {
 
 TEST_F(RewardsTest, GoingHomeRelocksHairButNotGlasses) {
     load();
-    editFemale(content::Hair);
+    editFemale(kit::Hair);
     cc->numberUnlock = 0;
     cc->call("GiveReward");
-    cc->SelectedButton(content::Glasses);
+    cc->SelectedButton(kit::Glasses);
     cc->call("GiveReward");
     ASSERT_FALSE(cc->HairsLock[0]->activeSelf());
     ASSERT_FALSE(cc->ShadesLock[0]->activeSelf());

@@ -9,8 +9,8 @@
 #include "editor/FreshEditorValues.h"
 #include "ads/AdsScene.h"
 #include "ads/adManager.h"
-#include "content/Catalogue.h"
-#include "content/MainScene.h"
+#include "kit/Catalogue.h"
+#include "scenes/MainScene.h"
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "platform/core/Log.h"
@@ -45,11 +45,11 @@ struct RewardsWorld {
         s.set<tb::StateProviders>(&providers);
         s.set<tb::IAdNetwork>(&net);
         s.set<tb::IClock>(&clock);
-        content::addMainSceneExtension("rewards-test", [this](content::MainSceneParts& parts) {
+        scenes::addMainSceneExtension("rewards-test", [this](scenes::MainSceneParts& parts) {
             objects = rewards::buildRewardObjects(parts.rt, parts.canvas);
             if (!parts.rt.findByName("adManager")) ads::buildAdsObjects(parts.rt, parts.canvas);
         });
-        rt.registerScene("Main", 1, [](tb::SceneBuild& build) { content::buildMainScene(build); });
+        rt.registerScene("Main", 1, [](tb::SceneBuild& build) { scenes::buildMainScene(build); });
         CanvasController::connectivityProbe = [](CanvasController& c, std::function<void(bool)> done) {
             c.IsNet = true;
             done(true);
@@ -57,7 +57,7 @@ struct RewardsWorld {
     }
     ~RewardsWorld() {
         CanvasController::connectivityProbe = nullptr;
-        content::mainSceneExtensions().clear();
+        scenes::mainSceneExtensions().clear();
     }
 
     void load() {

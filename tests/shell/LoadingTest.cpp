@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/LoadingScene.h"
+#include "scenes/LoadingScene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiQuery.h"
 #include "shell/HomeScreen.h"
@@ -31,7 +31,7 @@ TEST(HomeScreenLabel, ShowsThePercentageRoundedToTenths) {
 class LoadingTest : public shelltest::ShellTest {
 protected:
     void setUpScenes(int buildSteps) {
-        content::registerLoadingScene(rt);
+        scenes::registerLoadingScene(rt);
         rt.registerScene("Main", 1, [buildSteps](tb::SceneBuild& build) {
             for (int i = 0; i < buildSteps; ++i)
                 build.step([&build, i] {
@@ -66,9 +66,9 @@ protected:
 
 TEST_F(LoadingTest, TheLoadingSceneHoldsNamedBarAndLabel) {
     setUpScenes(1);
-    EXPECT_EQ(rt.activeScene().buildIndex(), content::kLoadingSceneIndex);
-    EXPECT_EQ(tb::ui::findPath(rt, content::kLoadingBarName), &bar->gameObject());
-    EXPECT_EQ(tb::ui::findPath(rt, content::kLoadingLabelName), &label->gameObject());
+    EXPECT_EQ(rt.activeScene().buildIndex(), scenes::kLoadingSceneIndex);
+    EXPECT_EQ(tb::ui::findPath(rt, scenes::kLoadingBarName), &bar->gameObject());
+    EXPECT_EQ(tb::ui::findPath(rt, scenes::kLoadingLabelName), &label->gameObject());
     EXPECT_EQ(bar->type(), tb::UiImage::Type::Filled);
     EXPECT_EQ(label->text(), "Loading: 0 %");
 }

@@ -415,7 +415,7 @@ void runway(cairo_t* cr, double w, double h, double u) {
 
 }  // namespace
 
-void backgroundSize(const content::Item& item, int& w, int& h) {
+void backgroundSize(const kit::Item& item, int& w, int& h) {
   if (hasWord(words(item.name), "tablet")) {
     w = 1024, h = 768;
   } else {
@@ -423,7 +423,7 @@ void backgroundSize(const content::Item& item, int& w, int& h) {
   }
 }
 
-void drawBackground(cairo_t* cr, const content::Item& item, int w, int h) {
+void drawBackground(cairo_t* cr, const kit::Item& item, int w, int h) {
   const auto wd = words(item.name);
   const std::string kind = wd.size() > 2 ? wd[2] : "soft";
   const double u = h / 100.0;

@@ -567,25 +567,25 @@ void drawSticker(cairo_t* cr, const ItemContext& c) {
 
 // ---- Dispatch ---------------------------------------------------------------------------
 
-void drawItem(cairo_t* cr, int character, int category, const content::Item& item, bool child) {
+void drawItem(cairo_t* cr, int character, int category, const kit::Item& item, bool child) {
   ItemContext c{figureFor(character), item, words(item.name), child, character};
   switch (category) {
-    case content::Body: drawBodyDetail(cr, c); break;
-    case content::Bottoms: drawBottom(cr, c); break;
-    case content::Tops: drawTop(cr, c); break;
-    case content::Shoes: drawShoes(cr, c); break;
-    case content::Hair: drawHair(cr, c); break;
-    case content::Eyes: drawEyes(cr, c); break;
-    case content::Eyebrows: drawBrows(cr, c); break;
-    case content::Mouth: drawMouth(cr, c); break;
-    case content::Nose: drawNose(cr, c); break;
-    case content::Glasses: drawGlasses(cr, c); break;
-    case content::Scarf: drawScarf(cr, c); break;
-    case content::Wings: drawWings(cr, c); break;
-    case content::Accessories: drawAccessory(cr, c); break;
-    case content::Gloves: drawGloves(cr, c); break;
-    case content::Stickers: drawSticker(cr, c); break;
-    case content::FullLength: drawFull(cr, c); break;
+    case kit::Body: drawBodyDetail(cr, c); break;
+    case kit::Bottoms: drawBottom(cr, c); break;
+    case kit::Tops: drawTop(cr, c); break;
+    case kit::Shoes: drawShoes(cr, c); break;
+    case kit::Hair: drawHair(cr, c); break;
+    case kit::Eyes: drawEyes(cr, c); break;
+    case kit::Eyebrows: drawBrows(cr, c); break;
+    case kit::Mouth: drawMouth(cr, c); break;
+    case kit::Nose: drawNose(cr, c); break;
+    case kit::Glasses: drawGlasses(cr, c); break;
+    case kit::Scarf: drawScarf(cr, c); break;
+    case kit::Wings: drawWings(cr, c); break;
+    case kit::Accessories: drawAccessory(cr, c); break;
+    case kit::Gloves: drawGloves(cr, c); break;
+    case kit::Stickers: drawSticker(cr, c); break;
+    case kit::FullLength: drawFull(cr, c); break;
     default: break;
   }
 }

@@ -191,7 +191,7 @@ void closedEye(cairo_t* cr, Pt c, int side, bool happy, bool withLashes) {
 
 void drawEyes(cairo_t* cr, const ItemContext& c) {
   const Figure& f = c.fig;
-  const bool male = c.character == content::kMale;
+  const bool male = c.character == kit::kMale;
   const std::string shape = c.w.size() > 1 ? c.w[1] : "round";
   const std::string lash = c.w.size() > 2 ? c.w[2] : "none";
   const std::string shine = c.w.size() > 3 ? c.w[3] : "dot";
@@ -240,7 +240,7 @@ void drawBrows(cairo_t* cr, const ItemContext& c) {
   if (c.child) return;
   const Figure& f = c.fig;
   const std::string s = c.w.size() > 1 ? c.w[1] : "soft";
-  const bool male = c.character == content::kMale;
+  const bool male = c.character == kit::kMale;
   const Rgb col = male ? hex(0x4a3428) : hex(0x6b4535);
   double thick = male ? 8 : 6;
   if (s == "thin") thick = 3.5;

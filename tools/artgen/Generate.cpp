@@ -38,10 +38,10 @@ void deepen(cairo_surface_t* s, double k) {
 
 // Soft tile colour per category, so each item bar has its own feel.
 Rgb tileColour(int category) {
-  static const unsigned kTiles[content::kCategoryCount] = {
+  static const unsigned kTiles[kit::kCategoryCount] = {
       0xFDEFF1, 0xEAF1FC, 0xFCEAF1, 0xFCEDEA, 0xFBF1E6, 0xE9F6FB, 0xEAF7F1, 0xF4EEF9,
       0xFCEEEE, 0xFBF3EA, 0xF0EDFB, 0xFDF5E6, 0xE8F6FB, 0xFDF8E4, 0xFBEAF5, 0xF0FAEA, 0xF6ECFB};
-  return hex(kTiles[std::clamp(category, 0, content::kCategoryCount - 1)]);
+  return hex(kTiles[std::clamp(category, 0, kit::kCategoryCount - 1)]);
 }
 
 void tile(cairo_t* cr, int size, const Rgb& fill) {
@@ -88,12 +88,12 @@ cairo_surface_t* renderBase(int character) {
   return s;
 }
 
-cairo_surface_t* renderItem(int character, int category, const content::Item& item, bool child) {
+cairo_surface_t* renderItem(int character, int category, const kit::Item& item, bool child) {
   int w = kCanvasW, h = kCanvasH;
-  if (category == content::Background) backgroundSize(item, w, h);
+  if (category == kit::Background) backgroundSize(item, w, h);
   cairo_surface_t* s = canvas(w, h);
   cairo_t* cr = cairo_create(s);
-  if (category == content::Background)
+  if (category == kit::Background)
     drawBackground(cr, item, w, h);
   else
     drawItem(cr, character, category, item, child);
@@ -101,7 +101,7 @@ cairo_surface_t* renderItem(int character, int category, const content::Item& it
   return s;
 }
 
-cairo_surface_t* renderThumb(int character, int category, const content::Item& item, int size) {
+cairo_surface_t* renderThumb(int character, int category, const kit::Item& item, int size) {
   // Find the drawn area at canvas scale, then draw the vectors again zoomed into the tile,
   // so a small feature (a nose, a mole) is crisp rather than an enlarged bitmap.
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
@@ -117,14 +117,14 @@ cairo_surface_t* renderThumb(int character, int category, const content::Item& i
   }
   const double inner = size * 0.76;
   const double bw = x1 - x0 + 1, bh = y1 - y0 + 1;
-  const double k = x1 < x0 ? 1.0 : std::min({inner / bw, inner / bh, category == content::Background ? 1.0 : 5.0});
+  const double k = x1 < x0 ? 1.0 : std::min({inner / bw, inner / bh, category == kit::Background ? 1.0 : 5.0});
   const auto zoomed = [&](bool child) {
     cairo_surface_t* s = canvas(size, size);
     cairo_t* cr = cairo_create(s);
     cairo_translate(cr, size / 2.0, size / 2.0);
     cairo_scale(cr, k, k);
     cairo_translate(cr, -(x0 + bw / 2), -(y0 + bh / 2));
-    if (category == content::Background) {
+    if (category == kit::Background) {
       int w, h;
       backgroundSize(item, w, h);
       cairo_rectangle(cr, 0, 0, w, h);
@@ -141,7 +141,7 @@ cairo_surface_t* renderThumb(int character, int category, const content::Item& i
   cairo_surface_t* layer = zoomed(false);
   // The pattern backgrounds are white on near-white; at thumbnail size they would all read as
   // blank tiles, so they are shown a shade deeper (still uncoloured).
-  if (category == content::Background && item.colourable) deepen(layer, 0.78);
+  if (category == kit::Background && item.colourable) deepen(layer, 0.78);
   if (item.hasChild) {
     cairo_surface_t* second = zoomed(true);
     cairo_t* cr = cairo_create(layer);
@@ -204,24 +204,24 @@ bool writeSurface(cairo_surface_t* surface, const std::filesystem::path& file, s
 
 std::vector<Job> itemJobs(int character, int category) {
   std::vector<Job> jobs;
-  for (const content::Item& item : content::items(character, category)) {
+  for (const kit::Item& item : kit::items(character, category)) {
     const int opt = item.option;
     Job main;
-    main.path = content::artFile(character, category, opt, content::Layer::Main);
+    main.path = kit::artFile(character, category, opt, kit::Layer::Main);
     main.post = [character, category, item](cairo_surface_t*) {
       return renderItem(character, category, item, false);
     };
     jobs.push_back(main);
     if (item.hasChild) {
       Job child;
-      child.path = content::artFile(character, category, opt, content::Layer::Child);
+      child.path = kit::artFile(character, category, opt, kit::Layer::Child);
       child.post = [character, category, item](cairo_surface_t*) {
         return renderItem(character, category, item, true);
       };
       jobs.push_back(child);
     }
     Job thumb;
-    thumb.path = content::artFile(character, category, opt, content::Layer::Thumb);
+    thumb.path = kit::artFile(character, category, opt, kit::Layer::Thumb);
     thumb.post = [character, category, item](cairo_surface_t*) {
       return renderThumb(character, category, item, kThumbSize);
     };
@@ -232,14 +232,14 @@ std::vector<Job> itemJobs(int character, int category) {
 
 std::vector<Job> allJobs() {
   std::vector<Job> jobs;
-  for (int character : {content::kFemale, content::kMale}) {
+  for (int character : {kit::kFemale, kit::kMale}) {
     Job base;
-    base.path = content::baseFile(character);
+    base.path = kit::baseFile(character);
     base.post = [character](cairo_surface_t*) { return renderBase(character); };
     jobs.push_back(base);
-    for (int c = 0; c < content::kCategoryCount; ++c) {
+    for (int c = 0; c < kit::kCategoryCount; ++c) {
       // The backgrounds are shared and land in one folder.
-      if (c == content::Background && character != content::kFemale) continue;
+      if (c == kit::Background && character != kit::kFemale) continue;
       auto more = itemJobs(character, c);
       jobs.insert(jobs.end(), more.begin(), more.end());
     }

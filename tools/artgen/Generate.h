@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Catalogue.h"
+#include "kit/Catalogue.h"
 
 namespace art {
 
@@ -23,11 +23,11 @@ struct Job {
 };
 
 // A character canvas with the item (or its first-child layer) drawn in place.
-cairo_surface_t* renderItem(int character, int category, const content::Item& item, bool child);
+cairo_surface_t* renderItem(int character, int category, const kit::Item& item, bool child);
 cairo_surface_t* renderBase(int character);
 // The item-bar thumbnail: the item cropped to its drawn area, untinted (as it is first worn),
 // centred on a rounded tile. `size` is the tile's side.
-cairo_surface_t* renderThumb(int character, int category, const content::Item& item, int size);
+cairo_surface_t* renderThumb(int character, int category, const kit::Item& item, int size);
 
 // Every job for the item art (per character and category) and for the interface.
 std::vector<Job> itemJobs(int character, int category);

@@ -22,7 +22,7 @@ HairStyle styleFrom(const ItemContext& c) {
   HairStyle s;
   s.kind = c.w.empty() ? "bob" : c.w[0];
   if (c.w.size() > 1) s.texture = c.w[1];
-  if (c.character == content::kFemale && c.w.size() > 2) s.fringe = c.w[2];
+  if (c.character == kit::kFemale && c.w.size() > 2) s.fringe = c.w[2];
   if (hasWord(c.w, "tips")) s.second = "tips";
   if (hasWord(c.w, "streak")) s.second = "streak";
   const std::string& k = s.kind;
@@ -290,7 +290,7 @@ void maleFringe(std::vector<Part>& parts, const Figure& f, const std::string& k)
 
 void drawHairWhole(cairo_t* cr, const ItemContext& c, const HairStyle& s, const Look& look) {
   const Figure& f = c.fig;
-  const bool isMale = c.character == content::kMale;
+  const bool isMale = c.character == kit::kMale;
   cairo_push_group(cr);
 
   // Tails and buns first, the mass over them.
@@ -408,7 +408,7 @@ Rgb ownHair(const ItemContext& c) {
 
 void drawHair(cairo_t* cr, const ItemContext& c) {
   const HairStyle s = styleFrom(c);
-  const bool male = c.character == content::kMale;
+  const bool male = c.character == kit::kMale;
   const bool split = c.item.hasChild;
   Look look = c.item.colourable ? neutral(split && !male ? 0.8 : 0.95) : coloured(ownHair(c));
   look.line = c.item.colourable ? Rgb{0.36, 0.36, 0.38} : look.line;

@@ -10,7 +10,7 @@
 #include "Generate.h"
 #include "Items.h"
 #include "Paint.h"
-#include "content/UiArt.h"
+#include "kit/UiArt.h"
 
 namespace art {
 namespace {
@@ -612,36 +612,36 @@ struct BadgeSpec {
 };
 const std::map<std::string_view, BadgeSpec>& badges() {
   static const std::map<std::string_view, BadgeSpec> m = {
-      {content::ui::kPicker, {kLilac, paletteGlyph}},
-      {content::ui::kPickerClose, {kLilac, [](cairo_t* cr) { checkGlyph(cr); }}},
-      {content::ui::kPlus, {kPink, plusGlyph}},
-      {content::ui::kSwap, {kTeal, swapGlyph}},
-      {content::ui::kHome, {kTeal, homeGlyph}},
-      {content::ui::kSave, {kPink, saveGlyph}},
-      {content::ui::kShare, {kTeal, shareGlyph}},
-      {content::ui::kEdit, {kGold, pencil}},
-      {content::ui::kDone, {kGreen, checkGlyph}},
-      {content::ui::kNext, {kPink, [](cairo_t* cr) { chevron(cr, 1); }}},
-      {content::ui::kClose, {kCoral, [](cairo_t* cr) { crossGlyph(cr); }}},
-      {content::ui::kDelete, {kCoral, trash}},
-      {content::ui::kGallery, {kLilac, pictureGlyph}},
-      {content::ui::kRemove, {kCoral, removeGlyph}},
-      {content::ui::kArrowLeft, {kTeal, [](cairo_t* cr) { chevron(cr, -1); }}},
-      {content::ui::kArrowRight, {kTeal, [](cairo_t* cr) { chevron(cr, 1); }}},
-      {content::ui::kSoundOn, {kTeal, [](cairo_t* cr) { speaker(cr, true); }}},
-      {content::ui::kSoundOff, {hex(0xA9A2B3), [](cairo_t* cr) { speaker(cr, false); }}},
-      {content::ui::kGirl, {kPink, [](cairo_t* cr) { face(cr, true); }}},
-      {content::ui::kBoy, {kTeal, [](cairo_t* cr) { face(cr, false); }}},
-      {content::ui::kVideo, {kGold, videoGlyph}},
-      {content::ui::kRetry, {kCoral, retryGlyph}},
-      {content::ui::kTimer, {kPink, timerGlyph}},
-      {content::ui::kNoNet, {kLilac, wifiOff}},
+      {kit::ui::kPicker, {kLilac, paletteGlyph}},
+      {kit::ui::kPickerClose, {kLilac, [](cairo_t* cr) { checkGlyph(cr); }}},
+      {kit::ui::kPlus, {kPink, plusGlyph}},
+      {kit::ui::kSwap, {kTeal, swapGlyph}},
+      {kit::ui::kHome, {kTeal, homeGlyph}},
+      {kit::ui::kSave, {kPink, saveGlyph}},
+      {kit::ui::kShare, {kTeal, shareGlyph}},
+      {kit::ui::kEdit, {kGold, pencil}},
+      {kit::ui::kDone, {kGreen, checkGlyph}},
+      {kit::ui::kNext, {kPink, [](cairo_t* cr) { chevron(cr, 1); }}},
+      {kit::ui::kClose, {kCoral, [](cairo_t* cr) { crossGlyph(cr); }}},
+      {kit::ui::kDelete, {kCoral, trash}},
+      {kit::ui::kGallery, {kLilac, pictureGlyph}},
+      {kit::ui::kRemove, {kCoral, removeGlyph}},
+      {kit::ui::kArrowLeft, {kTeal, [](cairo_t* cr) { chevron(cr, -1); }}},
+      {kit::ui::kArrowRight, {kTeal, [](cairo_t* cr) { chevron(cr, 1); }}},
+      {kit::ui::kSoundOn, {kTeal, [](cairo_t* cr) { speaker(cr, true); }}},
+      {kit::ui::kSoundOff, {hex(0xA9A2B3), [](cairo_t* cr) { speaker(cr, false); }}},
+      {kit::ui::kGirl, {kPink, [](cairo_t* cr) { face(cr, true); }}},
+      {kit::ui::kBoy, {kTeal, [](cairo_t* cr) { face(cr, false); }}},
+      {kit::ui::kVideo, {kGold, videoGlyph}},
+      {kit::ui::kRetry, {kCoral, retryGlyph}},
+      {kit::ui::kTimer, {kPink, timerGlyph}},
+      {kit::ui::kNoNet, {kLilac, wifiOff}},
   };
   return m;
 }
 
 void fullScreen(cairo_t* cr, std::string_view name, double w, double h) {
-  if (name == content::ui::kTutorial) {
+  if (name == kit::ui::kTutorial) {
     cairo_rectangle(cr, 0, 0, w, h);
     setColour(cr, hex(0x2A1D33), 0.62);
     cairo_fill(cr);
@@ -652,7 +652,7 @@ void fullScreen(cairo_t* cr, std::string_view name, double w, double h) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-  } else if (name == content::ui::kFlash) {
+  } else if (name == kit::ui::kFlash) {
     cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, h * 0.2, w / 2, h / 2, w * 0.65);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.85);
@@ -660,7 +660,7 @@ void fullScreen(cairo_t* cr, std::string_view name, double w, double h) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-  } else if (name == content::ui::kCameraFrame) {
+  } else if (name == kit::ui::kCameraFrame) {
     const double m = 36, l = 90;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int pass = 0; pass < 2; ++pass) {
@@ -686,12 +686,12 @@ void fullScreen(cairo_t* cr, std::string_view name, double w, double h) {
     cairo_move_to(cr, w / 2, h / 2 - 24);
     cairo_line_to(cr, w / 2, h / 2 + 24);
     cairo_stroke(cr);
-  } else if (name == content::ui::kLoading) {
+  } else if (name == kit::ui::kLoading) {
     backdrop(cr, w, h, hex(0xFFC3D8), hex(0xC9B3F2));
     bird(cr, w / 2, h * 0.3, h * 0.3);
     drawTitle(cr, w / 2, h * 0.56, h * 0.14);
     text(cr, "dress up & design", w / 2, h * 0.68, h * 0.045, kWhite, 5);
-  } else if (name == content::ui::kHouseAd) {
+  } else if (name == kit::ui::kHouseAd) {
     backdrop(cr, w, h, hex(0x8FDCE6), hex(0xFFB8D0));
     bird(cr, w * 0.25, h * 0.45, h * 0.4);
     drawTitle(cr, w * 0.62, h * 0.36, h * 0.15);
@@ -728,8 +728,8 @@ void drawTitle(cairo_t* cr, double cx, double cy, double size) {
 }
 
 void uiSize(std::string_view name, int& w, int& h) {
-  namespace u = content::ui;
-  w = h = content::kIconSize;
+  namespace u = kit::ui;
+  w = h = kit::kIconSize;
   if (name == u::kTutorial || name == u::kFlash || name == u::kCameraFrame || name == u::kLoading)
     w = 1280, h = 720;
   else if (name == u::kPanel) w = 640, h = 400;
@@ -747,7 +747,7 @@ void uiSize(std::string_view name, int& w, int& h) {
 }
 
 bool drawUiSprite(cairo_t* cr, std::string_view name, int w, int h) {
-  namespace u = content::ui;
+  namespace u = kit::ui;
   const auto& b = badges();
   if (auto it = b.find(name); it != b.end()) {
     cairo_scale(cr, w / 100.0, h / 100.0);
@@ -761,7 +761,7 @@ bool drawUiSprite(cairo_t* cr, std::string_view name, int w, int h) {
     return true;
   }
   if (name == u::kPanel || name == u::kNotice) {
-    panel(cr, w, h, name == u::kPanel ? kCream : hex(0xDDF5F8), content::kPanelCorner);
+    panel(cr, w, h, name == u::kPanel ? kCream : hex(0xDDF5F8), kit::kPanelCorner);
     return true;
   }
   if (name == u::kButton || name == u::kButtonAlt) {
@@ -897,7 +897,7 @@ bool drawUiSprite(cairo_t* cr, std::string_view name, int w, int h) {
 
 void drawCategoryIcon(cairo_t* cr, int category, int size) {
   cairo_scale(cr, size / 100.0, size / 100.0);
-  static const unsigned kTabs[content::kCategoryCount] = {
+  static const unsigned kTabs[kit::kCategoryCount] = {
       0xFFB8A8, 0x8FB6F0, 0xFF9EBE, 0xFF9A8A, 0xE6B27A, 0x7FCDEA, 0x8ED8B4, 0xB9A2E8,
       0xFF8FA8, 0xF5BE8A, 0xA896F0, 0xFFC96B, 0x9ADAF0, 0xFFD65C, 0xF09AD0, 0xA8E08A, 0xD49AF0};
   const Rgb c = hex(kTabs[category]);
@@ -907,7 +907,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   auto ink = [&](double w = 3.5) { inked(cr, fill, w); };
   switch (category) {
-    case content::Body:
+    case kit::Body:
       cairo_arc(cr, 50, 34, 13, 0, 2 * M_PI);
       ink();
       cairo_move_to(cr, 28, 80);
@@ -919,7 +919,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       setColour(cr, kInk);
       cairo_fill(cr);
       break;
-    case content::Bottoms:
+    case kit::Bottoms:
       cairo_move_to(cr, 34, 24);
       cairo_line_to(cr, 66, 24);
       cairo_line_to(cr, 72, 80);
@@ -935,7 +935,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       setColour(cr, kInk);
       cairo_stroke(cr);
       break;
-    case content::Tops:
+    case kit::Tops:
       cairo_move_to(cr, 40, 24);
       cairo_curve_to(cr, 44, 32, 56, 32, 60, 24);
       cairo_line_to(cr, 80, 34);
@@ -952,7 +952,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       setColour(cr, c);
       cairo_fill(cr);
       break;
-    case content::Shoes:
+    case kit::Shoes:
       cairo_move_to(cr, 26, 30);
       cairo_line_to(cr, 44, 30);
       cairo_line_to(cr, 46, 50);
@@ -964,7 +964,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       cairo_rectangle(cr, 24, 68, 56, 6);
       inked(cr, c.scaled(0.8), 2.5);
       break;
-    case content::Hair:
+    case kit::Hair:
       cairo_move_to(cr, 24, 78);
       cairo_curve_to(cr, 14, 30, 40, 18, 52, 20);
       cairo_curve_to(cr, 80, 20, 88, 50, 76, 78);
@@ -979,7 +979,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       setColour(cr, c);
       cairo_stroke(cr);
       break;
-    case content::Eyes:
+    case kit::Eyes:
       cairo_move_to(cr, 18, 52);
       cairo_curve_to(cr, 34, 28, 66, 28, 82, 52);
       cairo_curve_to(cr, 66, 72, 34, 72, 18, 52);
@@ -994,7 +994,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       setColour(cr, kWhite);
       cairo_fill(cr);
       break;
-    case content::Background:
+    case kit::Background:
       roundRectPath(cr, 20, 24, 60, 52, 8);
       ink();
       cairo_move_to(cr, 24, 72);
@@ -1009,7 +1009,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       setColour(cr, kGold);
       cairo_fill(cr);
       break;
-    case content::Eyebrows:
+    case kit::Eyebrows:
       for (int s : {-1, 1}) {
         cairo_move_to(cr, 50 + s * 8, 50);
         cairo_curve_to(cr, 50 + s * 14, 36, 50 + s * 30, 34, 50 + s * 36, 44);
@@ -1021,7 +1021,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
         cairo_stroke(cr);
       }
       break;
-    case content::Mouth:
+    case kit::Mouth:
       cairo_move_to(cr, 20, 50);
       cairo_curve_to(cr, 34, 34, 44, 38, 50, 44);
       cairo_curve_to(cr, 56, 38, 66, 34, 80, 50);
@@ -1033,7 +1033,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       setColour(cr, kInk);
       cairo_stroke(cr);
       break;
-    case content::Nose:
+    case kit::Nose:
       cairo_move_to(cr, 52, 22);
       cairo_curve_to(cr, 50, 42, 62, 56, 64, 64);
       cairo_curve_to(cr, 64, 74, 50, 76, 40, 70);
@@ -1044,7 +1044,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       setColour(cr, fill);
       cairo_stroke(cr);
       break;
-    case content::Glasses:
+    case kit::Glasses:
       for (int s : {-1, 1}) {
         roundRectPath(cr, 50 + s * 18 - 14, 38, 28, 24, 10);
         setColour(cr, hex(0xBFE6F7));
@@ -1062,7 +1062,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       cairo_set_line_width(cr, 5);
       cairo_stroke(cr);
       break;
-    case content::Scarf:
+    case kit::Scarf:
       // A scarf wrapped round a neck, both ends hanging with fringes.
       cairo_move_to(cr, 24, 30);
       cairo_curve_to(cr, 34, 50, 66, 50, 76, 30);
@@ -1092,7 +1092,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       }
       cairo_fill(cr);
       break;
-    case content::Wings:
+    case kit::Wings:
       // Feathered wings: a long top edge out to the tip, three feather scallops back in.
       for (int s : {-1, 1}) {
         cairo_move_to(cr, 50 + s * 4, 58);
@@ -1112,7 +1112,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       heartPath(cr, 50, 62, 8);
       inked(cr, kPink, 2);
       break;
-    case content::Accessories:
+    case kit::Accessories:
       cairo_arc(cr, 50, 34, 24, 0.15 * M_PI, 0.85 * M_PI);
       cairo_set_line_width(cr, 4);
       setColour(cr, kInk);
@@ -1125,7 +1125,7 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       heartPath(cr, 50, 70, 12);
       inked(cr, kGold, 3);
       break;
-    case content::Gloves:
+    case kit::Gloves:
       cairo_move_to(cr, 34, 80);
       cairo_line_to(cr, 32, 48);
       cairo_curve_to(cr, 22, 42, 22, 32, 30, 32);
@@ -1137,11 +1137,11 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
       cairo_rectangle(cr, 34, 68, 32, 12);
       inked(cr, c, 3);
       break;
-    case content::Stickers:
+    case kit::Stickers:
       starPath(cr, 50, 52, 32, 15, 5, 0);
       ink();
       break;
-    case content::FullLength:
+    case kit::FullLength:
       cairo_move_to(cr, 42, 18);
       cairo_line_to(cr, 58, 18);
       cairo_line_to(cr, 60, 38);
@@ -1163,8 +1163,8 @@ void drawCategoryIcon(cairo_t* cr, int category, int size) {
 }
 
 void profileSize(int index, bool phone, int& w, int& h) {
-  w = phone ? content::kPhoneWidth : content::kPadWidth;
-  h = phone ? content::kPhoneHeight : content::kPadHeight;
+  w = phone ? kit::kPhoneWidth : kit::kPadWidth;
+  h = phone ? kit::kPhoneHeight : kit::kPadHeight;
   if (index == 4) h = 200, w = phone ? 860 : 720;
 }
 
@@ -1263,36 +1263,36 @@ void drawProfileSprite(cairo_t* cr, int index, int w, int h, bool phone) {
 
 std::vector<Job> interfaceJobs() {
   std::vector<Job> jobs;
-  for (std::string_view name : content::kUiSprites) {
+  for (std::string_view name : kit::kUiSprites) {
     Job j;
-    j.path = content::uiFile(name);
+    j.path = kit::uiFile(name);
     uiSize(name, j.width, j.height);
     j.draw = [name, w = j.width, h = j.height](cairo_t* cr) { drawUiSprite(cr, name, w, h); };
     jobs.push_back(j);
   }
-  for (int c = 0; c < content::kCategoryCount; ++c) {
+  for (int c = 0; c < kit::kCategoryCount; ++c) {
     Job j;
-    j.path = content::categoryIconFile(c);
-    j.width = j.height = content::kIconSize;
-    j.draw = [c](cairo_t* cr) { drawCategoryIcon(cr, c, content::kIconSize); };
+    j.path = kit::categoryIconFile(c);
+    j.width = j.height = kit::kIconSize;
+    j.draw = [c](cairo_t* cr) { drawCategoryIcon(cr, c, kit::kIconSize); };
     jobs.push_back(j);
   }
   for (bool phone : {true, false})
-    for (int i = 0; i < static_cast<int>(content::kProfileSprites.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(kit::kProfileSprites.size()); ++i) {
       Job j;
-      j.path = content::profileFile(phone, i);
+      j.path = kit::profileFile(phone, i);
       profileSize(i, phone, j.width, j.height);
       j.draw = [i, phone, w = j.width, h = j.height](cairo_t* cr) {
         drawProfileSprite(cr, i, w, h, phone);
       };
       jobs.push_back(j);
     }
-  for (int character : {content::kFemale, content::kMale}) {
-    const int category = content::rewardCategory(character);
-    for (const content::Item& item : content::items(character, category)) {
+  for (int character : {kit::kFemale, kit::kMale}) {
+    const int category = kit::rewardCategory(character);
+    for (const kit::Item& item : kit::items(character, category)) {
       if (item.reward < 0) continue;
       Job j;
-      j.path = content::rewardPictureFile(character, item.reward);
+      j.path = kit::rewardPictureFile(character, item.reward);
       j.post = [character, category, item](cairo_surface_t*) {
         return renderThumb(character, category, item, 256);
       };

@@ -8,7 +8,7 @@
 
 namespace art {
 
-// Draws interface sprite `name` (a name from content::kUiSprites) on a w x h canvas; false
+// Draws interface sprite `name` (a name from kit::kUiSprites) on a w x h canvas; false
 // for an unknown name. uiSize gives the canvas size the generator uses for it.
 bool drawUiSprite(cairo_t* cr, std::string_view name, int w, int h);
 void uiSize(std::string_view name, int& w, int& h);
@@ -16,7 +16,7 @@ void uiSize(std::string_view name, int& w, int& h);
 // The category bar's icon for category 0..16.
 void drawCategoryIcon(cairo_t* cr, int category, int size);
 
-// Display-profile picture `index` (see content::kProfileSprites) for a w x h screen.
+// Display-profile picture `index` (see kit::kProfileSprites) for a w x h screen.
 void drawProfileSprite(cairo_t* cr, int index, int w, int h, bool phone);
 void profileSize(int index, bool phone, int& w, int& h);
 

@@ -2,20 +2,20 @@
 // Item art: one drawing function per category, driven by the item's name words.
 
 #include "Figure.h"
-#include "content/Catalogue.h"
+#include "kit/Catalogue.h"
 
 namespace art {
 
 struct ItemContext {
   const Figure& fig;
-  const content::Item& item;
+  const kit::Item& item;
   std::vector<std::string> w;  // the name's words
   bool child;                  // drawing the first-child layer
   int character;
 };
 
 // Draws the item's main layer, or its first-child layer, in place on the character canvas.
-void drawItem(cairo_t* cr, int character, int category, const content::Item& item, bool child);
+void drawItem(cairo_t* cr, int character, int category, const kit::Item& item, bool child);
 
 // Per category (in the files that hold them).
 void drawTop(cairo_t* cr, const ItemContext& c);
@@ -40,8 +40,8 @@ inline constexpr int kThumbSize = 160;
 
 // Backgrounds fill the screen: 1024 x 768 for the tablet variants, 1280 x 720 for the rest
 // (plain ones are light and neutral so the background colour tints them).
-void backgroundSize(const content::Item& item, int& w, int& h);
-void drawBackground(cairo_t* cr, const content::Item& item, int w, int h);
+void backgroundSize(const kit::Item& item, int& w, int& h);
+void drawBackground(cairo_t* cr, const kit::Item& item, int w, int h);
 
 // The look an item is drawn in: neutral when it takes a tint, else its own colour.
 Look lookFor(const ItemContext& c, const Rgb& own, double neutralLightness = 0.97);

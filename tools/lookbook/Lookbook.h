@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "content/Catalogue.h"
+#include "kit/Catalogue.h"
 
-namespace content {
+namespace lookbook {
 
 // What the sheets show: per character and category the items to put on the character.
 struct LookbookShelf {
-  int character = kFemale;
-  int category = Tops;
-  std::vector<Item> items;
+  int character = kit::kFemale;
+  int category = kit::Tops;
+  std::vector<kit::Item> items;
 };
 struct LookbookSource {
   std::vector<LookbookShelf> shelves;
   // Per character the steps of its default outfit (empty: no sheet).
-  std::vector<DefaultStep> femaleDefault, maleDefault;
+  std::vector<kit::DefaultStep> femaleDefault, maleDefault;
   // Interface sprites (relative paths) for the interface sheet; empty: no sheet.
   std::vector<std::string> interfaceFiles;
 };
@@ -44,8 +44,4 @@ LookbookResult writeLookbook(const std::filesystem::path& dir, const std::filesy
 // exit sees only our own memory. Call once at the end, when nothing draws any more.
 void releaseFontCaches();
 
-}  // namespace content
-
-namespace tb::content {
-using ::content::writeLookbook;
-}  // namespace tb::content
+}  // namespace lookbook

@@ -4,14 +4,14 @@ namespace tb {
 class Runtime;
 }
 
-namespace content {
+namespace scenes {
 
 inline constexpr const char* kMainSceneName = "Main";
 inline constexpr int kMainSceneIndex = 1;
 
 // Registers both scenes. The objects other folders add to "Main" (adverts, gallery, locks,
-// colour picker, sound, update panel) come from their builders in content::mainSceneExtensions();
+// colour picker, sound, update panel) come from their builders in scenes::mainSceneExtensions();
 // the ones this build has are added here once, before the first registration.
 void registerScenes(tb::Runtime& rt);
 
-}  // namespace content
+}  // namespace scenes

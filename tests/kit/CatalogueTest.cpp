@@ -1,4 +1,4 @@
-#include "content/Catalogue.h"
+#include "kit/Catalogue.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -6,7 +6,7 @@
 #include <functional>
 #include <set>
 
-using namespace content;
+using namespace kit;
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "editor/FreshEditorValues.h"
-#include "content/Catalogue.h"
-#include "content/MainScene.h"
+#include "kit/Catalogue.h"
+#include "scenes/MainScene.h"
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "editor/ResourceManager.h"
@@ -42,7 +42,7 @@ struct MainSceneFixture {
         rt.services().set<tb::IAnalytics>(&analytics);
         rt.services().set<tb::StateProviders>(&providers);
         rt.registerScene("Main", 1, [this](tb::SceneBuild& build) {
-            content::buildMainScene(build);
+            scenes::buildMainScene(build);
             auto& helpers = build.runtime.createObject("Helpers");
             delayedAd = &helpers.addComponent<CallRecorder>(
                 "Ads_withDelay", std::vector<std::string>{"Show_Ad_In_Few_Seconds", "Quit_Coorutine"});

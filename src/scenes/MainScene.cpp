@@ -1,9 +1,9 @@
-#include "content/MainScene.h"
+#include "scenes/MainScene.h"
 
-#include "content/Catalogue.h"
-#include "content/CharacterStage.h"
-#include "content/UiArt.h"
-#include "content/UiKit.h"
+#include "kit/Catalogue.h"
+#include "scenes/CharacterStage.h"
+#include "kit/UiArt.h"
+#include "kit/UiKit.h"
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "editor/HandHint.h"
@@ -21,7 +21,10 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 
-namespace content {
+namespace scenes {
+
+// The catalogue and the kit are this folder's vocabulary.
+using namespace kit;
 
 using tb::GameObject;
 using tb::Vec2;
@@ -45,21 +48,21 @@ constexpr float kCharacterLift = 1.12f;
 // The removal operation of each category (empty: none).
 std::string_view removalOp(int category) {
     switch (category) {
-        case Bottoms: return "RemovePent";
-        case Tops: return "RemoveShirt";
-        case Shoes: return "RemoveShoes";
-        case Hair: return "RemoveHair";
-        case Eyes: return "RemoveEye";
-        case Background: return "Removepatern";
-        case Eyebrows: return "RemoveEyeBrows";
-        case Mouth: return "RemoveMouth";
-        case Nose: return "RemoveNose";
-        case Glasses: return "Removeglass";
-        case Scarf: return "RemoveScarf";
-        case Wings: return "RemoveWings";
-        case Accessories: return "RemoveAccess";
-        case Gloves: return "RemoveGloves";
-        case FullLength: return "RemoveFullCloth";
+        case kit::Bottoms: return "RemovePent";
+        case kit::Tops: return "RemoveShirt";
+        case kit::Shoes: return "RemoveShoes";
+        case kit::Hair: return "RemoveHair";
+        case kit::Eyes: return "RemoveEye";
+        case kit::Background: return "Removepatern";
+        case kit::Eyebrows: return "RemoveEyeBrows";
+        case kit::Mouth: return "RemoveMouth";
+        case kit::Nose: return "RemoveNose";
+        case kit::Glasses: return "Removeglass";
+        case kit::Scarf: return "RemoveScarf";
+        case kit::Wings: return "RemoveWings";
+        case kit::Accessories: return "RemoveAccess";
+        case kit::Gloves: return "RemoveGloves";
+        case kit::FullLength: return "RemoveFullCloth";
         default: return {};
     }
 }
@@ -67,8 +70,8 @@ std::string_view removalOp(int category) {
 // How many thumbnails a category's bar offers: every item, except that each background picture
 // with a phone and a tablet variant is offered once (Replacement picks the variant).
 int offeredCount(int character, int category) {
-    const int n = itemCount(character, category);
-    if (category == Background && n > 10) return 10 + (n - 10) / 2;
+    const int n = kit::itemCount(character, category);
+    if (category == kit::Background && n > 10) return 10 + (n - 10) / 2;
     return n;
 }
 
@@ -144,14 +147,14 @@ void addMainSceneExtension(std::string name, MainSceneBuilder build) {
 }
 
 tb::SpritePtr spriteOrPlaceholder(tb::Runtime& rt, const std::string& relativePath) {
-    return uiArtSprite(rt, relativePath);
+    return kit::uiArtSprite(rt, relativePath);
 }
 
 GameObject* MainSceneParts::thumbnail(int character, int category, int option) const {
     // Looked up through the controller's bars: while the scene is being built, the runtime's
     // finders do not see its objects yet.
-    auto& bars = character == kFemale ? cc.ShowBar : cc.ShowBar1;
-    if ((character != kFemale && character != kMale) || category < 0 || category >= static_cast<int>(bars.size()))
+    auto& bars = character == kit::kFemale ? cc.ShowBar : cc.ShowBar1;
+    if ((character != kit::kFemale && character != kit::kMale) || category < 0 || category >= static_cast<int>(bars.size()))
         return nullptr;
     GameObject* bar = bars[static_cast<std::size_t>(category)].get();
     return bar ? bar->findDescendant("Item" + std::to_string(option)) : nullptr;
@@ -166,11 +169,11 @@ void registerProfileFolders(tb::Runtime& rt) {
     auto* library = rt.services().get<tb::SpriteLibrary>();
     if (!library) return;
     for (bool phone : {true, false}) {
-        const std::string name(phone ? kPhoneFolder : kPadFolder);
+        const std::string name(phone ? kit::kPhoneFolder : kit::kPadFolder);
         if (library->hasFolder(name)) continue;
         std::vector<tb::SpritePtr> sprites;
-        for (int i = 0; i < static_cast<int>(kProfileSprites.size()); ++i)
-            sprites.push_back(spriteOrPlaceholder(rt, profileFile(phone, i)));
+        for (int i = 0; i < static_cast<int>(kit::kProfileSprites.size()); ++i)
+            sprites.push_back(spriteOrPlaceholder(rt, kit::profileFile(phone, i)));
         library->registerFolder(name, std::move(sprites));
     }
 }
@@ -179,7 +182,7 @@ void registerProfileFolders(tb::Runtime& rt) {
 
 void buildMainScene(tb::SceneBuild& build) {
     tb::Runtime& rt = build.runtime;
-    Builder b = uiBuilder(rt);
+    Builder b = kit::uiBuilder(rt);
     b.iconStyle().captionHeight = 26;  // this scene's captions are a little taller
 
     // World: the camera, the editor backdrop and the two characters.
@@ -246,10 +249,10 @@ void buildMainScene(tb::SceneBuild& build) {
     GameObject& ring = b.rect("SelectionRing", manu, {0.5f, 0.5f}, {0.5f, 0.5f}, {-4000, 0}, {300, 300});
     b.image(ring, ui::kRing, {1, 1, 1, 0}).setRaycastTarget(false);
 
-    for (int character : {kFemale, kMale}) {
+    for (int character : {kit::kFemale, kit::kMale}) {
         GameObject& panel = *cc.CharItems[static_cast<std::size_t>(character - 1)];
-        auto& bars = character == kFemale ? cc.ShowBar : cc.ShowBar1;
-        for (int category = 0; category < kCategoryCount; ++category) {
+        auto& bars = character == kit::kFemale ? cc.ShowBar : cc.ShowBar1;
+        for (int category = 0; category < kit::kCategoryCount; ++category) {
             const std::string barName = "Bar" + std::to_string(character) + "_" + std::to_string(category);
             GameObject& bar = b.stretched(barName, panel);
             b.image(bar, ui::kBar, kBar, tb::ui::Fit::Fill);
@@ -273,7 +276,7 @@ void buildMainScene(tb::SceneBuild& build) {
                 x += kThumbStep;
                 return o;
             };
-            if (std::string_view op = removalOp(category); !op.empty() && itemCount(character, category) > 0) {
+            if (std::string_view op = removalOp(category); !op.empty() && kit::itemCount(character, category) > 0) {
                 GameObject& remove = slotAt("Remove");
                 b.image(remove, ui::kRemove, kPaper);
                 // Taking the item off also takes the ring off its thumbnail, so the bar does not
@@ -291,7 +294,7 @@ void buildMainScene(tb::SceneBuild& build) {
                 b.image(thumb, ui::kThumbFrame, kPaper);
                 GameObject& pic = b.stretched("Picture", thumb);
                 tb::RectTransform::of(pic).stretch(8, 8, 8, 8);
-                b.image(pic, spriteOrPlaceholder(rt, artFile(character, category, option, Layer::Thumb)), kSlot)
+                b.image(pic, spriteOrPlaceholder(rt, kit::artFile(character, category, option, Layer::Thumb)), kSlot)
                     .setRaycastTarget(false);
                 auto& select = thumb.addComponent<ActiveSelectionImage>();
                 select.myNumber = option;
@@ -311,10 +314,10 @@ void buildMainScene(tb::SceneBuild& build) {
     GameObject& categoryBar = b.rect("CategoryBar", manu, {0, 0}, {0, 0}, {0, 0}, {1280, kCategoryBarHeight});
     b.image(categoryBar, ui::kBar, kPaper, tb::ui::Fit::Fill);
     GameObject& buttons = b.rect("CategoryButtons", categoryBar, {0, 0.5f}, {0, 0.5f}, {0, 0},
-                                 {kCategoryStep * kCategoryCount, kCategoryBarHeight});
-    for (int category = 0; category < kCategoryCount; ++category) {
+                                 {kCategoryStep * kit::kCategoryCount, kCategoryBarHeight});
+    for (int category = 0; category < kit::kCategoryCount; ++category) {
         // Stickers are never offered, so full-length clothes take their place on the bar.
-        const int place = category == FullLength ? Stickers : category;
+        const int place = category == kit::FullLength ? kit::Stickers : category;
         const float x = 12 + kCategoryButton / 2 + kCategoryStep * static_cast<float>(place);
         GameObject& button = b.rect("Category" + std::to_string(category), buttons, {0, 0.5f}, {0.5f, 0.5f},
                                     {x, 0}, {kCategoryButton, kCategoryButton});
@@ -322,11 +325,11 @@ void buildMainScene(tb::SceneBuild& build) {
         b.button(button, &cc, "SelectedButton", category);
         GameObject& icon = b.stretched("Icon", button);
         tb::RectTransform::of(icon).stretch(8, 8, 8, 8);
-        b.image(icon, spriteOrPlaceholder(rt, categoryIconFile(category)), kPaper).setRaycastTarget(false);
+        b.image(icon, spriteOrPlaceholder(rt, kit::categoryIconFile(category)), kPaper).setRaycastTarget(false);
         GameObject& caption = b.rect("Caption", button, {0.5f, 1}, {0.5f, 0}, {0, 2}, {kCategoryStep, 20});
-        b.text(caption, std::string(categoryName(category)), 14, kInk).setRaycastTarget(false);
+        b.text(caption, std::string(kit::categoryName(category)), 14, kInk).setRaycastTarget(false);
         caption.setActive(false);  // names are for scripts and bug reports; the icons speak
-        if (category == Stickers) button.setActive(false);
+        if (category == kit::Stickers) button.setActive(false);
         cc.UIButtons.push_back(&button);
     }
 
@@ -381,8 +384,8 @@ void buildMainScene(tb::SceneBuild& build) {
         follow.icon = &icon;
         follow.cc = &cc;
         follow.closedSprite = gm.colorpicker;
-        for (int category = 0; category < kCategoryCount; ++category)
-            follow.icons.push_back(spriteOrPlaceholder(rt, categoryIconFile(category)));
+        for (int category = 0; category < kit::kCategoryCount; ++category)
+            follow.icons.push_back(spriteOrPlaceholder(rt, kit::categoryIconFile(category)));
     }
     GameObject& swatch = b.rect("ColourHint", manu, topLeft, {0.5f, 0.5f}, {170, -118}, {120, 26});
     b.text(swatch, "Colour", 18, kInk).setRaycastTarget(false);
@@ -408,7 +411,7 @@ void buildMainScene(tb::SceneBuild& build) {
     backSwatch.setActive(false);
     // The third colour image is a dot on the background category's button, so the bar tells the
     // player which colour the background has.
-    GameObject& backgroundButton = *cc.UIButtons[Background];
+    GameObject& backgroundButton = *cc.UIButtons[kit::Background];
     GameObject& dotRing = b.rect("BackColourDot", backgroundButton, {1, 1}, {0.5f, 0.5f}, {-9, -9}, {24, 24});
     b.plain(dotRing, kInk).setRaycastTarget(false);
     GameObject& dot = b.rect("Colour", dotRing, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {18, 18});
@@ -450,7 +453,7 @@ void buildMainScene(tb::SceneBuild& build) {
 
     // ---- gallery, behind the home panel: the home panel hides it until the gallery button.
     GameObject& gallery = b.stretched("Gallery", root);
-    b.image(gallery, spriteOrPlaceholder(rt, profileFile(true, 2)), kPaper, tb::ui::Fit::Fill);
+    b.image(gallery, spriteOrPlaceholder(rt, kit::profileFile(true, 2)), kPaper, tb::ui::Fit::Fill);
     GameObject& galleryTitle = b.rect("GalleryTitle", gallery, {0.5f, 1}, {0.5f, 1}, {0, -24}, {800, 70});
     b.text(galleryTitle, "My characters", 44, kInk);
     b.iconButton("GalleryBack", gallery, topLeft, {64, -60}, kTopButton, ui::kArrowLeft, &gm, "HideGallery", {},
@@ -461,7 +464,7 @@ void buildMainScene(tb::SceneBuild& build) {
 
     // ---- home panel
     GameObject& home = b.stretched("MainPanel", root);
-    b.image(home, spriteOrPlaceholder(rt, profileFile(true, 0)), kPaper, tb::ui::Fit::Fill);
+    b.image(home, spriteOrPlaceholder(rt, kit::profileFile(true, 0)), kPaper, tb::ui::Fit::Fill);
     // The backdrop carries the title; the two characters stand on its pedestals. The backdrop
     // stretches to the screen, so what sits on it is anchored at the same fractions of its height.
     constexpr float kPromptAt = 1 - 221.f / 720;
@@ -559,4 +562,4 @@ void buildMainScene(tb::SceneBuild& build) {
     cover.setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
 }
 
-}  // namespace content
+}  // namespace scenes

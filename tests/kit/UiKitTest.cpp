@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "content/UiKit.h"
+#include "kit/UiKit.h"
 #include "platform/core/Log.h"
 #include "platform/render/Png.h"
 
@@ -34,26 +34,26 @@ protected:
 TEST_F(UiKitTest, FindsGeneratedArtAndQuietlyGivesNothingForTheRest) {
     tb::SpriteLibrary library(rt);
     library.setRoot(root);
-    auto lookup = content::uiArtLookup(rt);
+    auto lookup = kit::uiArtLookup(rt);
     tb::LogCapture log;
-    EXPECT_NE(lookup(content::ui::kHome), nullptr);
-    EXPECT_EQ(lookup(content::ui::kShare), nullptr);
-    EXPECT_EQ(content::uiArtSprite(rt, ""), nullptr);
+    EXPECT_NE(lookup(kit::ui::kHome), nullptr);
+    EXPECT_EQ(lookup(kit::ui::kShare), nullptr);
+    EXPECT_EQ(kit::uiArtSprite(rt, ""), nullptr);
     EXPECT_EQ(log.lines().size(), 0u) << "missing art is expected in builds without it";
 
     library.setRoot({});
-    EXPECT_EQ(lookup(content::ui::kHome), nullptr) << "no assets folder: nothing";
+    EXPECT_EQ(lookup(kit::ui::kHome), nullptr) << "no assets folder: nothing";
 }
 
 TEST_F(UiKitTest, WithoutASpriteLibraryTheBuilderFallsBackToThePalette) {
-    tb::ui::UiBuilder b = content::uiBuilder(rt);
+    tb::ui::UiBuilder b = kit::uiBuilder(rt);
     tb::GameObject& parent = rt.createObject("Root");
-    tb::GameObject& icon = b.iconButton("Home", parent, {0.5f, 0.5f}, {0, 0}, 84, content::ui::kHome, nullptr, {},
+    tb::GameObject& icon = b.iconButton("Home", parent, {0.5f, 0.5f}, {0, 0}, 84, kit::ui::kHome, nullptr, {},
                                         {}, "Home");
-    EXPECT_EQ(icon.getComponent<tb::UiImage>()->color(), content::palette::kAccent);
+    EXPECT_EQ(icon.getComponent<tb::UiImage>()->color(), kit::palette::kAccent);
     tb::GameObject* caption = icon.findDescendant("Caption");
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->getComponent<tb::Text>()->color(), content::palette::kInk);
+    EXPECT_EQ(caption->getComponent<tb::Text>()->color(), kit::palette::kInk);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "content/Lookbook.h"
+#include "lookbook/Lookbook.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,8 @@
 #include "platform/core/Log.h"
 #include "platform/render/Png.h"
 
-using namespace content;
+using namespace kit;
+using namespace lookbook;
 namespace fs = std::filesystem;
 
 namespace {

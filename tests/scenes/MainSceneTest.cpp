@@ -2,8 +2,8 @@
 // the catalogue, the objects carry the names scripts and bug reports use.
 #include <gtest/gtest.h>
 
-#include "content/MainSceneFixture.h"
-#include "content/Scenes.h"
+#include "scenes/MainSceneFixture.h"
+#include "scenes/Scenes.h"
 #include "editor/Thumbnails.h"
 
 namespace {
@@ -26,16 +26,16 @@ TEST(MainSceneTest, EveryButtonBindingNamesAnOperationThatExists) {
 
 TEST(MainSceneTest, ItemArraysAndBarsMatchTheCatalogue) {
     MainSceneFixture f;
-    for (int character : {content::kFemale, content::kMale}) {
-        for (int category = 0; category < content::kCategoryCount; ++category) {
-            const int count = content::itemCount(character, category);
-            if (auto* array = f.gm->itemArray(content::arrayName(character, category))) {
-                EXPECT_EQ(static_cast<int>(array->size()), count) << content::arrayName(character, category);
+    for (int character : {kit::kFemale, kit::kMale}) {
+        for (int category = 0; category < kit::kCategoryCount; ++category) {
+            const int count = kit::itemCount(character, category);
+            if (auto* array = f.gm->itemArray(kit::arrayName(character, category))) {
+                EXPECT_EQ(static_cast<int>(array->size()), count) << kit::arrayName(character, category);
             } else {
                 EXPECT_EQ(count, 0) << character << "/" << category;
             }
             const std::string barName = "Bar" + std::to_string(character) + "_" + std::to_string(category);
-            auto& bars = character == content::kFemale ? f.cc->ShowBar : f.cc->ShowBar1;
+            auto& bars = character == kit::kFemale ? f.cc->ShowBar : f.cc->ShowBar1;
             ASSERT_EQ(bars.size(), 17u);
             tb::GameObject* bar = bars[static_cast<std::size_t>(category)].get();
             ASSERT_NE(bar, nullptr);
@@ -48,7 +48,7 @@ TEST(MainSceneTest, ItemArraysAndBarsMatchTheCatalogue) {
                     EXPECT_LT(select->myNumber, count);
                     ++thumbs;
                 }
-            const int offered = category == content::Background && count > 10 ? 10 + (count - 10) / 2 : count;
+            const int offered = category == kit::Background && count > 10 ? 10 + (count - 10) / 2 : count;
             EXPECT_EQ(thumbs, offered) << barName;
         }
     }
@@ -59,7 +59,7 @@ TEST(MainSceneTest, NamedObjectsArePresent) {
     for (const char* name : {"GameManager", "CanvasController", "Female", "Male", "MainPanel", "Gallery", "panelHome",
                              "Tatorial", "NetPanel", "MainButtons", "Home", "GalleryButton", "picker", "loading"})
         EXPECT_NE(f.find(name), nullptr) << name;
-    for (int i = 0; i < content::kCategoryCount; ++i) {
+    for (int i = 0; i < kit::kCategoryCount; ++i) {
         auto* b = f.find("Category" + std::to_string(i));
         ASSERT_NE(b, nullptr) << i;
         EXPECT_EQ(f.cc->UIButtons[static_cast<std::size_t>(i)].get(), b);
@@ -75,7 +75,7 @@ TEST(MainSceneTest, NamedObjectsArePresent) {
 }
 
 TEST(MainSceneTest, ExtensionsRunAndMayFillWhatTheEditorLeftEmpty) {
-    content::addMainSceneExtension("test-picker", [](content::MainSceneParts& parts) {
+    scenes::addMainSceneExtension("test-picker", [](scenes::MainSceneParts& parts) {
         auto& picker = parts.rt.createObject("picker", &parts.overlays);
         picker.setActive(false);
         parts.gm.picker = &picker;
@@ -89,7 +89,7 @@ TEST(MainSceneTest, ExtensionsRunAndMayFillWhatTheEditorLeftEmpty) {
         EXPECT_EQ(f.find("PickerClose"), nullptr);  // no stand-in once the real one is there
         EXPECT_EQ(f.find("Lock0")->parent()->name(), "Item2");
     }
-    content::mainSceneExtensions().clear();
+    scenes::mainSceneExtensions().clear();
 }
 
 // The scene as the game registers it, with the objects of every folder this build links.
@@ -100,7 +100,7 @@ TEST(MainSceneTest, CompleteSceneBindingsAllResolve) {
     tb::RecordingAnalytics analytics;
     rt.services().set<tb::PreferenceStore>(&prefs);
     rt.services().set<tb::IAnalytics>(&analytics);
-    content::registerScenes(rt);
+    scenes::registerScenes(rt);
     EXPECT_TRUE(rt.hasScene("Main"));
     EXPECT_TRUE(rt.hasScene(1));
     EXPECT_TRUE(rt.hasScene(0));
@@ -113,7 +113,7 @@ TEST(MainSceneTest, CompleteSceneBindingsAllResolve) {
                 if (!b.target || !b.target->ops().find(b.op)) broken.push_back(o.name() + " -> " + b.describe());
     });
     EXPECT_TRUE(broken.empty()) << testing::PrintToString(broken);
-    content::mainSceneExtensions().clear();
+    scenes::mainSceneExtensions().clear();
     CanvasController::connectivityProbe = nullptr;
 }
 

@@ -1,8 +1,8 @@
-#include "content/CharacterStage.h"
+#include "scenes/CharacterStage.h"
 
 #include <filesystem>
 
-#include "content/Catalogue.h"
+#include "kit/Catalogue.h"
 #include "editor/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/SortingLayers.h"
@@ -10,7 +10,10 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 
-namespace content {
+namespace scenes {
+
+// The catalogue and the kit are this folder's vocabulary.
+using namespace kit;
 
 namespace {
 
@@ -72,9 +75,9 @@ void registerLayers(tb::Runtime& rt) {
 const std::vector<std::string>& stageSortingLayers() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v{"backdrop", "backcolour"};
-        for (int cat : layerOrder()) {
-            if (cat == Background) continue;
-            if (cat == Body) v.emplace_back("base");
+        for (int cat : kit::layerOrder()) {
+            if (cat == kit::Background) continue;
+            if (cat == kit::Body) v.emplace_back("base");
             v.push_back(stageLayer(cat));
         }
         return v;
@@ -84,10 +87,10 @@ const std::vector<std::string>& stageSortingLayers() {
 
 std::string stageLayer(int category) {
     switch (category) {
-        case Bottoms: return "pent";
-        case Tops: return "shirt";
-        case Background: return "backdrop";
-        default: return std::string(categorySlug(category));
+        case kit::Bottoms: return "pent";
+        case kit::Tops: return "shirt";
+        case kit::Background: return "backdrop";
+        default: return std::string(kit::categorySlug(category));
     }
 }
 
@@ -123,17 +126,17 @@ CharacterStage buildCharacterStage(tb::Runtime& rt, GameManager& gm, tb::GameObj
         stage.holders.push_back(&holder);
     }
 
-    for (int chr : {kFemale, kMale}) {
+    for (int chr : {kit::kFemale, kit::kMale}) {
         tb::GameObject* holder = stage.holders[static_cast<std::size_t>(chr - 1)];
-        auto& base = spriteObject(rt, chr == kFemale ? "BaseFemale" : "BaseMale", holder,
-                                  loader.load(baseFile(chr), loader.itemStandIn), "base", 0);
+        auto& base = spriteObject(rt, chr == kit::kFemale ? "BaseFemale" : "BaseMale", holder,
+                                  loader.load(kit::baseFile(chr), loader.itemStandIn), "base", 0);
         if (auto* r = base.getComponent<tb::SpriteRenderer>())
             r->setColor(tb::Color::fromBytes(229, 172, 154));
-        (chr == kFemale ? gm.BaseFemale : gm.BaseMale) = &base;
+        (chr == kit::kFemale ? gm.BaseFemale : gm.BaseMale) = &base;
 
-        for (int cat : layerOrder()) {
-            if (cat == Background) continue;
-            const std::string_view name = arrayName(chr, cat);
+        for (int cat : kit::layerOrder()) {
+            if (cat == kit::Background) continue;
+            const std::string_view name = kit::arrayName(chr, cat);
             ItemArray* array = gm.itemArray(name);
             if (name.empty() || !array) continue;
             array->clear();
@@ -159,4 +162,4 @@ CharacterStage buildCharacterStage(tb::Runtime& rt, GameManager& gm, tb::GameObj
     return stage;
 }
 
-}  // namespace content
+}  // namespace scenes

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace content {
+namespace kit {
 
 inline constexpr int kFemale = 1;
 inline constexpr int kMale = 2;
@@ -102,4 +102,4 @@ std::string baseFile(int character);  // "art/female/base.png"
 // items, the first-child items, the locked items with their lock index and the reward items.
 std::string catalogueJson();
 
-}  // namespace content
+}  // namespace kit

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "content/Catalogue.h"
+#include "kit/Catalogue.h"
 
-namespace content {
+namespace kit {
 
 // Sprite names; uiFile(name) gives "ui/<name>.png".
 namespace ui {
@@ -135,4 +135,4 @@ inline std::string rewardPictureFile(int character, int rewardIndex) {
   return "ui/reward/" + std::string(folder) + "_" + std::to_string(rewardIndex) + ".png";
 }
 
-}  // namespace content
+}  // namespace kit

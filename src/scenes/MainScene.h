@@ -22,7 +22,7 @@ class GameManager;
 class CanvasController;
 class ResourceManager;
 
-namespace content {
+namespace scenes {
 
 // What a builder callback gets: the main objects of the scene as built so far.
 struct MainSceneParts {
@@ -58,4 +58,4 @@ void buildMainScene(tb::SceneBuild& build);
 // builds without art).
 tb::SpritePtr spriteOrPlaceholder(tb::Runtime& rt, const std::string& relativePath);
 
-}  // namespace content
+}  // namespace scenes

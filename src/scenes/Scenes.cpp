@@ -1,10 +1,10 @@
-#include "content/Scenes.h"
+#include "scenes/Scenes.h"
 
-#include "content/MainScene.h"
+#include "scenes/MainScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
-#include "content/LoadingScene.h"
+#include "scenes/LoadingScene.h"
 #ifdef TB_WITH_COLOUR_PICKER
 #include "colorpicker/ColorPickerPanel.h"
 #include "editor/GameManager.h"
@@ -19,7 +19,8 @@
 #include "ads/AdsScene.h"
 #endif
 
-namespace content {
+namespace scenes {
+
 namespace {
 
 // The builders of the folders this build links. Adding one again replaces it, so this may run
@@ -56,4 +57,4 @@ void registerScenes(tb::Runtime& rt) {
     rt.registerScene(kMainSceneName, kMainSceneIndex, [](tb::SceneBuild& build) { buildMainScene(build); });
 }
 
-}  // namespace content
+}  // namespace scenes

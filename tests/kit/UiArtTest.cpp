@@ -1,10 +1,10 @@
-#include "content/UiArt.h"
+#include "kit/UiArt.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-using namespace content;
+using namespace kit;
 
 TEST(UiArt, NamesAreUniqueAndPathsFollowTheLayout) {
   std::set<std::string_view> names(kUiSprites.begin(), kUiSprites.end());

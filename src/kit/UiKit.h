@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "content/UiArt.h"
+#include "kit/UiArt.h"
 #include "platform/core/Color.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/ui/UiBuilder.h"
 
-namespace content {
+namespace kit {
 
 // Used as is when the art is missing, and as a tint over it otherwise.
 namespace palette {
@@ -37,7 +37,7 @@ inline tb::SpritePtr uiArtSprite(tb::Runtime& rt, const std::string& relativePat
     return library->load(relativePath);
 }
 
-// Interface names (content::ui) to the generated sprites of the runtime's SpriteLibrary.
+// Interface names (kit::ui) to the generated sprites of the runtime's SpriteLibrary.
 inline tb::ui::SpriteLookup uiArtLookup(tb::Runtime& rt) {
     return [&rt](std::string_view name) { return uiArtSprite(rt, uiFile(name)); };
 }
@@ -50,4 +50,4 @@ inline tb::ui::UiBuilder uiBuilder(tb::Runtime& rt) {
     return tb::ui::UiBuilder(rt, uiArtLookup(rt), icons);
 }
 
-}  // namespace content
+}  // namespace kit

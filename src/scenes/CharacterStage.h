@@ -10,7 +10,7 @@
 
 class GameManager;
 
-namespace content {
+namespace scenes {
 
 // Item art is drawn on a 400 x 640 canvas; at this scale a character is 4 x 6.4 world units and
 // a 1280 x 720 background is 12.8 x 7.2.
@@ -35,4 +35,4 @@ std::string stageLayer(int category);
 // tops on "shirt". Registers the stage's layers with the SortingLayers service when there is one.
 CharacterStage buildCharacterStage(tb::Runtime& rt, GameManager& gm, tb::GameObject* parent = nullptr);
 
-}  // namespace content
+}  // namespace scenes

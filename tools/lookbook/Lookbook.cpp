@@ -1,4 +1,4 @@
-#include "content/Lookbook.h"
+#include "lookbook/Lookbook.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -8,10 +8,13 @@
 #include <map>
 #include <memory>
 
-#include "content/UiArt.h"
+#include "kit/UiArt.h"
 #include "platform/core/Log.h"
 
-namespace content {
+namespace lookbook {
+
+// The catalogue and the kit are this folder's vocabulary.
+using namespace kit;
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,17 +46,17 @@ Rgb parseCode(const std::string& code) {
 // Sample colours the sheets tint colourable items with, main layer and first child.
 std::pair<Rgb, Rgb> sampleTints(int category) {
   switch (category) {
-    case Bottoms: return {{0.50, 0.65, 0.91}, {1, 1, 1}};
-    case Tops: return {{0.96, 0.60, 0.72}, {1, 1, 1}};
-    case Shoes: return {{0.91, 0.42, 0.42}, {1, 1, 1}};
-    case Hair: return {{0.79, 0.54, 0.29}, {0.79, 0.54, 0.29}};
-    case Eyes: return {{1, 1, 1}, {0.31, 0.64, 0.88}};
-    case Glasses: return {{0.56, 0.42, 0.85}, {0.62, 0.85, 0.94}};
-    case Scarf: return {{0.95, 0.70, 0.36}, {1, 1, 1}};
-    case Wings: return {{0.73, 0.89, 0.96}, {1, 1, 1}};
-    case Accessories: return {{0.96, 0.78, 0.30}, {1, 1, 1}};
-    case Gloves: return {{0.88, 0.50, 0.75}, {1, 1, 1}};
-    case Background: return {{0.62, 0.85, 0.78}, {1, 1, 1}};
+    case kit::Bottoms: return {{0.50, 0.65, 0.91}, {1, 1, 1}};
+    case kit::Tops: return {{0.96, 0.60, 0.72}, {1, 1, 1}};
+    case kit::Shoes: return {{0.91, 0.42, 0.42}, {1, 1, 1}};
+    case kit::Hair: return {{0.79, 0.54, 0.29}, {0.79, 0.54, 0.29}};
+    case kit::Eyes: return {{1, 1, 1}, {0.31, 0.64, 0.88}};
+    case kit::Glasses: return {{0.56, 0.42, 0.85}, {0.62, 0.85, 0.94}};
+    case kit::Scarf: return {{0.95, 0.70, 0.36}, {1, 1, 1}};
+    case kit::Wings: return {{0.73, 0.89, 0.96}, {1, 1, 1}};
+    case kit::Accessories: return {{0.96, 0.78, 0.30}, {1, 1, 1}};
+    case kit::Gloves: return {{0.88, 0.50, 0.75}, {1, 1, 1}};
+    case kit::Background: return {{0.62, 0.85, 0.78}, {1, 1, 1}};
     default: return {{1, 1, 1}, {1, 1, 1}};
   }
 }
@@ -131,11 +134,11 @@ struct View {
 };
 View viewFor(int category) {
   switch (category) {
-    case Eyes: case Eyebrows: case Mouth: case Nose: case Glasses:
+    case kit::Eyes: case kit::Eyebrows: case kit::Mouth: case kit::Nose: case kit::Glasses:
       return {60, 60, 280, 220, 0.8};  // the face
-    case Hair: case Accessories:
+    case kit::Hair: case kit::Accessories:
       return {0, 0, 400, 440, 0.5};
-    case Background: return {0, 0, 1280, 720, 0.2};
+    case kit::Background: return {0, 0, 1280, 720, 0.2};
     default: return {0, 0, 400, 640, 0.42};
   }
 }
@@ -151,18 +154,18 @@ void dress(cairo_t* cr, Loader& art, int character, const std::vector<Wearing>& 
            const Rgb& body) {
   bool baseDone = false;
   auto base = [&] {
-    if (!baseDone) paintTinted(cr, art.get(baseFile(character)), body);
+    if (!baseDone) paintTinted(cr, art.get(kit::baseFile(character)), body);
     baseDone = true;
   };
-  for (int category : layerOrder()) {
+  for (int category : kit::layerOrder()) {
     // The base lies just in front of the wings and behind every other layer.
-    if (category != Background && category != Wings) base();
+    if (category != kit::Background && category != kit::Wings) base();
     for (const auto& w : worn) {
       if (w.category != category) continue;
       const int opt = w.item->option;
-      paintTinted(cr, art.get(artFile(character, category, opt, Layer::Main)), w.main);
+      paintTinted(cr, art.get(kit::artFile(character, category, opt, Layer::Main)), w.main);
       if (w.item->hasChild)
-        paintTinted(cr, art.get(artFile(character, category, opt, Layer::Child)), w.child);
+        paintTinted(cr, art.get(kit::artFile(character, category, opt, Layer::Child)), w.child);
     }
   }
   base();
@@ -182,12 +185,12 @@ fs::path shelfSheet(const fs::path& dir, Loader& art, const LookbookShelf& shelf
   cairo_t* cr = cairo_create(sheet.get());
   cairo_set_source_rgb(cr, 0.97, 0.95, 0.97);
   cairo_paint(cr);
-  const std::string title = std::string(characterFolder(shelf.character)) + " / " +
-                            std::string(categoryName(shelf.category)) + " (" +
+  const std::string title = std::string(kit::characterFolder(shelf.character)) + " / " +
+                            std::string(kit::categoryName(shelf.category)) + " (" +
                             std::to_string(n) + ")   C colour  2 child  L lock  R reward";
   label(cr, title, pad, 36, 24);
   const auto tints = sampleTints(shelf.category);
-  const Rgb body = parseCode(std::string(kDefaultBodyColour));
+  const Rgb body = parseCode(std::string(kit::kDefaultBodyColour));
   for (int i = 0; i < n; ++i) {
     const Item& item = shelf.items[static_cast<size_t>(i)];
     const double x = pad + (i % cols) * (cw + pad), y = header + (i / cols) * (chh + labelH + pad);
@@ -200,15 +203,15 @@ fs::path shelfSheet(const fs::path& dir, Loader& art, const LookbookShelf& shelf
     cairo_scale(cr, v.scale, v.scale);
     cairo_translate(cr, -v.x, -v.y);
     const int before = art.missing;
-    if (shelf.category == Background) {
-      paintTinted(cr, art.get(artFile(shelf.character, Background, item.option, Layer::Main)),
+    if (shelf.category == kit::Background) {
+      paintTinted(cr, art.get(kit::artFile(shelf.character, kit::Background, item.option, Layer::Main)),
                   item.colourable ? tints.first : Rgb{});
     } else {
       // Tint the layers the editor tints: lenses only on glasses that have them, both tones
       // of the female hair, the male second tone not at all.
-      const bool lensesOnly = shelf.category == Glasses && item.hasChild;
-      const bool tintChild = shelf.category == Eyes || lensesOnly ||
-                             (shelf.category == Hair && shelf.character == kFemale);
+      const bool lensesOnly = shelf.category == kit::Glasses && item.hasChild;
+      const bool tintChild = shelf.category == kit::Eyes || lensesOnly ||
+                             (shelf.category == kit::Hair && shelf.character == kit::kFemale);
       const Wearing w{shelf.category, &item,
                       item.colourable && !lensesOnly ? tints.first : Rgb{},
                       tintChild ? tints.second : Rgb{}};
@@ -230,13 +233,13 @@ fs::path shelfSheet(const fs::path& dir, Loader& art, const LookbookShelf& shelf
     label(cr, flags, x + 34, y + chh + 19, 13, 0.45, 0.35, 0.55);
   }
   cairo_destroy(cr);
-  const fs::path file = dir / (std::string(characterFolder(shelf.character)) + "_" +
-                               std::string(categorySlug(shelf.category)) + ".png");
+  const fs::path file = dir / (std::string(kit::characterFolder(shelf.character)) + "_" +
+                               std::string(kit::categorySlug(shelf.category)) + ".png");
   cairo_surface_write_to_png(sheet.get(), file.string().c_str());
   return file;
 }
 
-std::vector<Wearing> wearingFor(int character, const std::vector<DefaultStep>& steps,
+std::vector<Wearing> wearingFor(int character, const std::vector<kit::DefaultStep>& steps,
                                 const std::vector<LookbookShelf>& shelves) {
   std::vector<Wearing> out;
   for (const auto& step : steps) {
@@ -251,13 +254,13 @@ std::vector<Wearing> wearingFor(int character, const std::vector<DefaultStep>& s
     // Two-tone hair takes the colour on both layers; its art makes the tones differ.
     if (!step.colour.empty()) {
       const Rgb c = parseCode(step.colour);
-      if (step.category == Eyes) {
+      if (step.category == kit::Eyes) {
         w.child = c;
-      } else if (step.category == Glasses && item->hasChild) {
+      } else if (step.category == kit::Glasses && item->hasChild) {
         w.child = c;
       } else {
         w.main = c;
-        if (step.category == Hair && character == kFemale) w.child = c;
+        if (step.category == kit::Hair && character == kit::kFemale) w.child = c;
       }
     }
     out.push_back(w);
@@ -273,10 +276,10 @@ fs::path defaultsSheet(const fs::path& dir, Loader& art, const LookbookSource& s
   cairo_set_source_rgb(cr, 0.97, 0.95, 0.97);
   cairo_paint(cr);
   label(cr, "default outfits", pad, 40, 26);
-  const Rgb body = parseCode(std::string(kDefaultBodyColour));
+  const Rgb body = parseCode(std::string(kit::kDefaultBodyColour));
   int col = 0;
-  for (int character : {kFemale, kMale}) {
-    const auto& steps = character == kFemale ? src.femaleDefault : src.maleDefault;
+  for (int character : {kit::kFemale, kit::kMale}) {
+    const auto& steps = character == kit::kFemale ? src.femaleDefault : src.maleDefault;
     const double x = pad + col++ * (cw + pad), y = 64;
     cairo_save(cr);
     cairo_rectangle(cr, x, y, cw, chh);
@@ -346,22 +349,22 @@ fs::path interfaceSheet(const fs::path& dir, Loader& art, const std::vector<std:
 
 LookbookSource catalogueLookbook() {
   LookbookSource src;
-  for (int character : {kFemale, kMale})
-    for (int c = 0; c < kCategoryCount; ++c) {
-      if (c == Background && character == kMale) continue;  // shared: one sheet
-      if (items(character, c).empty()) continue;
-      src.shelves.push_back({character, c, items(character, c)});
+  for (int character : {kit::kFemale, kit::kMale})
+    for (int c = 0; c < kit::kCategoryCount; ++c) {
+      if (c == kit::Background && character == kit::kMale) continue;  // shared: one sheet
+      if (kit::items(character, c).empty()) continue;
+      src.shelves.push_back({character, c, kit::items(character, c)});
     }
-  src.femaleDefault = defaultOutfit(kFemale);
-  src.maleDefault = defaultOutfit(kMale);
-  for (auto name : kUiSprites) src.interfaceFiles.push_back(uiFile(name));
-  for (int c = 0; c < kCategoryCount; ++c) src.interfaceFiles.push_back(categoryIconFile(c));
+  src.femaleDefault = kit::defaultOutfit(kit::kFemale);
+  src.maleDefault = kit::defaultOutfit(kit::kMale);
+  for (auto name : kit::kUiSprites) src.interfaceFiles.push_back(kit::uiFile(name));
+  for (int c = 0; c < kit::kCategoryCount; ++c) src.interfaceFiles.push_back(kit::categoryIconFile(c));
   for (bool phone : {true, false})
-    for (int i = 0; i < static_cast<int>(kProfileSprites.size()); ++i)
-      src.interfaceFiles.push_back(profileFile(phone, i));
-  for (int character : {kFemale, kMale})
-    for (int r = 0; r < kRewardButtons; ++r)
-      src.interfaceFiles.push_back(rewardPictureFile(character, r));
+    for (int i = 0; i < static_cast<int>(kit::kProfileSprites.size()); ++i)
+      src.interfaceFiles.push_back(kit::profileFile(phone, i));
+  for (int character : {kit::kFemale, kit::kMale})
+    for (int r = 0; r < kit::kRewardButtons; ++r)
+      src.interfaceFiles.push_back(kit::rewardPictureFile(character, r));
   return src;
 }
 
@@ -400,4 +403,4 @@ void releaseFontCaches() {
   FcFini();
 }
 
-}  // namespace content
+}  // namespace lookbook

@@ -8,7 +8,7 @@ class Runtime;
 class SceneBuild;
 }
 
-namespace content {
+namespace scenes {
 
 inline constexpr std::string_view kLoadingSceneName = "Loading";
 inline constexpr int kLoadingSceneIndex = 0;
@@ -21,4 +21,4 @@ void buildLoadingScene(tb::SceneBuild& build);
 // Registers the loading scene as build index 0.
 void registerLoadingScene(tb::Runtime& rt);
 
-}  // namespace content
+}  // namespace scenes

@@ -95,10 +95,10 @@ TEST(Artgen, ThumbnailsOfColourableItemsShowThemAsFirstWorn) {
   // Putting an item on starts it untinted; a thumbnail previewing a colour the item does not
   // have would promise a pink top and deliver a white one.
   int checked = 0;
-  for (int character : {content::kFemale, content::kMale})
-    for (int c = 0; c < content::kCategoryCount; ++c) {
-      const auto& list = content::items(character, c);
-      for (const content::Item& item : list) {
+  for (int character : {kit::kFemale, kit::kMale})
+    for (int c = 0; c < kit::kCategoryCount; ++c) {
+      const auto& list = kit::items(character, c);
+      for (const kit::Item& item : list) {
         if (!item.colourable) continue;
         cairo_surface_t* main = art::renderItem(character, c, item, false);
         cairo_surface_t* child = item.hasChild ? art::renderItem(character, c, item, true) : nullptr;
@@ -107,7 +107,7 @@ TEST(Artgen, ThumbnailsOfColourableItemsShowThemAsFirstWorn) {
         if (child) cairo_surface_destroy(child);
         if (!plainArt) continue;
         cairo_surface_t* thumb = art::renderThumb(character, c, item, 160);
-        EXPECT_EQ(stronglyColouredPixels(thumb), 0) << content::arrayName(character, c) << " " << item.option;
+        EXPECT_EQ(stronglyColouredPixels(thumb), 0) << kit::arrayName(character, c) << " " << item.option;
         cairo_surface_destroy(thumb);
         ++checked;
         break;  // the first plain colourable item of each category

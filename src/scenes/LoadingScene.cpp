@@ -1,15 +1,18 @@
-#include "content/LoadingScene.h"
+#include "scenes/LoadingScene.h"
 
 #include <string>
 
-#include "content/UiKit.h"
+#include "kit/UiKit.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiBuilder.h"
 #include "shell/HomeScreen.h"
 
-namespace content {
+namespace scenes {
+
+// The catalogue and the kit are this folder's vocabulary.
+using namespace kit;
 namespace {
 
 // Without the generated art the shapes still read as a backdrop and a bar.
@@ -23,7 +26,7 @@ tb::UiImage& backing(tb::ui::UiBuilder& b, tb::GameObject& o, std::string_view a
 
 void buildLoadingScene(tb::SceneBuild& build) {
     tb::Runtime& rt = build.runtime;
-    tb::ui::UiBuilder b(rt, uiArtLookup(rt));
+    tb::ui::UiBuilder b(rt, kit::uiArtLookup(rt));
     auto& canvas = tb::Canvas::create(rt, "LoadingCanvas");
     canvas.gameObject().addComponent<tb::CanvasScaler>();
     tb::GameObject& root = canvas.gameObject();
@@ -52,4 +55,4 @@ void registerLoadingScene(tb::Runtime& rt) {
     rt.registerScene(std::string(kLoadingSceneName), kLoadingSceneIndex, buildLoadingScene);
 }
 
-}  // namespace content
+}  // namespace scenes

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "content/Catalogue.h"
-#include "content/UiArt.h"
+#include "kit/Catalogue.h"
+#include "kit/UiArt.h"
 
-using namespace content;
+using namespace kit;
 namespace fs = std::filesystem;
 
 namespace {

@@ -1,9 +1,9 @@
-#include "content/Catalogue.h"
+#include "kit/Catalogue.h"
 
 #include <cstdio>
 #include <initializer_list>
 
-namespace content {
+namespace kit {
 namespace {
 
 using Names = std::initializer_list<const char*>;
@@ -627,4 +627,4 @@ std::string catalogueJson() {
   return out;
 }
 
-}  // namespace content
+}  // namespace kit
