@@ -38,7 +38,7 @@ build() {  # build DIR CMAKE-ARGS...
 install_missing
 case "${1:-}" in
   test)
-    build build -DCMAKE_BUILD_TYPE=Release
+    build build -DCMAKE_BUILD_TYPE=Release -DTB_WERROR=ON
     ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
     ;;
   asan)
