@@ -4,10 +4,12 @@
 #include <charconv>
 #include <tuple>
 
+#include "editor/CanvasController.h"
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
 #include "editor/Thumbnails.h"
 #include "effects/MotionEffects.h"
+#include "kit/Catalogue.h"
 #include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/tween/Tweener.h"
@@ -88,8 +90,9 @@ int hour24(int hour12, const std::string& amPm) {
 
 }  // namespace
 
-DailyRewardBase::DailyRewardBase(DailyRewardKeys keys) : keys_(keys) {
+DailyRewardBase::DailyRewardBase(DailyRewardKeys keys, int character) : keys_(keys), character_(character) {
     ops_.addInt("OnrewardBtnClick", [this](int r) { OnrewardBtnClick(r); });
+    ops_.add("OnLargeChestClick", [this] { OnLargeChestClick(); });
     ops_.add("onClameBtnclick", [this] { onClameBtnclick(); });
     ops_.add("openLoack", [this] { openLoack(); });
     ops_.addBool("ToggleItem", [this](bool on) { ToggleItem(on); });
@@ -103,7 +106,8 @@ DailyRewardBase::DailyRewardBase(DailyRewardKeys keys) : keys_(keys) {
 
 Dailyreward::Dailyreward()
     : DailyRewardBase({"dealyRew_Date", "dealyRew_hour", "dealyRew_min", "dealyRew_Time", "DaliyRewardDate",
-                       "DaliyRewardHour", "DaliyRewardmin", "DaliyRewardAmPm", "first"}) {
+                       "DaliyRewardHour", "DaliyRewardmin", "DaliyRewardAmPm", "first"},
+                      kit::kFemale) {
     ops_.add("clear", [this] { clear(); });
 }
 
@@ -113,7 +117,8 @@ void Dailyreward::clear() {
 
 Dailyreward1::Dailyreward1()
     : DailyRewardBase({"dealyRew_Date1", "dealyRew_hour1", "dealyRew_min1", "dealyRew_Time1", "DaliyRewardDate1",
-                       "DaliyRewardHour1", "DaliyRewardmin1", "DaliyRewardAmPm1", "first1"}) {}
+                       "DaliyRewardHour1", "DaliyRewardmin1", "DaliyRewardAmPm1", "first1"},
+                      kit::kMale) {}
 
 // ---------------------------------------------------------------- clock rules
 
@@ -126,31 +131,38 @@ tb::LocalTime DailyRewardBase::now() const {
 std::optional<tb::LocalTime> DailyRewardBase::lastClaim() const {
     tb::Runtime& rt = runtime();
     const tb::LocalTime n = now();
+    std::optional<tb::LocalTime> stamped;
     if (auto* p = rt.services().get<tb::PreferenceStore>()) {
         int f[6];
         const std::string stamp = p->getString(keys_.claimTime);
         if (!stamp.empty()) {
             if (parseStamp(stamp, f))
-                return tb::LocalTime::fromFields(f[0], f[1], f[2], f[3], f[4], f[5], n.utcOffsetSeconds());
-            tb::Log::infof("{}: unreadable claim time \"{}\", using the day and hour keys", typeName(), stamp);
+                stamped = tb::LocalTime::fromFields(f[0], f[1], f[2], f[3], f[4], f[5], n.utcOffsetSeconds());
+            else
+                tb::Log::infof("{}: unreadable claim time \"{}\", using the day and hour keys", typeName(), stamp);
         }
     }
-    // An installation from before the full claim time: the latest moment, up to a year back,
-    // that has the stored day of the month, hour and minute.
+    // The day, hour and minute keys (all an older installation wrote): the latest moment, up
+    // to a year back, with that day of the month, hour and minute.
+    std::optional<tb::LocalTime> fromFields;
     const int day = editor::getPref(rt, keys_.claimDate);
-    if (day < 1 || day > 31) return std::nullopt;
-    const int hour = std::clamp(editor::getPref(rt, keys_.claimHour), 0, 23);
-    const int minute = std::clamp(editor::getPref(rt, keys_.claimMin), 0, 59);
-    int year = n.year(), month = n.month();
-    for (int k = 0; k <= 12; ++k) {
-        const tb::LocalTime c = tb::LocalTime::fromFields(year, month, day, hour, minute, 0, n.utcOffsetSeconds());
-        if (c.day() == day && c <= n) return c;
-        if (--month == 0) {
-            month = 12;
-            --year;
+    if (day >= 1 && day <= 31) {
+        const int hour = std::clamp(editor::getPref(rt, keys_.claimHour), 0, 23);
+        const int minute = std::clamp(editor::getPref(rt, keys_.claimMin), 0, 59);
+        int year = n.year(), month = n.month();
+        for (int k = 0; k <= 12 && !fromFields; ++k) {
+            const tb::LocalTime c = tb::LocalTime::fromFields(year, month, day, hour, minute, 0, n.utcOffsetSeconds());
+            if (c.day() == day && c <= n) fromFields = c;
+            if (--month == 0) {
+                month = 12;
+                --year;
+            }
         }
     }
-    return std::nullopt;
+    // Both written by one claim, the full time is the same minute plus its seconds; when they
+    // disagree a claim was written to one of them alone, and the later claim is the last one.
+    if (stamped && fromFields) return *fromFields > *stamped ? fromFields : stamped;
+    return stamped ? stamped : fromFields;
 }
 
 bool DailyRewardBase::rewardAvailable() const {
@@ -307,9 +319,24 @@ void DailyRewardBase::OnrewardBtnClick(int reward) {
         startRoutine(showLargeTimmer(!(DailyrewardBgPannel && DailyrewardBgPannel->activeSelf())));
         return;
     }
+    // The panel opens only while a reward is available, so it always offers its claim (the
+    // guard would otherwise stay shut after the first claim of a run and trap the player).
+    canGiveDailyReward = true;
     for (auto& b : Rewardbtn) rewards::removeChestEffect(childOf(b, 1));
     rewards::removeChestEffect(childOf(Rewardbtn2, 1));
     startRoutine(PlayRewardAnimation());
+}
+
+void DailyRewardBase::OnLargeChestClick() {
+    int first = -1;
+    for (int i = 0; i < static_cast<int>(Rewardbtn.size()) && first < 0; ++i)
+        if (rewardButton(i) && !claimed(i)) first = i;
+    if (first < 0) return;
+    // A claim dresses the current category, so open the reward's own item bar first.
+    if (rewardAvailable())
+        if (tb::GameObject* o = runtime().findWithTag("CanvasController"))
+            if (auto* cc = o->getComponent<CanvasController>()) cc->SelectedButton(kit::rewardCategory(character_));
+    OnrewardBtnClick(first);
 }
 
 tb::Routine DailyRewardBase::showLargeTimmer(bool isHide) {
@@ -340,6 +367,8 @@ tb::Routine DailyRewardBase::PlayRewardAnimation() {
     tb::Runtime& rt = runtime();
     ToggleItem(false);
     if (isNotify) show(claimButton(), false);
+    // The claim button grows in later; until then it is not drawn, so nothing untappable shows.
+    if (tb::GameObject* claim = claimButton()) claim->setLocalScale({0, 0, 1});
     show(Rewardpanel.get(), true);
     placeTitle(titleAtTop);
     setLabel(childOf(Rewardpanel, 5), std::to_string(rewardAmount));
@@ -352,21 +381,26 @@ tb::Routine DailyRewardBase::PlayRewardAnimation() {
     co_await tb::WaitSeconds{0.5};
     rewards::addChestEffect(childOf(Rewardpanel, 3));
     co_await tb::WaitSeconds{1.5};
-    scaleTo(rt, claimButton(), 0.4f, 0.4f);
+    // The claim button takes taps from the moment it shows (a claim earlier in the run hid it).
+    tb::GameObject* claim = claimButton();
+    claimHandler_.disconnect();
+    if (claim && !isNotify) {
+        claim->setActive(true);
+        if (auto* button = claim->getComponent<tb::Button>())
+            claimHandler_ = button->onClick.connect([this] { onClameBtnclick(); });
+    }
+    scaleTo(rt, claim, 0.4f, 0.4f);
     co_await tb::WaitSeconds{0.6};
 
-    tb::GameObject* claim = claimButton();
+    claim = claimButton();
     if (claim) {
         bool pulsing = false;
         for (auto* fx : claim->getComponents<ScaleBtnEffect>()) pulsing = pulsing || fx->enabled();
         if (!pulsing) claim->addComponent<ScaleBtnEffect>();
     }
-    claimHandler_.disconnect();
     if (isNotify) {
         onClameBtnclick();
         isNotify = false;
-    } else if (auto* button = claim ? claim->getComponent<tb::Button>() : nullptr) {
-        claimHandler_ = button->onClick.connect([this] { onClameBtnclick(); });
     }
 }
 

@@ -64,7 +64,7 @@ public:
     tb::Ref<tb::Behaviour> sc;
     bool canGiveDailyReward = true;
 
-    explicit DailyRewardBase(DailyRewardKeys keys);
+    DailyRewardBase(DailyRewardKeys keys, int character);
 
     void start() override;
     void update() override;
@@ -72,6 +72,8 @@ public:
 
     // ---- operations
     void OnrewardBtnClick(int reward);
+    // The large chest: the first reward not yet claimed, or the enlarged countdown.
+    void OnLargeChestClick();
     void onClameBtnclick();
     void openLoack() { canGiveDailyReward = true; }
     void ToggleItem(bool on);
@@ -112,6 +114,7 @@ private:
     void placeTitle(tb::Vec2 at);
 
     DailyRewardKeys keys_;
+    int character_;
     tb::Connection claimHandler_;
     std::string claimedItemName_;  // for the log
 };

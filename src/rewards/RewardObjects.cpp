@@ -237,7 +237,8 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     // The large chest: drawn big and shown small, so the enlarged view is sharp.
     GameObject& big = b.rect("Rewardbtn2", root, {1, 0}, {1, 0}, {-16, 240}, {480, 480});
     big.setLocalScale({0.176615f, 0.176615f, 1});
-    b.tinted(big, kit::ui::kTimer, kWhite).setRaycastTarget(false);
+    b.tinted(big, kit::ui::kTimer, kWhite);
+    b.button(big, &dr, "OnLargeChestClick");
     GameObject& bigProgress = b.rect("Progress", big, {0.5f, 0}, {0.5f, 0}, {0, 20}, {400, 48});
     auto& bigFill = b.tinted(bigProgress, kit::ui::kWhite, kGold);
     bigFill.setType(tb::UiImage::Type::Filled);

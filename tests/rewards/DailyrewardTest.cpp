@@ -298,3 +298,59 @@ TEST_F(DailyrewardTest, NotifiedPanelClaimsByItselfAndTheGlowPulses) {
     EXPECT_NEAR(low, 0.45f, 0.051f);
     EXPECT_NEAR(high, 1.05f, 0.051f);
 }
+
+TEST_F(DailyrewardTest, TheLaterOfTheTwoClaimRecordsCounts) {
+    load();
+    clock.set(at(3, 14, 12, 0));
+    // A claim written only to the day and hour keys, after the full time's claim.
+    prefs.setString("dealyRew_Time", "2024-03-14 08:00:00");
+    prefs.setInt("dealyRew_Date", 14);
+    prefs.setInt("dealyRew_hour", 11);
+    prefs.setInt("dealyRew_min", 0);
+    EXPECT_FALSE(daily().rewardAvailable()) << "the claim at 11:00 is an hour old";
+    // And the other way round: the full time is the later one.
+    prefs.setString("dealyRew_Time", "2024-03-14 11:30:00");
+    prefs.setInt("dealyRew_hour", 6);
+    EXPECT_FALSE(daily().rewardAvailable());
+    clock.set(at(3, 14, 14, 30));
+    EXPECT_TRUE(daily().rewardAvailable());
+}
+
+TEST_F(DailyrewardTest, ASecondRewardInOneRunOffersItsClaimAtOnce) {
+    clock.set(at(3, 14, 8, 0));
+    load();
+    editFemale(kit::rewardCategory(kit::kFemale));
+    claim(2);
+    ASSERT_EQ(prefs.getInt(kit::rewardButtonName(kit::kFemale, 2)), 1);
+
+    // Three hours later, same run: the panel opens with a Claim button that takes taps as soon
+    // as it shows, and the claim closes the panel again.
+    clock.set(at(3, 14, 11, 1));
+    rt.advance(1.1);
+    daily().OnrewardBtnClick(5);
+    rt.advance(3.3);
+    tb::GameObject* claimButton = daily().Rewardpanel->child(2);
+    EXPECT_TRUE(claimButton->activeInHierarchy());
+    press(claimButton);
+    EXPECT_EQ(prefs.getInt(kit::rewardButtonName(kit::kFemale, 5)), 1);
+    rt.advance(4);
+    EXPECT_FALSE(daily().Rewardpanel->activeSelf());
+}
+
+TEST_F(DailyrewardTest, TheLargeChestOpensTheRewardOrTheCountdown) {
+    clock.set(at(3, 14, 8, 0));
+    load();
+    editFemale(kit::Hair);  // another category is open
+    daily().OnLargeChestClick();
+    rt.advance(4.5);
+    ASSERT_TRUE(daily().Rewardpanel->activeSelf());
+    press(daily().Rewardpanel->child(2));
+    rt.advance(4);
+    EXPECT_EQ(prefs.getInt(kit::rewardButtonName(kit::kFemale, 0)), 1) << "the first reward not yet claimed";
+    EXPECT_EQ(gm->OptionNumFullCloth, rewardOption(0)) << "worn in its own category";
+
+    daily().OnLargeChestClick();
+    rt.advance(0.2);
+    EXPECT_TRUE(daily().DailyrewardBgPannel->activeSelf()) << "nothing available: the countdown view";
+    EXPECT_FALSE(daily().Rewardpanel->activeSelf());
+}

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -54,9 +56,26 @@ bool JsonObjectReader::parse(std::string_view text, std::string context) {
         error_ = "not a JSON object (nested more than " + std::to_string(kMaxDepth) + " levels deep)";
         return false;
     }
+    // A member given twice keeps its first value (the library would keep the last).
+    std::vector<std::vector<std::string>> seen;
+    auto firstWins = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) seen.emplace_back();
+        else if (event == Event::object_end && !seen.empty()) seen.pop_back();
+        else if (event == Event::key && !seen.empty()) {
+            const auto& name = parsed.get_ref<const std::string&>();
+            auto& names = seen.back();
+            if (std::find(names.begin(), names.end(), name) != names.end()) {
+                Log::infof("{}: member \"{}\" is given more than once; keeping the first", context_, name);
+                return false;
+            }
+            names.push_back(name);
+        }
+        return true;
+    };
     nlohmann::json value;
     try {
-        value = nlohmann::json::parse(text);
+        value = nlohmann::json::parse(text, firstWins);
     } catch (const nlohmann::json::exception& e) {
         error_ = std::string("not a JSON object (") + e.what() + ")";
         return false;

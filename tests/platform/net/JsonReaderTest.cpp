@@ -114,3 +114,28 @@ TEST(JsonReader, TextNestedTooDeepIsRefusedBeforeItCanExhaustTheStack) {
         EXPECT_FALSE(r.read("ads", ads));
     }
 }
+
+TEST(JsonReader, AMemberGivenTwiceKeepsItsFirstValueAtEveryLevel) {
+    LogCapture cap;
+    JsonObjectReader r;
+    ASSERT_TRUE(r.parse(R"({"title": "First", "id": 1, "title": "Second",
+                             "ads": {"seed": 1, "seed": 2}, "list": [{"a": 1, "a": 2}]})",
+                        "version file"));
+    std::string title;
+    EXPECT_TRUE(r.read("title", title));
+    EXPECT_EQ(title, "First");
+    EXPECT_EQ(r.memberNames().size(), 4u);
+    JsonObjectReader ads;
+    ASSERT_TRUE(r.read("ads", ads));
+    int seed = 0;
+    EXPECT_TRUE(ads.read("seed", seed));
+    EXPECT_EQ(seed, 1);
+    EXPECT_TRUE(cap.contains("version file: member \"title\" is given more than once; keeping the first"));
+    // The same name in sibling objects is no repeat.
+    ASSERT_TRUE(r.parse(R"({"a": {"x": 1}, "b": {"x": 2}})"));
+    JsonObjectReader b;
+    ASSERT_TRUE(r.read("b", b));
+    int x = 0;
+    EXPECT_TRUE(b.read("x", x));
+    EXPECT_EQ(x, 2);
+}
