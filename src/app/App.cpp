@@ -209,6 +209,8 @@ bool App::startRenderer() {
     }
     window_ = window.get();
     renderer_ = std::move(window);
+    clipboard_ = std::make_unique<SdlClipboard>();
+    runtime_->services().set<Clipboard>(clipboard_.get());
     SDL_StartTextInput();
     return true;
 }

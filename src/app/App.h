@@ -29,6 +29,7 @@ namespace tb {
 
 class Renderer;
 class SdlInput;
+class SdlClipboard;
 class WindowRenderer;
 
 // Shown when the build has no scene at build index 0; also loadable by name.
@@ -70,7 +71,8 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Renderer> renderer_;
     WindowRenderer* window_ = nullptr;  // renderer_ when it is the window
-    std::unique_ptr<SdlInput> sdlInput_;  // the window's events as input, made with the first pump
+    std::unique_ptr<SdlInput> sdlInput_;
+    std::unique_ptr<SdlClipboard> clipboard_;  // the window's events as input, made with the first pump
     Clock::time_point nextFrame_{};
 
     // Desktop backends, made once the data folder is ours; they outlive the scene.

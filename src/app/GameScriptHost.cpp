@@ -97,9 +97,10 @@ void GameScriptHost::pointerUp(Vec2 p) { Input::of(rt_).feedPointerUp(p); }
 void GameScriptHost::typeText(const std::string& text) { Input::of(rt_).feedText(text); }
 
 bool GameScriptHost::key(const std::string& name) {
-    const auto k = keyFromName(name);
-    if (!k) return false;
-    Input::of(rt_).feedKey(*k);
+    Key k = Key::Other;
+    unsigned mods = kModNone;
+    if (!parseKeyChord(name, k, mods)) return false;
+    Input::of(rt_).feedKey(k, mods);
     return true;
 }
 

@@ -20,7 +20,12 @@ std::optional<Key> keyOf(SDL_Keycode code) {
         case SDLK_HOME: return Key::Home;
         case SDLK_END: return Key::End;
         case SDLK_SPACE: return Key::Space;
-        default: return std::nullopt;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        default:
+            if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+            if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+            return std::nullopt;
     }
 }
 
@@ -87,7 +92,10 @@ bool SdlInput::feed(const SDL_Event& e, const SdlWindowScale& scale) {
         }
         case SDL_KEYDOWN:
             if (auto k = keyOf(e.key.keysym.sym)) {
-                input_.feedKey(*k);
+                unsigned mods = kModNone;
+                if (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) mods |= kModCtrl;
+                if (e.key.keysym.mod & KMOD_SHIFT) mods |= kModShift;
+                input_.feedKey(*k, mods);
                 return true;
             }
             return false;
@@ -95,5 +103,14 @@ bool SdlInput::feed(const SDL_Event& e, const SdlWindowScale& scale) {
         default: return false;
     }
 }
+
+std::string SdlClipboard::text() const {
+    char* t = SDL_GetClipboardText();  // never null; empty when there is nothing or on failure
+    std::string out = t ? t : "";
+    SDL_free(t);
+    return out;
+}
+
+void SdlClipboard::setText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 }  // namespace tb

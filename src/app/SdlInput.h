@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <optional>
 
+#include <string>
+
 #include "platform/core/Math.h"
+#include "platform/ui/Clipboard.h"
 
 union SDL_Event;
 
@@ -35,6 +38,13 @@ private:
     std::optional<std::int64_t> finger_;
     bool mouseHeld_ = false;  // the left button is the pointer and is down
     std::optional<Vec2> last_;  // the pointer position last fed
+};
+
+// The desktop's clipboard, for the window (SDL's video must be running).
+class SdlClipboard : public Clipboard {
+public:
+    std::string text() const override;
+    void setText(const std::string& text) override;
 };
 
 }  // namespace tb

@@ -10,11 +10,22 @@
 namespace tb {
 
 namespace {
-constexpr std::array<std::pair<Key, std::string_view>, 10> kKeyNames{{
+constexpr std::array<std::pair<Key, std::string_view>, 12> kKeyNames{{
     {Key::Return, "Return"}, {Key::Escape, "Escape"}, {Key::BackSpace, "BackSpace"},
     {Key::Tab, "Tab"}, {Key::Delete, "Delete"}, {Key::Left, "Left"}, {Key::Right, "Right"},
-    {Key::Home, "Home"}, {Key::End, "End"}, {Key::Space, "Space"},
+    {Key::Home, "Home"}, {Key::End, "End"}, {Key::Space, "Space"}, {Key::Up, "Up"}, {Key::Down, "Down"},
 }};
+constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kDigits = "0123456789";
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
 InputEvent eventOf(InputEvent::Kind kind, Vec2 position) {
     InputEvent e;
     e.kind = kind;
@@ -26,13 +37,42 @@ InputEvent eventOf(InputEvent::Kind kind, Vec2 position) {
 std::optional<Key> keyFromName(std::string_view name) {
     for (const auto& [k, n] : kKeyNames)
         if (n == name) return k;
+    if (name.size() == 1) {
+        if (auto i = kLetters.find(lower(name[0])); i != std::string_view::npos)
+            return static_cast<Key>(static_cast<int>(Key::A) + static_cast<int>(i));
+        if (auto i = kDigits.find(name[0]); i != std::string_view::npos)
+            return static_cast<Key>(static_cast<int>(Key::Num0) + static_cast<int>(i));
+    }
     return std::nullopt;
 }
 
 std::string_view keyName(Key key) {
     for (const auto& [k, n] : kKeyNames)
         if (k == key) return n;
+    const int k = static_cast<int>(key);
+    if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z))
+        return kLetters.substr(static_cast<std::size_t>(k - static_cast<int>(Key::A)), 1);
+    if (k >= static_cast<int>(Key::Num0) && k <= static_cast<int>(Key::Num9))
+        return kDigits.substr(static_cast<std::size_t>(k - static_cast<int>(Key::Num0)), 1);
     return "Other";
+}
+
+bool parseKeyChord(std::string_view chord, Key& key, unsigned& mods) {
+    mods = kModNone;
+    for (;;) {
+        const auto plus = chord.find('+');
+        // A lone "+" or a trailing one names no key.
+        if (plus == std::string_view::npos || plus + 1 == chord.size()) break;
+        const std::string_view mod = chord.substr(0, plus);
+        if (equalNoCase(mod, "ctrl")) mods |= kModCtrl;
+        else if (equalNoCase(mod, "shift")) mods |= kModShift;
+        else return false;
+        chord.remove_prefix(plus + 1);
+    }
+    const auto k = keyFromName(chord);
+    if (!k) return false;
+    key = *k;
+    return true;
 }
 
 InputState::InputState(Runtime& rt) : rt_(rt) {
@@ -60,9 +100,10 @@ void InputState::feedPointerUp(Vec2 p) {
     lastFed_ = p;
 }
 
-void InputState::feedKey(Key key) {
+void InputState::feedKey(Key key, unsigned mods) {
     InputEvent e = eventOf(InputEvent::Kind::Key, lastFed_);
     e.key = key;
+    e.mods = mods;
     pending_.push_back(std::move(e));
 }
 

@@ -14,17 +14,31 @@ namespace tb {
 
 class Runtime;
 
-enum class Key { Return, Escape, BackSpace, Tab, Delete, Left, Right, Home, End, Space, Other };
+// clang-format off
+enum class Key {
+    Return, Escape, BackSpace, Tab, Delete, Left, Right, Home, End, Space, Up, Down,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Other
+};
+// clang-format on
 
-// "Return", "Escape", "BackSpace", "Tab", ... (the names the script mode uses).
+// Held modifiers of a key event (Ctrl stands for the Command key too).
+enum KeyMod : unsigned { kModNone = 0, kModShift = 1u << 0, kModCtrl = 1u << 1 };
+
+// "Return", "Escape", "BackSpace", "Tab", "Up", "a" ... "z", "0" ... "9" (the names the script
+// mode uses); letters in either case.
 std::optional<Key> keyFromName(std::string_view name);
 std::string_view keyName(Key key);
+// A script's key with modifiers: "ctrl+a", "shift+Left", "ctrl+shift+z".
+bool parseKeyChord(std::string_view chord, Key& key, unsigned& mods);
 
 struct InputEvent {
     enum class Kind { PointerMove, PointerDown, PointerUp, Key, Text, Scroll };
     Kind kind = Kind::PointerMove;
     Vec2 position;  // pointer events: screen pixels, origin top-left, y down
     Key key = Key::Other;
+    unsigned mods = kModNone;  // KeyMod bits, key events only
     std::string text;  // UTF-8
     Vec2 scroll;        // wheel steps, y up
 };
@@ -54,7 +68,7 @@ public:
     void feedPointerUp(Vec2 screen);
     void feedPointerDown() { feedPointerDown(lastFed_); }
     void feedPointerUp() { feedPointerUp(lastFed_); }
-    void feedKey(Key key);
+    void feedKey(Key key, unsigned mods = kModNone);
     void feedText(std::string utf8);
     void feedScroll(Vec2 steps);
     // Down and up at one point within one frame.

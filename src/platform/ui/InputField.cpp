@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 
 namespace tb {
@@ -51,6 +52,7 @@ void InputField::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     caret_ = std::min(caret_, characterCount(text_));
+    anchor_ = caret_;
     changed(true);
 }
 
@@ -60,6 +62,7 @@ void InputField::setTextWithoutNotify(std::string text) {
         text.resize(byteOffset(text, static_cast<std::size_t>(limit_)));
     text_ = std::move(text);
     caret_ = std::min(caret_, characterCount(text_));
+    anchor_ = caret_;
     changed(false);
 }
 
@@ -78,11 +81,19 @@ void InputField::setPlaceholder(Graphic* g) {
     refreshLabel();
 }
 
-void InputField::setCaretPosition(std::size_t pos) {
-    caret_ = std::min(pos, characterCount(text_));
+void InputField::setCaretPosition(std::size_t pos) { moveCaret(pos, false); }
+
+void InputField::moveCaret(std::size_t to, bool extend) {
+    caret_ = std::min(to, characterCount(text_));
+    if (!extend) anchor_ = caret_;
     caretDirty_ = true;
     blinkStart_ = gameObject().runtime().time().unscaledTime;
     refreshCaret();
+}
+
+void InputField::selectAll() {
+    anchor_ = 0;
+    moveCaret(characterCount(text_), true);
 }
 
 bool InputField::caretVisible() const {
@@ -120,7 +131,7 @@ void InputField::focus() {
     if (focused_) return;
     focused_ = true;
     textAtFocus_ = text_;
-    caret_ = characterCount(text_);
+    caret_ = anchor_ = characterCount(text_);
     caretDirty_ = true;
     Runtime& rt = gameObject().runtime();
     blinkStart_ = rt.time().unscaledTime;
@@ -137,6 +148,8 @@ void InputField::focus() {
 
 void InputField::endEdit() {
     focused_ = false;
+    anchor_ = caret_;
+    caretDirty_ = true;
     stopBlinkHook();
     Input::of(gameObject().runtime()).setTextInputWanted(false);
     refreshCaret();
@@ -152,43 +165,81 @@ void InputField::stopBlinkHook() {
 void InputField::onUpdateSelected(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         if (!focused_ || !isInteractive()) return;
-        if (e.kind == InputEvent::Kind::Text) {
-            insert(e.text);
-            continue;
-        }
-        if (e.kind != InputEvent::Kind::Key) continue;
-        const std::size_t count = characterCount(text_);
+        if (e.kind == InputEvent::Kind::Text) insert(e.text);
+        else if (e.kind == InputEvent::Kind::Key) handleKey(e);
+    }
+}
+
+void InputField::handleKey(const InputEvent& e) {
+    const std::size_t count = characterCount(text_);
+    const bool shift = (e.mods & kModShift) != 0;
+    if (e.mods & kModCtrl) {
+        Clipboard& clipboard = Clipboard::of(gameObject().runtime());
+        const auto selected = [&] {
+            const std::size_t from = byteOffset(text_, selectionStart());
+            return text_.substr(from, byteOffset(text_, selectionEnd()) - from);
+        };
         switch (e.key) {
-            case Key::BackSpace:
-                if (caret_ > 0) {
-                    --caret_;
-                    eraseAt(caret_);
+            case Key::A: selectAll(); break;
+            case Key::C:
+                if (hasSelection()) clipboard.setText(selected());
+                break;
+            case Key::X:
+                if (hasSelection()) {
+                    clipboard.setText(selected());
+                    eraseSelection();
                 }
                 break;
-            case Key::Delete:
-                if (caret_ < count) eraseAt(caret_);
-                break;
-            case Key::Left: setCaretPosition(caret_ > 0 ? caret_ - 1 : 0); break;
-            case Key::Right: setCaretPosition(caret_ + 1); break;
-            case Key::Home: setCaretPosition(0); break;
-            case Key::End: setCaretPosition(count); break;
-            case Key::Return: deactivateInputField(); break;
-            case Key::Escape:
-                if (text_ != textAtFocus_) {
-                    text_ = textAtFocus_;
-                    caret_ = characterCount(text_);
-                    changed(true);
-                }
-                deactivateInputField();
-                break;
+            case Key::V: insert(clipboard.text()); break;
             default: break;
         }
+        return;
     }
+    switch (e.key) {
+        case Key::BackSpace:
+            if (hasSelection()) eraseSelection();
+            else if (caret_ > 0) {
+                anchor_ = --caret_;
+                eraseAt(caret_);
+            }
+            break;
+        case Key::Delete:
+            if (hasSelection()) eraseSelection();
+            else if (caret_ < count) eraseAt(caret_);
+            break;
+        // Without Shift an arrow first collapses a selection to the side it points to.
+        case Key::Left:
+            moveCaret(!shift && hasSelection() ? selectionStart() : caret_ > 0 ? caret_ - 1 : 0, shift);
+            break;
+        case Key::Right: moveCaret(!shift && hasSelection() ? selectionEnd() : caret_ + 1, shift); break;
+        case Key::Home: moveCaret(0, shift); break;
+        case Key::End: moveCaret(count, shift); break;
+        case Key::Return: deactivateInputField(); break;
+        case Key::Escape:
+            if (text_ != textAtFocus_) {
+                text_ = textAtFocus_;
+                caret_ = anchor_ = characterCount(text_);
+                changed(true);
+            }
+            deactivateInputField();
+            break;
+        default: break;
+    }
+}
+
+void InputField::eraseSelection() {
+    const std::size_t from = byteOffset(text_, selectionStart());
+    const std::size_t to = byteOffset(text_, selectionEnd());
+    caret_ = anchor_ = selectionStart();
+    text_.erase(from, to - from);
+    changed(true);
 }
 
 void InputField::insert(std::string_view typed) {
     std::string add = printable(typed);
     if (add.empty()) return;
+    // What is typed replaces the selection, so the selection's room counts.
+    if (hasSelection()) eraseSelection();
     const std::size_t have = characterCount(text_);
     if (limit_ > 0) {
         const std::size_t room = have >= static_cast<std::size_t>(limit_) ? 0 : limit_ - have;
@@ -197,6 +248,7 @@ void InputField::insert(std::string_view typed) {
     }
     text_.insert(byteOffset(text_, caret_), add);
     caret_ += characterCount(add);
+    anchor_ = caret_;
     changed(true);
 }
 
@@ -223,9 +275,46 @@ void InputField::refreshLabel() {
     refreshCaret();
 }
 
+void InputField::refreshSelection() {
+    Text* label = textComponent_.get();
+    if (!label) return;
+    const bool show = focused_ && hasSelection();
+    UiImage* img = selectionImage_.get();
+    if (!img) {
+        if (!show) return;
+        GameObject& o = gameObject().runtime().createObject("Selection", &label->gameObject());
+        RectTransform::of(o);
+        img = &o.addComponent<UiImage>();
+        img->setRaycastTarget(false);
+        selectionImage_ = img;
+    }
+    GameObject& o = img->gameObject();
+    if (o.activeSelf() != show) o.setActive(show);
+    if (!show) return;
+    // A translucent band of the text's own colour over the selected characters.
+    Color band = label->color();
+    band.a = 0.3f;
+    img->setColor(band);
+    const Rect r = label->rectTransform().rect();
+    const float full = label->measure(text_).x;
+    const float from = label->measure(std::string_view(text_.data(), byteOffset(text_, selectionStart()))).x;
+    const float to = label->measure(std::string_view(text_.data(), byteOffset(text_, selectionEnd()))).x;
+    const float lineHeight = static_cast<float>(label->fontSize()) * 1.2f;
+    const int a = static_cast<int>(label->alignment());
+    const int h = a % 3, v = a / 3;
+    const float lineStart = h == 0 ? r.xMin() : h == 1 ? r.center().x - full / 2 : r.xMax() - full;
+    const float y = v == 0 ? r.yMax() - lineHeight / 2 : v == 1 ? r.center().y : r.yMin() + lineHeight / 2;
+    const Vec2 at{lineStart + (from + to) / 2 - r.center().x, y - r.center().y};
+    const Vec2 size{to - from, lineHeight};
+    RectTransform& srt = RectTransform::of(o);
+    if (srt.anchoredPosition() == at && srt.sizeDelta() == size) return;
+    srt.place({0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
+}
+
 void InputField::refreshCaret() {
     Text* label = textComponent_.get();
     if (!label) return;
+    if (caretDirty_) refreshSelection();
     const bool show = caretVisible();
     UiImage* img = caretImage_.get();
     if (!img) {

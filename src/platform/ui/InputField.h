@@ -1,10 +1,13 @@
 #pragma once
 // A one-line text field. Pressing it gives it focus (the event system selects it); while focused
 // it takes the frame's typed text and keys: text is inserted at the caret up to the character
-// limit, BackSpace and Delete remove a character, Left/Right/Home/End move the caret, Return
-// ends the edit, Escape puts back the text it had when focus came and ends the edit. Losing
+// limit, BackSpace and Delete remove a character, Left/Right/Home/End move the caret (with Shift
+// they select), Ctrl+A selects all, Ctrl+C/X/V copy, cut and paste through the clipboard, and
+// typing replaces a selection. Return ends the edit, Escape puts back the text it had when focus
+// came and ends the edit. Losing
 // focus (a press elsewhere, the object hidden) ends the edit too; each edit ends exactly once.
 // Its Text label shows the text; the placeholder shows while the text is empty.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -49,7 +52,14 @@ public:
 
     // In characters from the start.
     std::size_t caretPosition() const { return caret_; }
-    void setCaretPosition(std::size_t pos);
+    void setCaretPosition(std::size_t pos);  // and clears the selection
+    // The selected characters, [start, end) in characters; empty when start == end.
+    std::size_t selectionStart() const { return std::min(anchor_, caret_); }
+    std::size_t selectionEnd() const { return std::max(anchor_, caret_); }
+    bool hasSelection() const { return anchor_ != caret_; }
+    void selectAll();
+    // Null until something is first selected.
+    UiImage* selectionHighlight() const { return selectionImage_.get(); }
     // Blinks per second while focused; 0 keeps the caret steady.
     float caretBlinkRate = 0.85f;
     float caretWidth = 2.0f;  // canvas units
@@ -81,6 +91,10 @@ private:
     void endEdit();
     void insert(std::string_view typed);
     void eraseAt(std::size_t character);
+    void eraseSelection();
+    void moveCaret(std::size_t to, bool extend);
+    void handleKey(const InputEvent& e);
+    void refreshSelection();
     void changed(bool notify);
     void refreshLabel();
     void refreshCaret();
@@ -90,6 +104,7 @@ private:
     std::string textAtFocus_;
     int limit_ = 0;
     std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;  // the other end of the selection; equal to caret_ when none
     bool focused_ = false;
     bool caretDirty_ = true;
     Rect caretLabelRect_;
@@ -99,6 +114,7 @@ private:
     Ref<Text> textComponent_;
     Ref<Graphic> placeholder_;
     Ref<UiImage> caretImage_;
+    Ref<UiImage> selectionImage_;
 };
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiFixture.h"
 
@@ -38,8 +39,8 @@ protected:
         input.feedText(std::move(s));
         frame();
     }
-    void key(Key k) {
-        input.feedKey(k);
+    void key(Key k, unsigned mods = kModNone) {
+        input.feedKey(k, mods);
         frame();
     }
     Text& label() { return *field.textComponent(); }
@@ -190,3 +191,73 @@ TEST_F(InputFieldTest, PlaceholderShowsWhileEmptyAndTheCaretBlinksAfterTheText) 
 }
 
 }  // namespace
+
+TEST_F(InputFieldTest, SelectingReplacesCopiesCutsAndPastes) {
+    field.setCharacterLimit(8);
+    tap({640, 200});
+    type("33135AF2");
+    // A full field: after Ctrl+A a typed code replaces all of it instead of being cut off.
+    key(Key::A, kModCtrl);
+    EXPECT_EQ(field.selectionStart(), 0u);
+    EXPECT_EQ(field.selectionEnd(), 8u);
+    ASSERT_NE(field.selectionHighlight(), nullptr);
+    EXPECT_TRUE(field.selectionHighlight()->gameObject().activeSelf());
+    type("FF00FFFF");
+    EXPECT_EQ(field.text(), "FF00FFFF");
+    EXPECT_FALSE(field.hasSelection());
+    EXPECT_FALSE(field.selectionHighlight()->gameObject().activeSelf());
+
+    // Shift+arrows select from the caret; copy leaves the text, cut takes it to the clipboard.
+    key(Key::Left, kModShift);
+    key(Key::Left, kModShift);
+    EXPECT_EQ(field.selectionStart(), 6u);
+    key(Key::C, kModCtrl);
+    EXPECT_EQ(Clipboard::of(rt).text(), "FF");
+    EXPECT_EQ(field.text(), "FF00FFFF");
+    key(Key::Left);  // collapses to the selection's start
+    key(Key::Home, kModShift);
+    key(Key::X, kModCtrl);
+    EXPECT_EQ(Clipboard::of(rt).text(), "FF00FF");
+    EXPECT_EQ(field.text(), "FF");
+    // Paste goes in at the caret, up to the limit, without control characters.
+    key(Key::End);
+    Clipboard::of(rt).setText("12\n3456789");
+    key(Key::V, kModCtrl);
+    EXPECT_EQ(field.text(), "FF123456");
+    // BackSpace removes a selection; an arrow without Shift collapses it to its side.
+    key(Key::Left, kModShift);
+    key(Key::Left, kModShift);
+    key(Key::BackSpace);
+    EXPECT_EQ(field.text(), "FF1234");
+    key(Key::Home, kModShift);
+    key(Key::Right);
+    EXPECT_FALSE(field.hasSelection());
+    EXPECT_EQ(field.caretPosition(), 6u);
+    // A letter without Ctrl is typing, not a command.
+    key(Key::A);
+    EXPECT_EQ(field.text(), "FF1234");
+}
+
+TEST(KeyChord, ScriptKeysTakeModifiers) {
+    struct Case {
+        const char* chord;
+        bool ok;
+        Key key;
+        unsigned mods;
+    };
+    for (const Case& c : {Case{"ctrl+a", true, Key::A, kModCtrl}, Case{"shift+Tab", true, Key::Tab, kModShift},
+                          Case{"Ctrl+Shift+Z", true, Key::Z, kModCtrl | kModShift}, Case{"Return", true, Key::Return, 0},
+                          Case{"7", true, Key::Num7, 0}, Case{"alt+a", false, Key::Other, 0},
+                          Case{"ctrl+", false, Key::Other, 0}, Case{"+", false, Key::Other, 0},
+                          Case{"ctrl+Nope", false, Key::Other, 0}}) {
+        Key k = Key::Other;
+        unsigned mods = 0;
+        EXPECT_EQ(parseKeyChord(c.chord, k, mods), c.ok) << c.chord;
+        if (c.ok) {
+            EXPECT_EQ(k, c.key) << c.chord;
+            EXPECT_EQ(mods, c.mods) << c.chord;
+        }
+    }
+    EXPECT_EQ(keyName(Key::Q), "q");
+    EXPECT_EQ(keyFromName("Q"), Key::Q);
+}
