@@ -96,6 +96,17 @@ GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, 
     return o;
 }
 
+// The quieter choice beside a text button (cancel, keep): pale, with dark lettering.
+GameObject& secondaryButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos,
+                            const std::string& label, tb::Behaviour* target, std::string_view op) {
+    GameObject& o = b.centred(name, parent, pos, {220, 72});
+    b.image(o, kit::ui::kButtonAlt, kPaper);
+    b.button(o, target, op);
+    GameObject& l = b.stretched("Label", o);
+    b.text(l, label, 28, kInk);
+    return o;
+}
+
 // A dimmed layer with a dialog box; the box is child 0.
 GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, const std::string& title, Vec2 size) {
     GameObject& panel = b.stretched(name, parent);
@@ -202,7 +213,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
 
         textButton(b, "SaveName", box, {-130, -120}, "Save", &shot, "TakeScreenShotWithName");
         auto& closer = namePanel.addComponent<GalleryPanel>();
-        textButton(b, "CancelName", box, {130, -120}, "Cancel", &closer, "Close");
+        secondaryButton(b, "CancelName", box, {130, -120}, "Cancel", &closer, "Close");
         auto& prompt = namePanel.addComponent<NamePrompt>();
         prompt.field = &field;
         prompt.saver = &shot;

@@ -87,7 +87,9 @@ void ScreenShotTake::TakeScreenShot() {
         }
         return;
     }
-    if (cc) cc->plusButtonBress();
+    // The drawer toggle is there to put an open drawer away; on a closed one it would open it
+    // behind the name prompt.
+    if (cc && cc->pressCount) cc->plusButtonBress();
     if (gm) {
         show(gm->picker.get(), false);
         show(at(gm->colorPalet, 0), false);

@@ -21,6 +21,26 @@
 namespace rewards {
 namespace {
 
+// What the prompt offers, in words for the item: an advert unlock lasts until the player goes home.
+std::string unlockCaption(int category) {
+    const char* what = "this item";
+    switch (category) {
+        case kit::Tops: what = "this top"; break;
+        case kit::Bottoms: what = "these bottoms"; break;
+        case kit::Shoes: what = "these shoes"; break;
+        case kit::Hair: what = "this hairstyle"; break;
+        case kit::Eyes: what = "these eyes"; break;
+        case kit::Eyebrows: what = "these eyebrows"; break;
+        case kit::Mouth: what = "this mouth"; break;
+        case kit::Nose: what = "this nose"; break;
+        case kit::Glasses: what = "these glasses"; break;
+        case kit::Accessories: what = "this accessory"; break;
+        case kit::FullLength: what = "this outfit"; break;
+        default: break;
+    }
+    return std::string("Watch a short video to wear ") + what + " until you next go home";
+}
+
 using tb::GameObject;
 using tb::Vec2;
 
@@ -98,9 +118,8 @@ GameObject& buildPrompt(Builder& b, CanvasController& cc, GameObject& overlays, 
     b.tinted(watch, kit::ui::kVideo, kWhite);
     b.button(watch, &cc, std::string("showVideoAd") + w.video);
     watch.addComponent<PlayButtonTween>();  // the one thing to press here
-    GameObject& caption = b.centred("Caption", dialog, {0, -135}, {440, 36});
-    b.text(caption, std::string("Watch a video to unlock this ") + std::string(kit::categoryName(category)), 20, kInk)
-        .setRaycastTarget(false);
+    GameObject& caption = b.centred("Caption", dialog, {0, -132}, {460, 56});
+    b.text(caption, unlockCaption(category), 20, kInk).setRaycastTarget(false);
     GameObject& arrow = b.centred("Arrow", dialog, {130, -20}, {56, 56});
     b.tinted(arrow, kit::ui::kArrowLeft, kAccent).setRaycastTarget(false);
     arrow.addComponent<LeftArrowEffect>();

@@ -188,6 +188,20 @@ TEST(Saving, NothingToSaveShowsItsNotice) {
     EXPECT_FALSE(f.g.shot->NoSavePanel->activeSelf());
 }
 
+TEST(Saving, SaveClosesAnOpenDrawerAndNeverOpensIt) {
+    GalleryFixture f;
+    ScreenShotTake::checker = true;
+    ASSERT_FALSE(f.cc->pressCount);
+    f.g.shot->TakeScreenShot();
+    EXPECT_FALSE(f.cc->pressCount) << "a closed drawer stays closed behind the prompt";
+    EXPECT_TRUE(f.g.shot->NamePanel->activeSelf());
+    f.g.shot->NamePanel->setActive(false);
+    f.cc->plusButtonBress();
+    ASSERT_TRUE(f.cc->pressCount);
+    f.g.shot->TakeScreenShot();
+    EXPECT_FALSE(f.cc->pressCount);
+}
+
 TEST(Saving, LimitOfFiftyCountsEverySavedCharacter) {
     GalleryFixture f;
     for (int i = 0; i < 49; ++i) f.save(i % 2 ? 2 : 1, std::to_string(i).insert(0, "c"));
