@@ -1,5 +1,7 @@
 #include "editor/CanvasController.h"
 
+#include "editor/Thumbnails.h"
+
 #include <array>
 
 #include "editor/EditorLinks.h"
@@ -193,10 +195,39 @@ void CanvasController::SelectedButton(int buton) {
                 content->setLocalPosition({0, p.y, p.z});
             }
             bar->setActive(true);
+            markWorn(*bar, buton);
         }
         if (character == 2) show(at(UIButtons, 14), false);
     }
     SelectButon = buton;
+}
+
+void CanvasController::markWorn(tb::GameObject& bar, int category) {
+    class GameManager* gm = gameManager();
+    const int worn = gm ? gm->wornOption(category) : -1;
+    tb::GameObject* ring = nullptr;
+    tb::GameObject* wornThumb = nullptr;
+    // Thumbnails sit in the bar's scroll content: bar / viewport / content / thumbnail.
+    std::vector<tb::GameObject*> stack{&bar};
+    while (!stack.empty()) {
+        tb::GameObject* o = stack.back();
+        stack.pop_back();
+        if (auto* thumb = o->getComponent<ActiveSelectionImage>()) {
+            if (!ring && thumb->circle) ring = thumb->circle.get();
+            if (thumb->myNumber == worn && worn >= 0) wornThumb = o;
+            continue;
+        }
+        for (tb::GameObject* c : o->children()) stack.push_back(c);
+    }
+    if (!ring) return;
+    if (wornThumb) {
+        if (ring->parent() != wornThumb) ring->setParent(wornThumb, false);
+        ring->setLocalPosition({0, 0, 0});
+        ring->setLocalScale({0.4f, 0.4f, 0.4f});
+    } else {
+        // Nothing of this bar is worn: the ring goes out of sight, as taking an item off does.
+        ring->setLocalPosition({-4000, 0, 0});
+    }
 }
 
 void CanvasController::CharacterButtonActive(int chr1) {

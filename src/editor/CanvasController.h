@@ -120,6 +120,8 @@ public:
     bool callOptional(std::string_view op, const std::any& arg = {});
     // The behaviour tagged "GameManager" as its class (null when absent).
     class GameManager* gameManager() const;
+    // Puts the shared selection ring on the thumbnail of what is worn in `category`, or away.
+    void markWorn(tb::GameObject& bar, int category);
 
 private:
     tb::GameObject* plusParent() const;

@@ -122,6 +122,8 @@ public:
     CanvasController* canvasController();
     int currentCharacter();
     int currentCategory();
+    // The option worn in `category` (-1 for nothing, or for a category the state does not keep).
+    int wornOption(int category) const;
     // The unsaved-changes flag.
     static void setChecker(bool on) { ScreenShotTakeShared::checker = on; }
     // Everything the script mode's `state` command reports.

@@ -343,3 +343,34 @@ TEST(ThumbnailPointerTest, TapAndDragAsAPlayerDoes) {
 }
 
 }  // namespace
+
+TEST_F(CanvasControllerTest, TheBarMarksExactlyWhatIsWorn) {
+    enterEditor(1);
+    f.cc->SelectedButton(kit::Hair);
+    tb::GameObject* bar = f.cc->ShowBar[kit::Hair].get();
+    ASSERT_NE(bar, nullptr);
+    tb::GameObject* item2 = bar->findDescendant("Item2");
+    ASSERT_NE(item2, nullptr);
+    item2->getComponent<ActiveSelectionImage>()->click();
+    tb::GameObject* ring = item2->getComponent<ActiveSelectionImage>()->circle.get();
+    ASSERT_EQ(ring->parent(), item2);
+
+    // Another category and back: still on what she wears.
+    f.cc->SelectedButton(kit::Tops);
+    f.cc->SelectedButton(kit::Hair);
+    EXPECT_EQ(ring->parent(), item2);
+    EXPECT_FLOAT_EQ(ring->localPosition().x, 0);
+
+    // A new character wears nothing: no thumbnail is marked.
+    f.gm->call("ResetValue");
+    enterEditor(1);
+    f.cc->SelectedButton(kit::Hair);
+    EXPECT_TRUE(ring->parent() != item2 || ring->localPosition().x < -1000) << "a bald character shows no hair as worn";
+
+    // Worn through the state rather than a tap (a reopened character): marked on arrival.
+    f.gm->OptionNum = 5;
+    f.gm->Replacement();
+    f.cc->SelectedButton(kit::Tops);
+    f.cc->SelectedButton(kit::Hair);
+    EXPECT_EQ(ring->parent(), bar->findDescendant("Item5"));
+}
