@@ -140,11 +140,11 @@ bool GameScriptHost::capture(const std::string& path, std::string& why) {
 }
 
 void GameScriptHost::settleBackgroundWork() {
-    auto* renderer = rt_.services().get<Renderer>();
-    if (!renderer || renderer->pendingWrites() == 0) return;
-    // Completions reach the game through the main-thread queue, which the frame drains first.
+    // Every picture writer of the game (captures, shares) counts its work on the main-thread
+    // queue; completions reach the game through it, which the frame drains first.
+    if (rt_.mainThread().outstandingWork() == 0) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (renderer->pendingWrites() > 0 && std::chrono::steady_clock::now() < deadline)
+    while (rt_.mainThread().outstandingWork() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

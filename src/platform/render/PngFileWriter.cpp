@@ -28,6 +28,7 @@ void PngFileWriter::write(Image image, std::filesystem::path path, Done done) {
         std::lock_guard lock(mutex_);
         jobs_.push_back({std::move(image), std::move(path), std::move(done)});
     }
+    queue_.beginWork();
     wake_.notify_one();
 }
 
@@ -61,6 +62,7 @@ void PngFileWriter::run(std::stop_token stop) {
                 done(path, ok);
             });
         }
+        queue_.endWork();
         std::lock_guard lock(mutex_);
         --running_;
     }
