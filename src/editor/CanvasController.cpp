@@ -112,9 +112,14 @@ void CanvasController::start() {
     trackAd = 1;
     if (hasOp("VideoAdCheck")) invokeRepeating("VideoAdCheck", 3, 5);
     else tb::Log::info("CanvasController.VideoAdCheck not scheduled: the lock part is not in this build");
+    // That tall phone screen gets a smaller character, as the original art asked for; its value
+    // (36 against the usual 40) was in another scene's units, so it is kept as a share of ours.
     if (rt.screen.resolutionHeight == 1792) {
         for (int i = 0; i < 2; ++i)
-            if (auto* holder = at(Chr, i)) holder->setLocalScale({36, 36, 36});
+            if (auto* holder = at(Chr, i)) {
+                const tb::Vec3 s = holder->localScale();
+                holder->setLocalScale({s.x * kTallScreenCharacterShare, s.y * kTallScreenCharacterShare, s.z});
+            }
     }
 }
 

@@ -18,6 +18,9 @@ class Canvas;
 }
 class GameManager;
 
+// The character's size on a 1792-pixel-high screen, as a share of its usual size.
+inline constexpr float kTallScreenCharacterShare = 0.9f;
+
 class CanvasController : public tb::Behaviour, public CanvasControllerShared {
 public:
     CanvasController();

@@ -54,6 +54,17 @@ void tagClickPictures(tb::GameObject* object, const std::string& recordTag, int 
 
 }  // namespace gallery
 
+namespace gallery {
+// A picture taken on a tall 1792-pixel screen is a narrow portrait: its slot keeps its height and
+// takes the screen's shape, instead of a fixed size from another scene's units.
+void fitTallScreenPicture(tb::Runtime& rt, tb::GameObject& picture) {
+    auto& rect = tb::RectTransform::of(picture);
+    const tb::Vec2 size = rect.sizeDelta();
+    const float aspect = static_cast<float>(rt.screen.resolutionWidth) / static_cast<float>(rt.screen.resolutionHeight);
+    if (size.y > 0 && aspect > 0) rect.setSizeDelta({size.y * aspect, size.y});
+}
+}  // namespace gallery
+
 namespace {
 
 std::string pathFor(tb::Runtime& rt, std::string_view tag, int number) {
@@ -199,7 +210,7 @@ void LoadGallery1::fill(const std::string& full) {
     gallery::tagClickPictures(slot, parts ? parts->recordTag : std::string(), parts ? parts->number : 0, full);
     setLabelOf(slot, 3, parts ? parts->displayName : std::string());
     show(slot, true);
-    if (rt.screen.resolutionHeight == 1792 && picture) tb::RectTransform::of(*picture).setSizeDelta({100, 204});
+    if (rt.screen.resolutionHeight == 1792 && picture) gallery::fitTallScreenPicture(rt, *picture);
 }
 
 void LoadGallery1::updateGaler() {
@@ -352,7 +363,7 @@ void LoadGallery::fill(const std::string& full) {
     setLabelOf(at(imgObj, count), 3, parts ? parts->displayName : std::string());
     tb::GameObject* page = at(MainImg, count);
     show(page, true);
-    if (rt.screen.resolutionHeight == 1792 && page) tb::RectTransform::of(*page).setSizeDelta({100, 204});
+    if (rt.screen.resolutionHeight == 1792 && page) gallery::fitTallScreenPicture(rt, *page);
 }
 
 void LoadGallery::resetSnap(tb::GameObject* scrollView) {

@@ -39,15 +39,20 @@ TEST_F(CanvasControllerTest, StartUpResetsCountersAndPacing) {
     EXPECT_TRUE(f.log.contains("VideoAdCheck not scheduled"));
 }
 
-TEST_F(CanvasControllerTest, TallScreenScalesTheFirstTwoHolders) {
+TEST_F(CanvasControllerTest, TallScreenShrinksTheFirstTwoHoldersWithinTheStage) {
     MainSceneFixture tall;  // a fresh scene on a 1792-high screen
     tall.rt.screen.resolutionHeight = 1792;
     tall.rt.loadScene("Main");
     tall.rt.step(1.0 / 60);
     auto* cc = tall.rt.findWithTag("CanvasController")->getComponent<CanvasController>();
-    EXPECT_EQ(cc->Chr[0]->localScale(), (tb::Vec3{36, 36, 36}));
-    EXPECT_EQ(cc->Chr[1]->localScale(), (tb::Vec3{36, 36, 36}));
-    EXPECT_NE(f.cc->Chr[0]->localScale(), (tb::Vec3{36, 36, 36}));
+    for (int i = 0; i < 2; ++i) {
+        const tb::Vec3 usual = f.cc->Chr[static_cast<std::size_t>(i)]->localScale();
+        const tb::Vec3 s = cc->Chr[static_cast<std::size_t>(i)]->localScale();
+        // A share of the usual size, not a value that would fill the screen with the character.
+        EXPECT_FLOAT_EQ(s.x, usual.x * kTallScreenCharacterShare) << i;
+        EXPECT_FLOAT_EQ(s.y, usual.y * kTallScreenCharacterShare) << i;
+        EXPECT_LT(s.x, usual.x) << i;
+    }
 }
 
 TEST_F(CanvasControllerTest, CategoryButtonsPerCharacter) {

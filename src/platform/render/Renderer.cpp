@@ -778,6 +778,10 @@ void Renderer::targetResized(int width, int height) {
     impl_->h = height;
     impl_->rt.screen.width = width;
     impl_->rt.screen.height = height;
+    // The game's whole screen is what it draws into (a window on a desktop, the display on a
+    // phone), so the resolution the display profile reads follows it.
+    impl_->rt.screen.resolutionWidth = width;
+    impl_->rt.screen.resolutionHeight = height;
     impl_->drawn.reset();
 }
 

@@ -32,11 +32,6 @@ WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Rend
         Log::errorf("window renderer not created: {}", SDL_GetError());
         return;
     }
-    SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) {
-        rt.screen.resolutionWidth = mode.w;
-        rt.screen.resolutionHeight = mode.h;
-    }
     int ow = w, oh = h;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     attachTarget(renderer_, ow, oh);
