@@ -198,7 +198,7 @@ bool App::startRenderer() {
     WindowOptions w;
     w.width = options_.width;
     w.height = options_.height;
-    w.fullscreen = options_.fullscreen;
+    w.fullscreen = options_.fullscreen || (prefs_ && prefs_->getInt(std::string(kFullscreenKey)) == 1);
     w.vsync = options_.vsync;
     auto window = std::make_unique<WindowRenderer>(*runtime_, w);
     if (!window->ok()) {
@@ -321,6 +321,12 @@ int App::runWindow() {
     return 0;
 }
 
+void App::toggleFullscreen() {
+    window_->setFullscreen(!window_->fullscreen());
+    // Remembered for the next start.
+    if (prefs_) prefs_->setInt(std::string(kFullscreenKey), window_->fullscreen() ? 1 : 0);
+}
+
 bool App::pumpEvents() {
     InputState& input = Input::of(*runtime_);
     int ww = 0, wh = 0;
@@ -336,6 +342,8 @@ bool App::pumpEvents() {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         } else if (e.type == SDL_QUIT) {
             open = false;
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            toggleFullscreen();
         } else {
             sdlInput_->feed(e, scale);
         }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/AppOptions.h"
 #include "platform/audio/AudioSources.h"
@@ -35,6 +36,9 @@ class WindowRenderer;
 // Shown when the build has no scene at build index 0; also loadable by name.
 inline constexpr const char* kPlaceholderScene = "Placeholder";
 
+// The preference that keeps the window's fullscreen choice (F11) across starts.
+inline constexpr std::string_view kFullscreenKey = "Fullscreen";
+
 class App {
 public:
     explicit App(AppOptions options);
@@ -60,6 +64,7 @@ private:
     // Hands the window's events to the renderer and the input layer; false once the player
     // closed the window (or the process was asked to stop).
     bool pumpEvents();
+    void toggleFullscreen();  // F11
     // Sleeps until the next frame, `seconds` after the last one, is due.
     void pace(double seconds);
 

@@ -15,8 +15,18 @@ WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Rend
     videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int w = options.width > 0 ? options.width : 1280;
-    const int h = options.height > 0 ? options.height : 720;
+    int w = options.width > 0 ? options.width : 1280;
+    int h = options.height > 0 ? options.height : 720;
+    windowedW_ = w;
+    windowedH_ = h;
+    fullscreen_ = options.fullscreen;
+    // Made at the desktop's size from the start: without a window manager to resize it, a
+    // smaller window would be drawn for the desktop's size and show only part of the frame.
+    SDL_DisplayMode desktop;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        w = desktop.w;
+        h = desktop.h;
+    }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         Log::errorf("game window not created: {}", SDL_GetError());
@@ -85,6 +95,26 @@ void WindowRenderer::onDrawPhase() {
     if (!renderer_) return;
     applyScreenSaver();
     if (drawIfNeeded()) SDL_RenderPresent(renderer_);
+}
+
+void WindowRenderer::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &desktop) == 0) {
+            SDL_SetWindowPosition(window_, 0, 0);
+            SDL_SetWindowSize(window_, desktop.w, desktop.h);
+        }
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::errorf("fullscreen not available: {}", SDL_GetError());
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    fullscreen_ = on;
+    syncSize();
 }
 
 }  // namespace tb

@@ -34,6 +34,10 @@ public:
     // ignored. True when the event was the window's.
     bool handleEvent(const SDL_Event& event);
 
+    // Covers the desktop at its own size, or returns to the window it was.
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+
 protected:
     void onDrawPhase() override;
     bool readsNeedRedraw() const override { return true; }
@@ -45,6 +49,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool videoStarted_ = false;
     int screenSaverState_ = 0;  // 1 disabled by us, 2 enabled, 0 not yet set
+    bool fullscreen_ = false;
+    int windowedW_ = 1280, windowedH_ = 720;  // the size to return to from fullscreen
 };
 
 }  // namespace tb
