@@ -1,5 +1,7 @@
 #include "gallery/LoadGallery.h"
 
+#include "platform/ui/Input.h"
+
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
 #include "gallery/CharacterLoadingManager.h"
@@ -252,7 +254,9 @@ void LoadGallery::update() {
     if (atEnd && loading) {
         loading = false;
         MainCalling();
-    } else if (!atEnd && !loading) {
+    } else if (!atEnd && !loading && !tb::Input::of(runtime()).pointerHeld()) {
+        // Armed again only once the swipe that reached the end is over: the page it added moves
+        // the view back while the finger still pushes on to the end, and that is no second swipe.
         loading = true;
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gallery/GalleryFixture.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 
@@ -101,6 +102,34 @@ TEST(GalleryLoading, BigGalleryAddsAPagePerScrollToTheEnd) {
     f.rt.step(1.0 / 60);
     f.settle(0.1);
     EXPECT_EQ(f.bigGallery().size(), 3u) << "nothing left to add";
+}
+
+TEST(GalleryLoading, OneSwipeAddsOnePage) {
+    GalleryFixture f;
+    for (const char* name : {"A", "B", "C"}) f.save(1, name);
+    f.g.big->updateGaler();
+    f.settle(0.1);
+    ASSERT_EQ(f.bigGallery().size(), 1u);
+    auto* bar = f.g.big->bar.get();
+    bar->setValue(0.5f);
+    f.rt.step(1.0 / 60);
+    // The finger goes down and pushes to the end; the added page moves the view back under it
+    // while the finger keeps pushing.
+    tb::Input::of(f.rt).feedPointerDown({5, 5});
+    for (float v : {1.0f, 0.4f, 1.0f, 0.7f, 1.0f}) {
+        bar->setValue(v);
+        f.rt.step(1.0 / 60);
+        f.settle(0.1);
+    }
+    EXPECT_EQ(f.bigGallery().size(), 2u) << "one swipe, one page";
+    tb::Input::of(f.rt).feedPointerUp({5, 5});
+    bar->setValue(0.5f);
+    f.rt.step(1.0 / 60);
+    f.rt.step(1.0 / 60);
+    bar->setValue(1.0f);
+    f.rt.step(1.0 / 60);
+    f.settle(0.1);
+    EXPECT_EQ(f.bigGallery().size(), 3u) << "the next swipe adds the next";
 }
 
 TEST(GalleryLoading, BigGalleryRefillsFromTheFirstRecordAfterADelete) {
