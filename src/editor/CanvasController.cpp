@@ -1,11 +1,9 @@
 #include "editor/CanvasController.h"
 
 #include "editor/Thumbnails.h"
-
-#include <array>
-
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
+#include "kit/Catalogue.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -13,9 +11,6 @@
 using editor::show;
 
 namespace {
-
-const std::array<const char*, 11> kUnlockCounters = {"Hlock", "Elock", "Mlock", "N_lock", "FL_lock", "Tlock",
-                                                     "Block", "Nlock", "EBlock", "Slock", "SDlock"};
 
 tb::GameObject* at(const std::vector<tb::Ref<tb::GameObject>>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
@@ -102,7 +97,7 @@ void CanvasController::awake() {
 void CanvasController::start() {
     tb::Runtime& rt = runtime();
     checkInternetConnection([](bool) {});
-    for (const char* key : kUnlockCounters) editor::setPref(rt, key, 0);
+    for (int category : kit::lockableCategories()) editor::setPref(rt, kit::unlockKey(category), 0);
     GameManager = rt.findWithTag("GameManager");
     pressCount = false;
     sc = editor::findBehaviour(rt, "SoundController", true);

@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "editor/CanvasController.h"
 #include "editor/EditorLinks.h"
 #include "editor/ResourceManager.h"
+#include "kit/Catalogue.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/StateProviders.h"
@@ -20,24 +22,36 @@ namespace {
 constexpr const char* kWhiteCode = "255255255";
 constexpr const char* kBodyCode = "229172154";
 
-const std::array<const char*, 11> kUnlockCounters = {"Hlock", "Elock", "Mlock", "FL_lock", "N_lock", "Tlock",
-                                                     "Block", "Nlock", "EBlock", "Slock", "SDlock"};
-
 tb::Color white() { return tb::Color{1, 1, 1, 1}; }
 
-// Array names by category (female, male), as the scene, the saved records and `state` name them.
-constexpr std::array<std::array<const char*, 2>, 17> kArrayNames = {{
-    {"BodyChar1", "BodyChar2"},       {"PentsChar1", "PentsChar2"},   {"ShirtsChar1", "ShirtsChar2"},
-    {"ShoesChar1", "ShoesChar2"},     {"HairsChar1", "HairsChar2"},   {"EyesChar1", "EyesChar2"},
-    {"BGs", "BGs"},                   {"EyesBrowsChar1", "EyesBrowsChar2"}, {"MouthChar1", "MouthChar2"},
-    {"NoseChar1", "NoseChar2"},       {"GlassesChar1", "GlassesChar2"}, {"ScarfChar1", "ScarfChar2"},
-    {"WingsChar1", "WingsChar2"},     {"AccessChar1", "AccessChar2"}, {"GlovesChar1", "GlovesChar2"},
-    {"StickerChar1", ""},             {"FullCloths1", ""}}};
+// The outfit fields of each category: its option number and its colour code, null where it has
+// none (the background's colour is BackGroundColor, which removing the background keeps).
+struct CategoryFields {
+    int GameManager::*option;
+    std::string GameManager::*code;
+};
 
-std::string_view arrayNameOf(int chr, int cat) {
-    if ((chr != 1 && chr != 2) || cat < 0 || cat >= 17) return {};
-    return kArrayNames[static_cast<std::size_t>(cat)][static_cast<std::size_t>(chr - 1)];
-}
+const std::array<CategoryFields, kit::kCategoryCount> kFields = {{
+    {&GameManager::OptionNumBody, nullptr},
+    {&GameManager::OptionNumPent, &GameManager::OptionNumPentC},
+    {&GameManager::OptionNumShirt, &GameManager::OptionNumShirtC},
+    {&GameManager::OptionNumShoes, &GameManager::OptionNumShoesC},
+    {&GameManager::OptionNumHairs, &GameManager::OptionNumHairsC},
+    {&GameManager::OptionNumEyes, &GameManager::OptionNumEyesC},
+    {&GameManager::OptionNumBack, nullptr},
+    {&GameManager::OptionNumBrows, nullptr},
+    {&GameManager::OptionNumMouth, nullptr},
+    {&GameManager::OptionNumNose, nullptr},
+    {&GameManager::OptionNumGlasses, &GameManager::OptionNumGlassesC},
+    {&GameManager::OptionNumScarf, &GameManager::OptionNumScarfC},
+    {&GameManager::OptionNumWings, &GameManager::OptionNumWingsC},
+    {&GameManager::OptionNumAccess, &GameManager::OptionNumAccessC},
+    {&GameManager::OptionNumGloves, &GameManager::OptionNumGlovesC},
+    {nullptr, nullptr},  // stickers are shown but not recorded
+    {&GameManager::OptionNumFullCloth, &GameManager::OptionNumFullClothC},
+}};
+
+const CategoryFields& fieldsOf(int category) { return kFields[static_cast<std::size_t>(category)]; }
 
 int length(const ItemArray& a) { return static_cast<int>(a.size()); }
 
@@ -222,7 +236,7 @@ void GameManager::Ini_Empty(int num) {
 void GameManager::ResetValue() {
     tb::Runtime& rt = runtime();
     sound("MenuMusicPlay");
-    for (const char* key : kUnlockCounters) editor::setPref(rt, key, 0);
+    for (int category : kit::lockableCategories()) editor::setPref(rt, kit::unlockKey(category), 0);
     if (!CanvasControler || !rt.sendMessage(*CanvasControler, "lockItems"))
         tb::Log::info("GameManager.ResetValue: no lockItems to show the lock markers");
 
@@ -245,45 +259,52 @@ void GameManager::ResetValue() {
         for (const auto& o : cc->CharItems) show(o.get(), false);
     }
 
-    const tb::Color bodyReset = editor::rgba(253, 235, 229);
-    for (const auto& b : BodyChar1) editor::tint(b.get(), bodyReset);
-    for (ItemArray* a : {&ShirtsChar1, &PentsChar1, &EyesBrowsChar1, &MouthChar1, &NoseChar1, &ScarfChar1,
-                         &WingsChar1, &AccessChar1, &GlovesChar1})
-        hideAll(*a, true);
-    // Garments and every shoe are whitened too: what is shown must match the cleared state.
-    hideAll(FullCloths1, true);
-    hideAll(BGs);
-    hideAll(ShoesChar1, true);
-    hideAll(HairsChar1, true);
-    for (int i = 25; i <= 42; ++i) editor::tint(firstChild(at(HairsChar1, i)), white());
-    // Every iris goes back to white, the last colourable ones included, to match the white code.
-    hideAll(EyesChar1);
-    whitenFirstChildren(EyesChar1);
-    hideAll(GlassesChar1, true);
-    for (int i = 20; i < length(GlassesChar1); ++i) editor::tint(firstChild(at(GlassesChar1, i)), white());
+    // Garments and every shoe are whitened too, and every second tone with them: what is shown
+    // must match the cleared state.
+    for (int chr : {kit::kFemale, kit::kMale})
+        for (int category = 0; category < kit::kCategoryCount; ++category) resetItems(chr, category);
+}
 
-    for (const auto& b : BodyChar2) editor::tint(b.get(), bodyReset);
-    for (ItemArray* a : {&ShirtsChar2, &PentsChar2, &ShoesChar2, &EyesBrowsChar2, &MouthChar2, &NoseChar2,
-                         &GlassesChar2, &ScarfChar2, &WingsChar2, &AccessChar2})
-        hideAll(*a, true);
-    hideAll(HairsChar2, true);
-    for (int i = 26; i < length(HairsChar2); ++i) editor::tint(firstChild(at(HairsChar2, i)), white());
-    hideAll(EyesChar2);
-    whitenFirstChildren(EyesChar2);
-    hideAll(BGs);
+void GameManager::resetItems(int character, int category) {
+    ItemArray* items = itemArray(kit::arrayName(character, category));
+    if (!items) return;
+    switch (kit::resetRule(character, category)) {
+        case kit::Reset::Untouched: return;
+        case kit::Reset::BodyTone:
+            for (const auto& b : *items) editor::tint(b.get(), editor::rgba(253, 235, 229));
+            return;
+        case kit::Reset::Hide: hideAll(*items); break;
+        case kit::Reset::HideAndWhiten: hideAll(*items, true); break;
+    }
+    const int len = length(*items);
+    for (int i = 0; i < len; ++i)
+        if (kit::inRange(kit::Range::SecondTone, character, category, i, len))
+            editor::tint(firstChild(at(*items, i)), white());
 }
 
 // ---- putting items on
 
 void GameManager::Replacement() {
-    tb::Runtime& rt = runtime();
+    if (!prepareReplacement()) return;
+    const int chr = currentCharacter();
+    const int cat = currentCategory();
+    if (cat == kit::Background) {
+        wearBackground(chr);
+        return;
+    }
+    ItemArray* items = itemArray(chr, cat);
+    if (!items) return;  // the male character has nothing from gloves on
+    wearItem(chr, cat, *items);
+}
+
+bool GameManager::prepareReplacement() {
     CanvasController* cc = canvasController();
     if (cc) cc->isInterstitialReward = false;
 
     tb::Log::infof("this is it{}", trackAdTop);
     trackAdTop += 1;
     if (trackAdTop > 10) {
-        CanvasController::interstitialGate(rt);
+        CanvasController::interstitialGate(runtime());
         trackAdTop = 1;
     }
 
@@ -294,162 +315,64 @@ void GameManager::Replacement() {
     if (cc) show(at(cc->CharItems, chr - 1), true);
     show(picker.get(), false);
     if (pickerButon) pickerButon->setLocalScale({0.5f, 0.5f, 0.5f});
+    return (chr == 1 || chr == 2) && OptionNum != -1;
+}
 
-    if ((chr != 1 && chr != 2) || OptionNum == -1) return;
-    const int cat = currentCategory();
-    const bool female = chr == 1;
-
-    if (cat == 6) {
-        tb::Log::infof("background {}", OptionNum);
-        if (OptionNum < length(BGs) - 12) {
-            show(at(BackColor, 1), true);
-            setColourControls(true);
-        } else {
-            show(at(BackColor, 1), false);
-        }
-        hideAll(BGs);
-        BackGroundColor = kWhiteCode;
-        int entry = OptionNum;
-        if (OptionNum > 9) {
-            if (female) {
-                const bool phone = isPhone();
-                tb::Log::infof("background for the {} layout", phone ? "phone" : "tablet");
-                if (phone) entry = OptionNum + 6;
-            } else {
-                tb::Log::info("background for the phone layout");
-                entry = OptionNum + 6;
-            }
-        }
-        if (auto* bg = at(BGs, entry)) {
-            bg->setActive(true);
-            OptionNumBack = OptionNum;
-        } else {
-            tb::Log::infof("BGs has no entry {}", entry);
-        }
-        return;
-    }
-
-    ItemArray* items = itemArray(chr, cat);
-    if (!items) return;  // the male character has nothing from gloves on
-    const std::string name(arrayNameOf(chr, cat));
-    int* field = nullptr;
-    switch (cat) {
-        case 0: field = &OptionNumBody; break;
-        case 1: field = &OptionNumPent; break;
-        case 2: field = &OptionNumShirt; break;
-        case 3: field = &OptionNumShoes; break;
-        case 4: field = &OptionNumHairs; break;
-        case 5: field = &OptionNumEyes; break;
-        case 7: field = &OptionNumBrows; break;
-        case 8: field = &OptionNumMouth; break;
-        case 9: field = &OptionNumNose; break;
-        case 10: field = &OptionNumGlasses; break;
-        case 11: field = &OptionNumScarf; break;
-        case 12: field = &OptionNumWings; break;
-        case 13: field = &OptionNumAccess; break;
-        case 14: field = &OptionNumGloves; break;
-        case 16: field = &OptionNumFullCloth; break;
-        default: break;  // stickers are shown but not recorded
-    }
-    std::string* code = nullptr;
-    switch (cat) {
-        case 1: code = &OptionNumPentC; break;
-        case 2: code = &OptionNumShirtC; break;
-        case 3: code = &OptionNumShoesC; break;
-        case 4: code = &OptionNumHairsC; break;
-        case 5: code = &OptionNumEyesC; break;
-        case 10: code = &OptionNumGlassesC; break;
-        case 11: code = &OptionNumScarfC; break;
-        case 12: code = &OptionNumWingsC; break;
-        case 13: code = &OptionNumAccessC; break;
-        case 14: code = &OptionNumGlovesC; break;
-        default: break;
-    }
-
-    bool whiten = false;
-    bool resetCode = false;
-    if (female) {
-        const int n = OptionNum;
-        const int len = length(*items);
-        switch (cat) {
-            case 0: setColourControls(true); break;
-            case 1:
-                if (OptionNumFullCloth != -1) RemoveFullCloth();
-                editor::logEvent(rt, "Bottom_SelectedFromlist");
-                if (n <= 26) setColourControls(true);
-                break;
-            case 2:
-                if (OptionNumFullCloth != -1) RemoveFullCloth();
-                editor::logEvent(rt, "Shirt_SelectedFromlist");
-                if (n >= 38 && n <= 47) hideAll(PentsChar1);  // a long top covers the bottoms
-                else setColourControls(true);
-                break;
-            case 3:
-                editor::logEvent(rt, "Shoes_SelectedFromlist");
-                if (n < len - 3) setColourControls(true);
-                break;
-            case 4:
-                editor::logEvent(rt, "Hairs_SelectedFromlist");
-                setColourControls(n < len - 5);
-                break;
-            case 5:
-                editor::logEvent(rt, "Eyes_SelectedFromlist");
-                if (n < len - 10) setColourControls(true);
-                break;
-            case 7: editor::logEvent(rt, "EyeBrows_SelectedFromlist"); break;
-            case 8: editor::logEvent(rt, "Mouth_SelectedFromlist"); break;
-            case 9:
-                editor::logEvent(rt, "Nose_SelectedFromlist");
-                whiten = true;
-                break;
-            case 10:
-            case 11:
-            case 12:
-                setColourControls(true);
-                whiten = resetCode = true;
-                break;
-            case 13:
-            case 14: whiten = resetCode = true; break;
-            case 15: whiten = true; break;
-            case 16:
-                if (OptionNumPent != -1) RemovePent();
-                if (OptionNumShirt != -1) RemoveShirt();
-                editor::logEvent(rt, "FullCloths_SelectedFromlist");
-                setColourControls(false);
-                break;
-            default: break;
-        }
+void GameManager::wearBackground(int chr) {
+    tb::Log::infof("background {}", OptionNum);
+    if (kit::inRange(kit::Range::ColourControls, chr, kit::Background, OptionNum, length(BGs))) {
+        show(at(BackColor, 1), true);
+        setColourControls(true);
     } else {
-        switch (cat) {
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-            case 10:
-            case 11:
-            case 12:
-            case 13:
-                setColourControls(true);
-                whiten = resetCode = true;
-                break;
-            case 5:
-                setColourControls(true);
-                whitenFirstChildren(*items);
-                resetCode = true;
-                break;
-            default: break;  // body, eyebrows, mouth, nose: no colour controls
+        show(at(BackColor, 1), false);
+    }
+    hideAll(BGs);
+    BackGroundColor = kWhiteCode;
+    int entry = OptionNum;
+    if (OptionNum >= kit::kPlainBackgrounds) {
+        if (chr == kit::kFemale) {
+            const bool phone = isPhone();
+            tb::Log::infof("background for the {} layout", phone ? "phone" : "tablet");
+            if (phone) entry = OptionNum + kit::kPhoneBackgroundShift;
+        } else {
+            tb::Log::info("background for the phone layout");
+            entry = OptionNum + kit::kPhoneBackgroundShift;
         }
     }
-
-    if (!showOnly(*items, OptionNum, whiten, name)) {
-        if (resetCode && code) *code = kWhiteCode;
-        return;
+    if (auto* bg = at(BGs, entry)) {
+        bg->setActive(true);
+        OptionNumBack = OptionNum;
+    } else {
+        tb::Log::infof("BGs has no entry {}", entry);
     }
-    if (resetCode && code) *code = kWhiteCode;
-    if (field) *field = OptionNum;
+}
 
-    if (female && cat == 4) show(at(ScarfChar1, 3), false);
-    if (female && cat == 11 && OptionNum == 3) {  // this scarf is worn over the head
+void GameManager::wearItem(int chr, int cat, ItemArray& items) {
+    const kit::ChoiceRule& rule = kit::choiceRule(chr, cat);
+    for (int other : rule.takesOff)
+        if (other >= 0 && this->*fieldsOf(other).option != -1) removeCategory(other);
+    if (!rule.event.empty()) editor::logEvent(runtime(), rule.event);
+
+    const int n = OptionNum;
+    const int len = length(items);
+    if (kit::inRange(kit::Range::CoversBottoms, chr, cat, n, len)) {
+        if (ItemArray* bottoms = itemArray(chr, kit::Bottoms)) hideAll(*bottoms);
+    } else if (kit::inRange(kit::Range::ColourControls, chr, cat, n, len)) {
+        setColourControls(true);
+    }
+    if (rule.whiten == kit::Whiten::SecondTones) whitenFirstChildren(items);
+
+    const CategoryFields& fields = fieldsOf(cat);
+    const bool worn = showOnly(items, n, rule.whiten == kit::Whiten::Items, kit::arrayName(chr, cat));
+    if (rule.resetsCode && fields.code) this->*fields.code = kWhiteCode;
+    if (!worn) return;
+    if (fields.option) this->*fields.option = n;
+
+    // The hood is worn over the head: it and the hair take each other off.
+    const int hood = kit::hoodScarf(chr);
+    if (hood < 0) return;
+    if (cat == kit::Hair) show(at(ScarfChar1, hood), false);
+    if (cat == kit::Scarf && n == hood) {
         hideAll(HairsChar1);
         OptionNumHairs = -1;
     }
@@ -457,39 +380,33 @@ void GameManager::Replacement() {
 
 // ---- taking items off
 
-void GameManager::removeArrays(std::initializer_list<ItemArray*> arrays, int& field, std::string* code) {
+void GameManager::removeCategory(int category) {
     sound("ButtonClickPlay");
-    if (code) *code = kWhiteCode;
+    const CategoryFields& fields = fieldsOf(category);
+    if (fields.code) this->*fields.code = kWhiteCode;
     setColourControls(false);
-    for (ItemArray* a : arrays) hideAll(*a);
-    field = -1;
+    ItemArray* female = itemArray(kit::arrayName(kit::kFemale, category));
+    ItemArray* male = itemArray(kit::arrayName(kit::kMale, category));
+    if (female) hideAll(*female);
+    if (male && male != female) hideAll(*male);  // the backgrounds are one array
+    if (fields.option) this->*fields.option = -1;
 }
 
-void GameManager::RemovePent(int) { removeArrays({&PentsChar1, &PentsChar2}, OptionNumPent, &OptionNumPentC); }
-void GameManager::RemoveShirt(int) {
-    removeArrays({&ShirtsChar1, &ShirtsChar2}, OptionNumShirt, &OptionNumShirtC);
-}
-void GameManager::RemoveFullCloth(int) { removeArrays({&FullCloths1}, OptionNumFullCloth, &OptionNumFullClothC); }
-void GameManager::RemoveHair(int) { removeArrays({&HairsChar1, &HairsChar2}, OptionNumHairs, &OptionNumHairsC); }
-void GameManager::RemoveShoes(int) { removeArrays({&ShoesChar1, &ShoesChar2}, OptionNumShoes, &OptionNumShoesC); }
-void GameManager::RemoveMouth(int) { removeArrays({&MouthChar1, &MouthChar2}, OptionNumMouth, nullptr); }
-void GameManager::RemoveEye(int) { removeArrays({&EyesChar1, &EyesChar2}, OptionNumEyes, &OptionNumEyesC); }
-void GameManager::RemoveEyeBrows(int) {
-    removeArrays({&EyesBrowsChar1, &EyesBrowsChar2}, OptionNumBrows, nullptr);
-}
-void GameManager::RemoveNose(int) { removeArrays({&NoseChar1, &NoseChar2}, OptionNumNose, nullptr); }
-void GameManager::Removeglass(int) {
-    removeArrays({&GlassesChar1, &GlassesChar2}, OptionNumGlasses, &OptionNumGlassesC);
-}
-void GameManager::RemoveScarf(int) { removeArrays({&ScarfChar1, &ScarfChar2}, OptionNumScarf, &OptionNumScarfC); }
-void GameManager::RemoveWings(int) { removeArrays({&WingsChar1, &WingsChar2}, OptionNumWings, &OptionNumWingsC); }
-void GameManager::RemoveAccess(int) {
-    removeArrays({&AccessChar1, &AccessChar2}, OptionNumAccess, &OptionNumAccessC);
-}
-void GameManager::RemoveGloves(int) {
-    removeArrays({&GlovesChar1, &GlovesChar2}, OptionNumGloves, &OptionNumGlovesC);
-}
-void GameManager::Removepatern(int) { removeArrays({&BGs}, OptionNumBack, nullptr); }
+void GameManager::RemovePent(int) { removeCategory(kit::Bottoms); }
+void GameManager::RemoveShirt(int) { removeCategory(kit::Tops); }
+void GameManager::RemoveFullCloth(int) { removeCategory(kit::FullLength); }
+void GameManager::RemoveHair(int) { removeCategory(kit::Hair); }
+void GameManager::RemoveShoes(int) { removeCategory(kit::Shoes); }
+void GameManager::RemoveMouth(int) { removeCategory(kit::Mouth); }
+void GameManager::RemoveEye(int) { removeCategory(kit::Eyes); }
+void GameManager::RemoveEyeBrows(int) { removeCategory(kit::Eyebrows); }
+void GameManager::RemoveNose(int) { removeCategory(kit::Nose); }
+void GameManager::Removeglass(int) { removeCategory(kit::Glasses); }
+void GameManager::RemoveScarf(int) { removeCategory(kit::Scarf); }
+void GameManager::RemoveWings(int) { removeCategory(kit::Wings); }
+void GameManager::RemoveAccess(int) { removeCategory(kit::Accessories); }
+void GameManager::RemoveGloves(int) { removeCategory(kit::Gloves); }
+void GameManager::Removepatern(int) { removeCategory(kit::Background); }
 
 void GameManager::SwipLayer() {
     sound("ButtonClickPlay");
@@ -561,15 +478,17 @@ void GameManager::ColorChangeHairs(std::string color) {
     // His gloves take a colour although he never wears them.
     ItemArray* items = (!female && cat == 14) ? &GlovesChar2 : itemArray(chr, cat);
     tb::GameObject* item = items ? at(*items, n) : nullptr;
+    const int len = items ? length(*items) : 0;
+    auto in = [&](kit::Range range) { return kit::inRange(range, chr, cat, n, len); };
 
     switch (cat) {
         case 1: apply(item, OptionNumPentC); return;
         case 2:
-            if (female && n >= 38 && n <= 47) return;  // long tops keep their own print
+            if (in(kit::Range::CoversBottoms)) return;  // long tops keep their own print
             apply(item, OptionNumShirtC);
             return;
         case 3:
-            if (female && n > 32) {
+            if (in(kit::Range::BodyColour)) {
                 BAseColorChange(color);  // these are bare-foot styles: the colour is the skin
                 return;
             }
@@ -581,11 +500,11 @@ void GameManager::ColorChangeHairs(std::string color) {
                 apply(item, OptionNumHairsC);
                 return;
             }
-            if (n >= 25 && n <= 42 && item) editor::tint(firstChild(item), c);
+            if (in(kit::Range::SecondTone) && item) editor::tint(firstChild(item), c);
             apply(item, OptionNumHairsC);
             return;
         case 5:
-            if (female && n >= length(EyesChar1) - 10) return;
+            if (!in(kit::Range::SecondTone)) return;  // these eyes carry their own colours
             apply(item ? firstChild(item) : nullptr, OptionNumEyesC);
             return;
         case 6:
@@ -595,7 +514,7 @@ void GameManager::ColorChangeHairs(std::string color) {
             editor::tint(at(BackColor, 2), c);
             BackGroundColor = color;
             return;
-        case 10: apply(n >= 20 ? firstChild(item) : item, OptionNumGlassesC); return;
+        case 10: apply(in(kit::Range::SecondTone) ? firstChild(item) : item, OptionNumGlassesC); return;
         case 11: apply(item, OptionNumScarfC); return;
         case 12: apply(item, OptionNumWingsC); return;
         case 13: apply(item, OptionNumAccessC); return;
@@ -723,11 +642,12 @@ ItemArray* GameManager::itemArray(int character, int category) {
 }
 
 ItemArray* GameManager::itemArray(std::string_view name) {
+    if (name.empty()) return nullptr;
     if (name == "BGs") return &BGs;
     if (name == "GlovesChar2") return &GlovesChar2;
     for (int chr : {1, 2})
-        for (int cat = 0; cat < 17; ++cat)
-            if (arrayNameOf(chr, cat) == name) return itemArray(chr, cat);
+        for (int cat = 0; cat < kit::kCategoryCount; ++cat)
+            if (kit::arrayName(chr, cat) == name) return itemArray(chr, cat);
     return nullptr;
 }
 
@@ -793,9 +713,9 @@ nlohmann::json GameManager::stateJson() {
         shown[std::string(name)] = std::move(list);
     };
     for (int chr : {1, 2})
-        for (int cat = 0; cat < 17; ++cat) {
-            if (cat == 6) continue;
-            if (ItemArray* a = itemArray(chr, cat)) add(arrayNameOf(chr, cat), *a);
+        for (int cat = 0; cat < kit::kCategoryCount; ++cat) {
+            if (cat == kit::Background) continue;
+            if (ItemArray* a = itemArray(chr, cat)) add(kit::arrayName(chr, cat), *a);
         }
     add("GlovesChar2", GlovesChar2);
     add("BGs", BGs);

@@ -2,7 +2,6 @@
 // The editor's centre: the outfit state (what each character wears and in which colour), the
 // item objects that draw the two characters, and the panels and buttons the editor drives.
 // Other behaviours find it by the tag "GameManager" and hand it item numbers through OptionNum.
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,7 +148,15 @@ public:
     // ---- end of editor flow and screens
 
 private:
-    void removeArrays(std::initializer_list<ItemArray*> arrays, int& field, std::string* code);
+    // Replacement in its steps: the part every call runs (false when nothing is to be worn),
+    // the background, and any other item.
+    bool prepareReplacement();
+    void wearBackground(int chr);
+    void wearItem(int chr, int cat, ItemArray& items);
+    // Takes a category's item off both characters (the removal operations and Replacement).
+    void removeCategory(int category);
+    // Returning home, one category of one character.
+    void resetItems(int character, int category);
     void setColourControls(bool shown);
     void startDelayedInterstitial();
     bool isPhone();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 
 namespace kit {
 namespace {
@@ -283,71 +284,148 @@ struct CategoryFacts {
   const char* lockArray;
   const char* unlockKey;
   const char* prompt;
+  const char* videoAd;  // showVideoAd<word>, showVideoAd<word>1
 };
 
 const CategoryFacts kFacts[kCategoryCount] = {
-    {"body", "body", "BodyChar1", "BodyChar2", "", "", ""},
-    {"bottoms", "bottoms", "PentsChar1", "PentsChar2", "BottomsLock", "Block", "InAppPanelBottoms"},
-    {"tops", "tops", "ShirtsChar1", "ShirtsChar2", "TopsLock", "Tlock", "InAppPanelTops"},
-    {"shoes", "shoes", "ShoesChar1", "ShoesChar2", "ShoesLock", "Slock", "InAppPanelShoes"},
-    {"hair", "hair", "HairsChar1", "HairsChar2", "HairsLock", "Hlock", "InAppPanelHair"},
-    {"eyes", "eyes", "EyesChar1", "EyesChar2", "EyesLock", "Elock", "InAppPanelEye"},
-    {"background", "backgrounds", "BGs", "BGs", "", "", ""},
+    {"body", "body", "BodyChar1", "BodyChar2", "", "", "", ""},
+    {"bottoms", "bottoms", "PentsChar1", "PentsChar2", "BottomsLock", "Block", "InAppPanelBottoms",
+     "Bottoms"},
+    {"tops", "tops", "ShirtsChar1", "ShirtsChar2", "TopsLock", "Tlock", "InAppPanelTops", "Tops"},
+    {"shoes", "shoes", "ShoesChar1", "ShoesChar2", "ShoesLock", "Slock", "InAppPanelShoes", "Shoes"},
+    {"hair", "hair", "HairsChar1", "HairsChar2", "HairsLock", "Hlock", "InAppPanelHair", "Hairs"},
+    {"eyes", "eyes", "EyesChar1", "EyesChar2", "EyesLock", "Elock", "InAppPanelEye", "Eyes"},
+    {"background", "backgrounds", "BGs", "BGs", "", "", "", ""},
     {"eyebrows", "eyebrows", "EyesBrowsChar1", "EyesBrowsChar2", "EyeBrowsLock", "EBlock",
-     "InAppPanelEyeBrows"},
-    {"mouth", "mouth", "MouthChar1", "MouthChar2", "MouthLock", "Mlock", "InAppPanelMouth"},
-    {"nose", "nose", "NoseChar1", "NoseChar2", "NoseLock", "Nlock", "InAppPanelNose"},
-    {"glasses", "glasses", "GlassesChar1", "GlassesChar2", "ShadesLock", "SDlock", "InAppPanelShades"},
-    {"scarf", "scarf", "ScarfChar1", "ScarfChar2", "", "", ""},
-    {"wings", "wings", "WingsChar1", "WingsChar2", "", "", ""},
+     "InAppPanelEyeBrows", "EyeBrows"},
+    {"mouth", "mouth", "MouthChar1", "MouthChar2", "MouthLock", "Mlock", "InAppPanelMouth", "Mouth"},
+    {"nose", "nose", "NoseChar1", "NoseChar2", "NoseLock", "Nlock", "InAppPanelNose", "Nose"},
+    {"glasses", "glasses", "GlassesChar1", "GlassesChar2", "ShadesLock", "SDlock", "InAppPanelShades",
+     "Shades"},
+    {"scarf", "scarf", "ScarfChar1", "ScarfChar2", "", "", "", ""},
+    {"wings", "wings", "WingsChar1", "WingsChar2", "", "", "", ""},
     {"accessories", "accessories", "AccessChar1", "AccessChar2", "NecklessLock", "N_lock",
-     "InAppPanelNeckless"},
-    {"gloves", "gloves", "GlovesChar1", "GlovesChar2", "", "", ""},
-    {"stickers", "stickers", "StickerChar1", "", "", "", ""},
+     "InAppPanelNeckless", "Neckless"},
+    {"gloves", "gloves", "GlovesChar1", "GlovesChar2", "", "", "", ""},
+    {"stickers", "stickers", "StickerChar1", "", "", "", "", ""},
     {"full-length clothes", "fulllength", "FullCloths1", "", "FullLengthLock", "FL_lock",
-     "InAppPanelFullLength"},
+     "InAppPanelFullLength", "FullLength"},
 };
 
 bool validCategory(int category) { return category >= 0 && category < kCategoryCount; }
 
-// Whether the editor offers colour controls for an item and tints it (so its art is neutral).
+// ---- Editor ranges -----------------------------------------------------------------------
+// A range holds the options from `first` to `last`; with `belowEnd` > 0 only those below
+// length - belowEnd. Several rows for one character and category add up.
+constexpr int kLowest = std::numeric_limits<int>::min();
+constexpr int kHighest = std::numeric_limits<int>::max();
+
+struct RangeRow {
+  Range range;
+  int character;
+  int category;
+  int first = kLowest;
+  int last = kHighest;
+  int belowEnd = 0;
+};
+
+const RangeRow kRanges[] = {
+    // She picks the body colour on the body details; his body details offer none.
+    {Range::ColourControls, kFemale, Body},
+    {Range::ColourControls, kFemale, Bottoms, kLowest, 26},
+    {Range::ColourControls, kFemale, Tops, kLowest, 37},
+    {Range::ColourControls, kFemale, Tops, 48},
+    {Range::ColourControls, kFemale, Shoes, kLowest, kHighest, 3},
+    {Range::ColourControls, kFemale, Hair, kLowest, kHighest, 5},
+    {Range::ColourControls, kFemale, Eyes, kLowest, kHighest, 10},
+    {Range::ColourControls, kFemale, Background, kLowest, kHighest, 12},
+    {Range::ColourControls, kFemale, Glasses},
+    {Range::ColourControls, kFemale, Scarf},
+    {Range::ColourControls, kFemale, Wings},
+    {Range::ColourControls, kMale, Bottoms},
+    {Range::ColourControls, kMale, Tops},
+    {Range::ColourControls, kMale, Shoes},
+    {Range::ColourControls, kMale, Hair},
+    {Range::ColourControls, kMale, Eyes},
+    {Range::ColourControls, kMale, Background, kLowest, kHighest, 12},
+    {Range::ColourControls, kMale, Glasses},
+    {Range::ColourControls, kMale, Scarf},
+    {Range::ColourControls, kMale, Wings},
+    {Range::ColourControls, kMale, Accessories},
+    // He never wears gloves, yet the picker colours them, so their art stays neutral.
+    {Range::ColourControls, kMale, Gloves},
+    {Range::CoversBottoms, kFemale, Tops, 38, 47},
+    // The bare-foot styles: what takes colour there is the skin.
+    {Range::BodyColour, kFemale, Shoes, 33},
+    {Range::SecondTone, kFemale, Hair, 25, 42},
+    {Range::SecondTone, kFemale, Eyes, kLowest, kHighest, 10},
+    {Range::SecondTone, kFemale, Glasses, 20},
+    {Range::SecondTone, kMale, Hair, 26},
+    {Range::SecondTone, kMale, Eyes},
+    {Range::SecondTone, kMale, Glasses, 20},
+};
+
+// Art drawn light and neutral so a multiplied tint shows the chosen colour. The body details
+// keep their own colours: the body colour tints the base body.
 bool colourRule(int character, int category, int option, int length) {
-  if (character == kFemale) {
-    switch (category) {
-      case Bottoms: return option <= 26;
-      case Tops: return option < 38 || option > 47;
-      case Shoes: return option <= 32 && option < length - 3;
-      case Hair: return option < length - 5;
-      case Eyes: return option < length - 10;
-      case Background: return option < length - 12;
-      case Glasses: case Scarf: case Wings: return true;
-      default: return false;  // body details, face features, accessories, gloves, stickers, gowns
-    }
-  }
-  switch (category) {
-    case Bottoms: case Tops: case Shoes: case Hair: case Eyes: case Glasses: case Scarf:
-    case Wings: case Accessories: case Gloves:
-      return true;
-    case Background: return option < length - 12;
-    default: return false;
-  }
+  return category != Body && inRange(Range::ColourControls, character, category, option, length) &&
+         !inRange(Range::BodyColour, character, category, option, length);
 }
 
 bool childRule(int character, int category, int option, int length) {
-  if (character == kFemale) {
-    switch (category) {
-      case Hair: return option >= 25 && option <= 42;
-      case Eyes: return option < length - 10;
-      case Glasses: return option >= 20;
-      default: return false;
-    }
-  }
-  switch (category) {
-    case Hair: return option > 25;
-    case Eyes: return true;
-    default: return false;
-  }
+  return inRange(Range::SecondTone, character, category, option, length);
 }
+
+// ---- Choosing and resetting ----------------------------------------------------------------
+
+struct ChoiceRow {
+  int character;
+  int category;
+  ChoiceRule rule;
+};
+
+const ChoiceRow kChoices[] = {
+    {kFemale, Bottoms, {{FullLength, -1}, "Bottom_SelectedFromlist"}},
+    {kFemale, Tops, {{FullLength, -1}, "Shirt_SelectedFromlist"}},
+    {kFemale, Shoes, {{-1, -1}, "Shoes_SelectedFromlist"}},
+    {kFemale, Hair, {{-1, -1}, "Hairs_SelectedFromlist"}},
+    {kFemale, Eyes, {{-1, -1}, "Eyes_SelectedFromlist"}},
+    {kFemale, Eyebrows, {{-1, -1}, "EyeBrows_SelectedFromlist"}},
+    {kFemale, Mouth, {{-1, -1}, "Mouth_SelectedFromlist"}},
+    {kFemale, Nose, {{-1, -1}, "Nose_SelectedFromlist", Whiten::Items}},
+    {kFemale, Glasses, {{-1, -1}, "", Whiten::Items, true}},
+    {kFemale, Scarf, {{-1, -1}, "", Whiten::Items, true}},
+    {kFemale, Wings, {{-1, -1}, "", Whiten::Items, true}},
+    {kFemale, Accessories, {{-1, -1}, "", Whiten::Items, true}},
+    {kFemale, Gloves, {{-1, -1}, "", Whiten::Items, true}},
+    {kFemale, Stickers, {{-1, -1}, "", Whiten::Items}},
+    {kFemale, FullLength, {{Bottoms, Tops}, "FullCloths_SelectedFromlist"}},
+    {kMale, Bottoms, {{-1, -1}, "", Whiten::Items, true}},
+    {kMale, Tops, {{-1, -1}, "", Whiten::Items, true}},
+    {kMale, Shoes, {{-1, -1}, "", Whiten::Items, true}},
+    {kMale, Hair, {{-1, -1}, "", Whiten::Items, true}},
+    {kMale, Eyes, {{-1, -1}, "", Whiten::SecondTones, true}},
+    {kMale, Glasses, {{-1, -1}, "", Whiten::Items, true}},
+    {kMale, Scarf, {{-1, -1}, "", Whiten::Items, true}},
+    {kMale, Wings, {{-1, -1}, "", Whiten::Items, true}},
+    {kMale, Accessories, {{-1, -1}, "", Whiten::Items, true}},
+};
+
+// Returning home: indexed by category, female then male.
+const Reset kFemaleReset[kCategoryCount] = {
+    Reset::BodyTone,      Reset::HideAndWhiten, Reset::HideAndWhiten, Reset::HideAndWhiten,
+    Reset::HideAndWhiten, Reset::Hide,          Reset::Hide,          Reset::HideAndWhiten,
+    Reset::HideAndWhiten, Reset::HideAndWhiten, Reset::HideAndWhiten, Reset::HideAndWhiten,
+    Reset::HideAndWhiten, Reset::HideAndWhiten, Reset::HideAndWhiten, Reset::Untouched,
+    Reset::HideAndWhiten,
+};
+const Reset kMaleReset[kCategoryCount] = {
+    Reset::BodyTone,      Reset::HideAndWhiten, Reset::HideAndWhiten, Reset::HideAndWhiten,
+    Reset::HideAndWhiten, Reset::Hide,          Reset::Hide,          Reset::HideAndWhiten,
+    Reset::HideAndWhiten, Reset::HideAndWhiten, Reset::HideAndWhiten, Reset::HideAndWhiten,
+    Reset::HideAndWhiten, Reset::HideAndWhiten, Reset::Untouched,     Reset::Untouched,
+    Reset::Untouched,
+};
 
 int rewardCategoryOf(int character) { return character == kFemale ? FullLength : Tops; }
 int firstRewardOption(int character) { return character == kFemale ? 14 : 20; }
@@ -528,6 +606,47 @@ std::string_view unlockPromptName(int category) {
   return validCategory(category) ? kFacts[category].prompt : "";
 }
 int lockCount(int category) { return validCategory(category) ? table().locks[category] : 0; }
+
+const std::array<int, 11>& lockableCategories() {
+  static const std::array<int, 11> order = {Hair,     Eyes, Mouth,   Accessories, FullLength, Eyebrows,
+                                            Tops,     Bottoms, Shoes, Glasses,     Nose};
+  return order;
+}
+
+const std::array<int, 8>& relockedCategories() {
+  static const std::array<int, 8> order = {Hair, Eyes, Mouth, Eyebrows, Tops, Bottoms, Shoes, Nose};
+  return order;
+}
+
+std::string_view videoAdWord(int category) {
+  return validCategory(category) ? kFacts[category].videoAd : "";
+}
+
+bool inRange(Range range, int character, int category, int option, int length) {
+  for (const RangeRow& row : kRanges) {
+    if (row.range != range || row.character != character || row.category != category) continue;
+    if (option < row.first || option > row.last) continue;
+    if (row.belowEnd > 0 && option >= length - row.belowEnd) continue;
+    return true;
+  }
+  return false;
+}
+
+int hoodScarf(int character) { return character == kFemale ? 3 : -1; }
+
+const ChoiceRule& choiceRule(int character, int category) {
+  static const ChoiceRule none;
+  for (const ChoiceRow& row : kChoices)
+    if (row.character == character && row.category == category) return row.rule;
+  return none;
+}
+
+Reset resetRule(int character, int category) {
+  if (!validCategory(category)) return Reset::Untouched;
+  if (character == kFemale) return kFemaleReset[category];
+  if (character == kMale) return kMaleReset[category];
+  return Reset::Untouched;
+}
 
 int rewardCategory(int character) {
   return character == kFemale || character == kMale ? rewardCategoryOf(character) : -1;

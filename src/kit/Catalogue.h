@@ -72,6 +72,52 @@ std::string_view lockArrayName(int category);  // "HairsLock", ...
 std::string_view unlockKey(int category);      // "Hlock", ...
 std::string_view unlockPromptName(int category);  // "InAppPanelHair", ...
 int lockCount(int category);
+// The eleven lockable categories, in the order their unlock counters are read.
+const std::array<int, 11>& lockableCategories();
+// The categories whose markers come back when the editor re-locks, in that order; markers of
+// glasses, accessories and full-length clothes stay as the player left them.
+const std::array<int, 8>& relockedCategories();
+// The word in the category's advert operations: "Hairs" in showVideoAdHairs; "" for none.
+std::string_view videoAdWord(int category);
+
+// ---- What the editor does with an item ------------------------------------------------
+// Bounds that count back from an array's end are measured on the array the caller holds, so
+// every range test takes the option number and that array's length.
+enum class Range {
+  ColourControls,  // choosing the item shows the colour controls
+  CoversBottoms,   // a long top: choosing it hides every bottom, and it takes no colour
+  BodyColour,      // a colour chosen for the item goes to the body instead
+  SecondTone,      // the item's first child carries a second tinted sprite
+};
+bool inRange(Range range, int character, int category, int option, int length);
+
+// Backgrounds below this number are shown at their own index; from it on each has a tablet
+// variant at its own index and a phone variant kPhoneBackgroundShift places further on.
+inline constexpr int kPlainBackgrounds = 10;
+inline constexpr int kPhoneBackgroundShift = 6;
+
+// The scarf worn over the head, -1 for none: it and the hair take each other off.
+int hoodScarf(int character);
+
+enum class Whiten { None, Items, SecondTones };
+// What choosing an item does before it is worn, besides the ranges above.
+struct ChoiceRule {
+  std::array<int, 2> takesOff = {-1, -1};  // categories taken off first when worn, -1 for none
+  std::string_view event;                  // analytics event, empty for none
+  Whiten whiten = Whiten::None;            // tint of every item of the array
+  bool resetsCode = false;                 // the category's colour code goes back to white
+};
+const ChoiceRule& choiceRule(int character, int category);
+
+// What returning home does to a category's items. Hidden items get their second tones
+// whitened in either case.
+enum class Reset {
+  Untouched,      // left as they are
+  BodyTone,       // tinted the reset skin tone, left shown
+  Hide,           // hidden, tint kept
+  HideAndWhiten,  // hidden and whitened
+};
+Reset resetRule(int character, int category);
 
 // Daily reward: the female buttons belong to `Dailyreward`, the male ones to `Dailyreward1`.
 // All ten buttons of one character sit on thumbnails of one category, because a claim

@@ -1,6 +1,5 @@
 // The lock part of the editor controller: lock markers, unlock prompts, the reward hand-off and
 // re-locking. The controller's own file reaches all of this by operation name only.
-#include <array>
 #include <string>
 
 #include "ads/adManager.h"
@@ -8,6 +7,7 @@
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
 #include "editor/Thumbnails.h"
+#include "kit/Catalogue.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Graphic.h"
 #include "rewards/Locks.h"
@@ -15,49 +15,6 @@
 using editor::show;
 
 namespace {
-
-// One row per lockable category: the words its operations are named with.
-struct LockFamily {
-    int category;
-    const char* panel;  // ShowInAppPanel<panel>, ShowInAppPanel<panel>Deactivate
-    const char* video;  // showVideoAd<video>, showVideoAd<video>1
-};
-
-constexpr std::array<LockFamily, 11> kFamilies = {{
-    {4, "Hair", "Hairs"},
-    {5, "Eye", "Eyes"},
-    {8, "Mouth", "Mouth"},
-    {13, "Neckless", "Neckless"},
-    {16, "FullLength", "FullLength"},
-    {2, "Tops", "Tops"},
-    {1, "Bottoms", "Bottoms"},
-    {3, "Shoes", "Shoes"},
-    {9, "Nose", "Nose"},
-    {10, "Shades", "Shades"},
-    {7, "EyeBrows", "EyeBrows"},
-}};
-
-// unlockItems reads the counters in this order.
-struct Counter {
-    int category;
-    const char* key;
-};
-constexpr std::array<Counter, 11> kCounters = {{
-    {4, "Hlock"},
-    {5, "Elock"},
-    {8, "Mlock"},
-    {13, "N_lock"},
-    {16, "FL_lock"},
-    {7, "EBlock"},
-    {2, "Tlock"},
-    {1, "Block"},
-    {3, "Slock"},
-    {10, "SDlock"},
-    {9, "Nlock"},
-}};
-
-// lockItems re-shows these; glasses, accessories and full-length clothes stay as they are.
-constexpr std::array<int, 8> kRelocked = {4, 5, 8, 7, 2, 1, 3, 9};
 
 // The prompt's text label and the watch button's image, by their places in the prompt.
 tb::Text* promptText(tb::GameObject* prompt) {
@@ -100,10 +57,10 @@ tb::Ref<tb::GameObject>* CanvasController::unlockPrompt(int category) {
 void CanvasController::installLockOperations(CanvasController& cc) {
     if (cc.hasOp("GiveReward")) return;  // installed already
     tb::OpTable& ops = cc.ops_;
-    for (const LockFamily& f : kFamilies) {
-        const int c = f.category;
-        const std::string panel = std::string("ShowInAppPanel") + f.panel;
-        const std::string video = std::string("showVideoAd") + f.video;
+    for (int c : kit::lockableCategories()) {
+        // The prompt's own name gives its operations theirs: InAppPanelHair, ShowInAppPanelHair.
+        const std::string panel = "Show" + std::string(kit::unlockPromptName(c));
+        const std::string video = "showVideoAd" + std::string(kit::videoAdWord(c));
         ops.addInt(panel, [&cc, c](int n) { cc.ShowInAppPanel(c, n); });
         ops.add(panel + "Deactivate", [&cc, c] { cc.ShowInAppPanelDeactivate(c); });
         ops.add(video, [&cc, c] { cc.showVideoAd(c); });
@@ -133,8 +90,7 @@ void CanvasController::ShowInAppPanelDeactivate(int category) {
 
 void CanvasController::showVideoAd(int category) {
     editor::playSound(runtime(), sc, "ButtonClickPlay");
-    for (const LockFamily& f : kFamilies)
-        if (f.category == category) invoke(std::string("showVideoAd") + f.video + "1", 0.1);
+    if (kit::isLockable(category)) invoke("showVideoAd" + std::string(kit::videoAdWord(category)) + "1", 0.1);
 }
 
 void CanvasController::showVideoAd1(int category) {
@@ -214,7 +170,7 @@ void CanvasController::GiveReward() {
 }
 
 void CanvasController::lockItems() {
-    for (int category : kRelocked)
+    for (int category : kit::relockedCategories())
         if (auto* locks = lockArray(category))
             for (auto& marker : *locks) show(marker.get(), true);
     unlockItems();
@@ -222,10 +178,10 @@ void CanvasController::lockItems() {
 
 void CanvasController::unlockItems() {
     tb::Runtime& rt = runtime();
-    for (const Counter& c : kCounters) {
-        auto* locks = lockArray(c.category);
+    for (int category : kit::lockableCategories()) {
+        auto* locks = lockArray(category);
         if (!locks) continue;
-        const int n = editor::getPref(rt, c.key);
+        const int n = editor::getPref(rt, kit::unlockKey(category));
         const int size = static_cast<int>(locks->size());
         for (int k = n; k >= 1; --k)
             if (k <= size) show((*locks)[static_cast<std::size_t>(k - 1)].get(), false);

@@ -71,7 +71,8 @@ std::string_view removalOp(int category) {
 // with a phone and a tablet variant is offered once (Replacement picks the variant).
 int offeredCount(int character, int category) {
     const int n = kit::itemCount(character, category);
-    if (category == kit::Background && n > 10) return 10 + (n - 10) / 2;
+    const int plain = kit::kPlainBackgrounds;
+    if (category == kit::Background && n > plain) return plain + (n - plain) / 2;
     return n;
 }
 

@@ -134,6 +134,8 @@ TEST(GameManagerStartTest, ResetValueEmptiesBothCharacters) {
     for (auto [cat, opt] : std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {4, 27}, {5, 2}, {10, 1}})
         f.choose(2, cat, opt);
     f.colour(2, 4, 27, "001002003");
+    f.choose(1, 15, 2);
+    f.colour(2, 14, 1, "001002003");
     for (auto* h : f.stage.holders) h->setActive(true);
     f.cc->CharItems[0]->setActive(true);
 
@@ -162,6 +164,9 @@ TEST(GameManagerStartTest, ResetValueEmptiesBothCharacters) {
     EXPECT_EQ(EditorFixture::tintOf(EditorFixture::item(g.EyesChar1, lastColourableEye)->child(0)), kWhite);
     EXPECT_EQ(EditorFixture::tintOf(EditorFixture::item(g.FullCloths1, 2)), kWhite);
     for (const auto& b : g.BackColor) EXPECT_EQ(EditorFixture::tintOf(b.get()), kWhite);
+    // Stickers and his gloves are left as they are.
+    EXPECT_TRUE(EditorFixture::shown(g.StickerChar1, 2));
+    EXPECT_EQ(EditorFixture::tintOf(EditorFixture::item(g.GlovesChar2, 1)), (Rgba{1, 2, 3, 255}));
     // The body items stay where they are, in the reset skin tone.
     f.choose(1, 0, 2);
     g.ResetValue();
@@ -238,6 +243,22 @@ TEST(ReplacementTest, ShowsOneItemStoresItsNumberAndLogsTheFemaleEvent) {
     f.choose(1, 4, 999);
     EXPECT_EQ(EditorFixture::shownCount(f.gm->HairsChar1), 0);
     EXPECT_EQ(f.gm->OptionNumHairs, 5);
+}
+
+TEST(ReplacementTest, EachFemaleCategoryLogsItsOwnEvent) {
+    const std::vector<std::pair<int, const char*>> cases = {
+        {0, nullptr},   {1, "Bottom_SelectedFromlist"},   {2, "Shirt_SelectedFromlist"},
+        {3, "Shoes_SelectedFromlist"},   {4, "Hairs_SelectedFromlist"},    {5, "Eyes_SelectedFromlist"},
+        {6, nullptr},   {7, "EyeBrows_SelectedFromlist"}, {8, "Mouth_SelectedFromlist"},
+        {9, "Nose_SelectedFromlist"},    {10, nullptr},   {11, nullptr},  {12, nullptr},
+        {13, nullptr},  {14, nullptr},   {15, nullptr},   {16, "FullCloths_SelectedFromlist"}};
+    for (const auto& [cat, event] : cases) {
+        SCOPED_TRACE(cat);
+        EditorFixture f;
+        f.choose(1, cat, 1);
+        if (event) EXPECT_EQ(f.analytics.events, std::vector<std::string>{event});
+        else EXPECT_TRUE(f.analytics.events.empty());
+    }
 }
 
 TEST(ReplacementTest, FemaleColourControlsFollowTheItemGroups) {

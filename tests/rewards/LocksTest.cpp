@@ -253,3 +253,49 @@ TEST_F(RewardsTest, NoticesOpenAndClose) {
     cc->call("VideoAdCheck");
     EXPECT_TRUE(cc->NetPanel->activeSelf()) << "the check never hides the notice";
 }
+
+TEST_F(RewardsTest, EachLockableCategoryHasItsOperationsCounterAndRelocking) {
+    load();
+    struct Case {
+        int category;
+        const char *prompt, *video, *counter;
+        bool relocked;
+    };
+    const Case cases[] = {
+        {kit::Bottoms, "Bottoms", "Bottoms", "Block", true},
+        {kit::Tops, "Tops", "Tops", "Tlock", true},
+        {kit::Shoes, "Shoes", "Shoes", "Slock", true},
+        {kit::Hair, "Hair", "Hairs", "Hlock", true},
+        {kit::Eyes, "Eye", "Eyes", "Elock", true},
+        {kit::Eyebrows, "EyeBrows", "EyeBrows", "EBlock", true},
+        {kit::Mouth, "Mouth", "Mouth", "Mlock", true},
+        {kit::Nose, "Nose", "Nose", "Nlock", true},
+        {kit::Glasses, "Shades", "Shades", "SDlock", false},
+        {kit::Accessories, "Neckless", "Neckless", "N_lock", false},
+        {kit::FullLength, "FullLength", "FullLength", "FL_lock", false},
+    };
+    auto setAll = [&](bool shown) {
+        for (const Case& c : cases)
+            for (auto& marker : *cc->lockArray(c.category)) marker->setActive(shown);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        const std::string prompt = std::string("ShowInAppPanel") + c.prompt;
+        const std::string video = std::string("showVideoAd") + c.video;
+        for (const std::string& op : {prompt, prompt + "Deactivate", video, video + "1"}) EXPECT_TRUE(cc->hasOp(op)) << op;
+        const auto& markers = *cc->lockArray(c.category);
+        ASSERT_GE(markers.size(), 2u);
+
+        // The counter belongs to this category: 1 unlocks its first marker only.
+        setAll(true);
+        prefs.setInt(c.counter, 1);
+        cc->call("unlockItems");
+        prefs.setInt(c.counter, 0);
+        EXPECT_FALSE(markers[0]->activeSelf());
+        EXPECT_TRUE(markers[1]->activeSelf());
+
+        setAll(false);
+        cc->call("lockItems");
+        EXPECT_EQ(markers[1]->activeSelf(), c.relocked);
+    }
+}
