@@ -99,12 +99,13 @@ AdsObjects buildAdsObjects(tb::Runtime& rt, tb::GameObject& canvas) {
     out.manager = &managerObject.addComponent<adManager>();
     out.manager->IsTestIds = adSettings(rt).useTestIds;
 
-    // The countdown: a strip across the top that does not take touches, so editing goes on.
+    // The countdown: a strip on the free left side below the top buttons (and below the
+    // connection notice), clear of every button; it takes no touches, so editing goes on.
     tb::ui::UiBuilder b(rt);
-    auto& panel = b.rect("Ads_withDelay", canvas, {0.5f, 1}, {0.5f, 1}, {0, -90}, {720, 90});
+    auto& panel = b.rect("Ads_withDelay", canvas, {0, 1}, {0, 1}, {22, -250}, {460, 64});
     b.plain(panel, kPanel).setRaycastTarget(false);
     out.countdown = &panel.addComponent<Ads_withDelay>();
-    auto& label = addLabel(b, panel, "_IntructionText", "", 34, kWhite);
+    auto& label = addLabel(b, panel, "_IntructionText", "", 22, kWhite);
     out.countdown->_IntructionText = &label;
     label.gameObject().setActive(false);
     panel.setActive(false);
