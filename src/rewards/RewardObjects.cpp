@@ -266,8 +266,11 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     GameObject& bigChest = b.centred("Chest", big, {0, 30}, {400, 400});
     bigChest.setLocalScale({0.45f, 0.45f, 1});
     b.tinted(bigChest, kit::ui::kChest, kWhite).setRaycastTarget(false);
-    GameObject& bigLabel = b.rect("Timer", big, {0.5f, 1}, {0.5f, 1}, {0, -10}, {460, 110});
-    b.text(bigLabel, "", 90, kInk).setRaycastTarget(false);
+    // The time left reads beside the chest, clear of the button, in the small and the large view.
+    GameObject& bigLabel = b.rect("Timer", big, {0, 0.5f}, {1, 0.5f}, {-20, 0}, {460, 110});
+    auto& timerText = b.text(bigLabel, "", 90, kInk);
+    timerText.setAlignment(tb::TextAnchor::MiddleRight);
+    timerText.setRaycastTarget(false);
     dr.Rewardbtn2 = &big;
 
     // The reward panel: 0 plate, 1 spare, 2 claim button, 3 chest, 4 light (glow inside), 5 amount.
