@@ -6,7 +6,8 @@
 
 class PlusAnimation : public tb::Behaviour {
 public:
-    float amplitude = 0.08f;  // fraction of the base scale
+    // A fraction of the base scale; small enough that the pulsing button never reaches its caption.
+    float amplitude = 0.05f;
     float period = 1.2f;      // seconds per pulse
 
     void onEnable() override;
