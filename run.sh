@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libcli11-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libfontconfig-dev
-  libsqlite3-dev libpng-dev libcairo2-dev libcurl4-openssl-dev xdg-utils
+  libsqlite3-dev libpng-dev libcairo2-dev libcurl4-openssl-dev xdg-utils python3
 )
 
 install_missing() {
