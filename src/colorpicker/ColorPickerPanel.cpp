@@ -97,26 +97,26 @@ tb::Slider& slider(UiBuilder& b, GameObject& parent, const std::string& name, fl
     return s;
 }
 
-}  // namespace
 
-void buildColourPicker(tb::Runtime& rt, GameObject& parent) {
-    tb::Runtime::BuildScope scope(rt);
-    UiBuilder b(rt);
+// What the parts of the panel share while they are built.
+struct PanelBuild {
+    UiBuilder& b;
+    GameObject& picker;
+    ColorPickerSystem& system;
+};
 
-    GameObject& picker = b.rect("picker", parent, {1, 0.5f}, {1, 0.5f}, {-16, 20}, colourpanel::kPanelSize);
-    b.plain(picker, kPanelColour);  // catches touches between controls
-    auto& system = picker.addComponent<ColorPickerSystem>();
-
-    // ---- the field, 256 x 256, its pivot 120 units in from its lower-left corner
-    block(b, picker, "FieldFrame", 20, 276, 264, 264, kFrameColour);
-    GameObject& field = b.rect("ColorField", picker, {0, 0}, {colourpanel::kFieldPivot, colourpanel::kFieldPivot},
+// The field, 256 x 256, its pivot 120 units in from its lower-left corner, with its cursor.
+ColorPickerTexturizer& buildField(PanelBuild& p) {
+    UiBuilder& b = p.b;
+    block(b, p.picker, "FieldFrame", 20, 276, 264, 264, kFrameColour);
+    GameObject& field = b.rect("ColorField", p.picker, {0, 0}, {colourpanel::kFieldPivot, colourpanel::kFieldPivot},
                                {24 + 120, 280 + 120}, {256, 256});
     auto& fieldRect = RectTransform::of(field);
     auto& fieldImage = field.addComponent<tb::UiImage>();
     auto& texturizer = field.addComponent<ColorPickerTexturizer>();
     texturizer.colorPickerImage = &fieldImage;
     texturizer.rectTransform = &fieldRect;
-    texturizer.colorPickerSystem = &system;
+    texturizer.colorPickerSystem = &p.system;
 
     // Anchored at the field's lower-left corner, so its anchored position is the texel. It starts
     // at the top-left, white in the first field: opening the picker hands the editor white,
@@ -127,54 +127,98 @@ void buildColourPicker(tb::Runtime& rt, GameObject& parent) {
     outline(b, cursor, 16, 2, kInk);
     outline(b, cursor, 12, 2, {1, 1, 1, 1});
     texturizer.colorPickerCursor = &cursorImage;
+    return texturizer;
+}
 
-    // ---- the component slider with its strip
+// The component slider with its strip.
+ColorPickerSlider& buildComponentSlider(PanelBuild& p) {
     tb::UiImage* strip = nullptr;
-    auto& componentSlider = slider(b, picker, "ComponentSlider", 296, 280, 32, 256, true, &strip);
+    auto& componentSlider = slider(p.b, p.picker, "ComponentSlider", 296, 280, 32, 256, true, &strip);
     componentSlider.setMinValue(0);
     componentSlider.setMaxValue(1);
     auto& sliderBehaviour = componentSlider.gameObject().addComponent<ColorPickerSlider>();
     sliderBehaviour.sliderColorPicker = &componentSlider;
     sliderBehaviour.sliderImage = strip;
-    sliderBehaviour.colorPickerSystem = &system;
+    sliderBehaviour.colorPickerSystem = &p.system;
+    return sliderBehaviour;
+}
 
-    // ---- swatch and hexadecimal field
-    block(b, picker, "SwatchBack", 344, 452, 80, 88, {1, 1, 1, 1});
-    block(b, picker, "SwatchCheck", 344, 452, 40, 44, {0.75f, 0.75f, 0.75f, 1});
-    block(b, picker, "SwatchCheck2", 384, 496, 40, 44, {0.75f, 0.75f, 0.75f, 1});
-    auto& swatch = block(b, picker, "Swatch", 344, 452, 80, 88, {1, 1, 1, 1});
-    label(b, picker, "HexLabel", "#", 334, 412, 14, 32);
-    auto& hexField = inputField(b, picker, "HexInput", 346, 412, 90, 32, 8, 15);
+// The swatch of the current colour over a checkerboard, and the hexadecimal field.
+void buildSwatchAndHex(PanelBuild& p) {
+    UiBuilder& b = p.b;
+    block(b, p.picker, "SwatchBack", 344, 452, 80, 88, {1, 1, 1, 1});
+    block(b, p.picker, "SwatchCheck", 344, 452, 40, 44, {0.75f, 0.75f, 0.75f, 1});
+    block(b, p.picker, "SwatchCheck2", 384, 496, 40, 44, {0.75f, 0.75f, 0.75f, 1});
+    p.system.imageCurrentColor = &block(b, p.picker, "Swatch", 344, 452, 80, 88, {1, 1, 1, 1});
+    label(b, p.picker, "HexLabel", "#", 334, 412, 14, 32);
+    auto& hexField = inputField(b, p.picker, "HexInput", 346, 412, 90, 32, 8, 15);
     auto& hex = hexField.gameObject().addComponent<HexSanitizer>();
     hex.input = &hexField;
-    hex.colorPickerSystem = &system;
+    hex.colorPickerSystem = &p.system;
+    p.system.hexInput = &hex;
+}
 
-    // ---- alpha
+// The alpha slider and its field.
+void buildAlpha(PanelBuild& p) {
+    UiBuilder& b = p.b;
     tb::UiImage* alphaTrack = nullptr;
-    auto& alphaSlider = slider(b, picker, "AlphaSlider", 24, 236, 256, 24, false, &alphaTrack);
+    auto& alphaSlider = slider(b, p.picker, "AlphaSlider", 24, 236, 256, 24, false, &alphaTrack);
     alphaTrack->setColor({0.80f, 0.80f, 0.84f, 1});
     alphaSlider.setMinValue(0);
     alphaSlider.setMaxValue(255);
     alphaSlider.setWholeNumbers(true);
     alphaSlider.setValue(255);
-    label(b, picker, "AlphaLabel", "A", 296, 232, 20, 32);
-    auto& alphaField = inputField(b, picker, "InputAlpha", 318, 232, 64, 32, 3);
+    label(b, p.picker, "AlphaLabel", "A", 296, 232, 20, 32);
+    auto& alphaField = inputField(b, p.picker, "InputAlpha", 318, 232, 64, 32, 3);
     auto& alphaCheck = alphaField.gameObject().addComponent<ValueSanitizer>();
     alphaCheck.input = &alphaField;
-    alphaCheck.system = &system;
+    alphaCheck.system = &p.system;
     alphaCheck.type = ValueSanitizer::Type::Alpha;
+    p.system.sliderAlpha = &alphaSlider;
+    p.system.inputAlpha = &alphaField;
+}
 
-    // ---- the six component fields, each with its mode toggle
-    struct Row {
-        const char* suffix;
-        const char* letter;
-        tb::ColorViewMode mode;
-        ValueSanitizer::Type type;
-        int max;
-        float x, y;
-        tb::Ref<ColorPropertyUI> ColorProperty::*slot;
-    };
-    const Row rows[] = {
+// One of the six component fields, with its mode toggle.
+struct ComponentRow {
+    const char* suffix;
+    const char* letter;
+    tb::ColorViewMode mode;
+    ValueSanitizer::Type type;
+    int max;
+    float x, y;
+    tb::Ref<ColorPropertyUI> ColorProperty::*slot;
+};
+
+void buildComponentRow(PanelBuild& p, const ComponentRow& r) {
+    UiBuilder& b = p.b;
+    auto& toggleBack = block(b, p.picker, std::string("Mode") + r.suffix, r.x, r.y + 2, 28, 28, kFieldColour, true);
+    auto& toggle = toggleBack.gameObject().addComponent<tb::Toggle>();
+    toggle.setTargetGraphic(&toggleBack);
+    GameObject& mark = b.stretched("Checkmark", toggleBack.gameObject());
+    RectTransform::of(mark).stretch(6, 6, 6, 6);
+    auto& markImage = b.plain(mark, kAccent);
+    markImage.setRaycastTarget(false);
+    toggle.setGraphic(&markImage);
+    toggle.setIsOnWithoutNotify(r.mode == p.system.CurrentMode);
+
+    label(b, p.picker, std::string("Label") + r.suffix, r.letter, r.x + 36, r.y, 22, 32);
+    auto& input = inputField(b, p.picker, std::string("Input") + r.suffix, r.x + 60, r.y, 110, 32, 3);
+    auto& property = input.gameObject().addComponent<ColorPropertyUI>();
+    property.inputField = &input;
+    property.radioButton = &toggle;
+    property.colorPickerSystem = &p.system;
+    property.colorViewType = r.mode;
+    auto& check = input.gameObject().addComponent<ValueSanitizer>();
+    check.input = &input;
+    check.system = &p.system;
+    check.type = r.type;
+    check.minValue = 0;
+    check.maxValue = r.max;
+    p.system.colorProperties.*r.slot = &property;
+}
+
+void buildComponentRows(PanelBuild& p) {
+    const ComponentRow rows[] = {
         {"Red", "R", tb::ColorViewMode::Red, ValueSanitizer::Type::RGB, 255, 24, 176, &ColorProperty::Red},
         {"Green", "G", tb::ColorViewMode::Green, ValueSanitizer::Type::RGB, 255, 24, 128, &ColorProperty::Green},
         {"Blue", "B", tb::ColorViewMode::Blue, ValueSanitizer::Type::RGB, 255, 24, 80, &ColorProperty::Blue},
@@ -184,38 +228,16 @@ void buildColourPicker(tb::Runtime& rt, GameObject& parent) {
         {"Lightness", "L", tb::ColorViewMode::Lightness, ValueSanitizer::Type::HSL, 100, 232, 80,
          &ColorProperty::Lightness},
     };
-    for (const Row& r : rows) {
-        auto& toggleBack = block(b, picker, std::string("Mode") + r.suffix, r.x, r.y + 2, 28, 28, kFieldColour, true);
-        auto& toggle = toggleBack.gameObject().addComponent<tb::Toggle>();
-        toggle.setTargetGraphic(&toggleBack);
-        GameObject& mark = b.stretched("Checkmark", toggleBack.gameObject());
-        RectTransform::of(mark).stretch(6, 6, 6, 6);
-        auto& markImage = b.plain(mark, kAccent);
-        markImage.setRaycastTarget(false);
-        toggle.setGraphic(&markImage);
-        toggle.setIsOnWithoutNotify(r.mode == system.CurrentMode);
+    for (const ComponentRow& r : rows) buildComponentRow(p, r);
+}
 
-        label(b, picker, std::string("Label") + r.suffix, r.letter, r.x + 36, r.y, 22, 32);
-        auto& input = inputField(b, picker, std::string("Input") + r.suffix, r.x + 60, r.y, 110, 32, 3);
-        auto& property = input.gameObject().addComponent<ColorPropertyUI>();
-        property.inputField = &input;
-        property.radioButton = &toggle;
-        property.colorPickerSystem = &system;
-        property.colorViewType = r.mode;
-        auto& check = input.gameObject().addComponent<ValueSanitizer>();
-        check.input = &input;
-        check.system = &system;
-        check.type = r.type;
-        check.minValue = 0;
-        check.maxValue = r.max;
-        system.colorProperties.*r.slot = &property;
-    }
-
-    // ---- closing: the editor's own picker toggle, found when pressed
-    auto& closeBack = block(b, picker, "PickerClose", colourpanel::kPanelSize.x - 44, 20, 28, 28, kFrameColour, true);
+// Closing: the editor's own picker toggle, found when pressed.
+void buildCloseButton(tb::Runtime& rt, PanelBuild& p) {
+    auto& closeBack =
+        block(p.b, p.picker, "PickerClose", colourpanel::kPanelSize.x - 44, 20, 28, 28, kFrameColour, true);
     auto& close = closeBack.gameObject().addComponent<tb::Button>();
     close.setTargetGraphic(&closeBack);
-    label(b, closeBack.gameObject(), "Label", "X", 8, 0, 20, 28);
+    label(p.b, closeBack.gameObject(), "Label", "X", 8, 0, 20, 28);
     close.onClick.connect([&rt] {
         tb::GameObject* editor = rt.findWithTag("GameManager");
         if (!editor || !rt.sendMessage(*editor, "showColorPicker"))
@@ -224,13 +246,22 @@ void buildColourPicker(tb::Runtime& rt, GameObject& parent) {
             return;
         if (tb::GameObject* panel = rt.findByName("picker")) panel->setActive(false);
     });
+}
 
-    system.hexInput = &hex;
-    system.sliderRGBHSL = &sliderBehaviour;
-    system.sliderAlpha = &alphaSlider;
-    system.inputAlpha = &alphaField;
-    system.colorPickerTwoD = &texturizer;
-    system.imageCurrentColor = &swatch;
+}  // namespace
 
+void buildColourPicker(tb::Runtime& rt, GameObject& parent) {
+    tb::Runtime::BuildScope scope(rt);
+    UiBuilder b(rt);
+
+    GameObject& picker = b.rect("picker", parent, {1, 0.5f}, {1, 0.5f}, {-16, 20}, colourpanel::kPanelSize);
+    b.plain(picker, kPanelColour);  // catches touches between controls
+    PanelBuild p{b, picker, picker.addComponent<ColorPickerSystem>()};
+    p.system.colorPickerTwoD = &buildField(p);
+    p.system.sliderRGBHSL = &buildComponentSlider(p);
+    buildSwatchAndHex(p);
+    buildAlpha(p);
+    buildComponentRows(p);
+    buildCloseButton(rt, p);
     picker.setActive(false);
 }

@@ -136,92 +136,93 @@ GameObject& findOrMake(Builder& b, GameObject& canvas, std::string_view name) {
     return b.stretched(std::string(name), canvas);
 }
 
-}  // namespace
+// What the parts of the gallery share while they are built.
+struct GalleryBuild {
+    tb::Runtime& rt;
+    Builder& b;
+    GameManager* gm;
+    GameObject& gallery;    // the gallery panel
+    GameObject* home;       // the home panel, where opening a picture goes back to
+    GalleryObjects& out;
+    GameObject* bigObject;  // the object of the big gallery's behaviour
+};
 
-GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameManager* gm) {
-    Builder b = kit::uiBuilder(rt);
-    GalleryObjects out;
-    if (!gm)
-        if (GameObject* gmObject = rt.findWithTag("GameManager")) gm = gmObject->getComponent<GameManager>();
-    CanvasController* cc = canvas.getComponent<CanvasController>();
-    if (!gm) tb::Log::error("gallery: no GameManager in the scene; saving and galleries will not work");
-
-    GameObject& overlays = findOrMake(b, canvas, "Overlays");
-    GameObject* editorRoot = canvas.findDescendant("Editor");
-    if (!editorRoot && gm) editorRoot = gm->MainButtons.get();
-    GameObject& gallery = gm && gm->Gallery ? *gm->Gallery : findOrMake(b, canvas, "Gallery");
-    if (gm && !gm->Gallery) gm->Gallery = &gallery;
-    GameObject* content = gallery.findDescendant("GalleryContent");
-    if (!content) content = &b.centred("GalleryContent", gallery, {0, -30}, {1100, 520});
-    GameObject* home = gm ? gm->MainPanel.get() : nullptr;
-
-    // ---- behaviours on root objects
-    GameObject& cacheObject = rt.createObject("CharacterLoadingManager");
+// The behaviours on root objects: the character cache, saving, both galleries and sharing.
+void buildGalleryBehaviours(GalleryBuild& g) {
+    GameObject& cacheObject = g.rt.createObject("CharacterLoadingManager");
     auto& cache = cacheObject.addComponent<CharacterLoadingManager>();
-    cache.gameManager = gm;
-    if (gm) gm->_CharacterLoadingManager = &cache;
-    out.cache = &cache;
+    cache.gameManager = g.gm;
+    if (g.gm) g.gm->_CharacterLoadingManager = &cache;
+    g.out.cache = &cache;
 
-    GameObject& shotObject = rt.createObject("ScreenShotTake");
-    auto& shot = shotObject.addComponent<ScreenShotTake>();
-    out.shot = &shot;
-    GameObject& smallObject = rt.createObject("LoadGallery1");
-    auto& small = smallObject.addComponent<LoadGallery1>();
-    out.small = &small;
-    GameObject& bigObject = rt.createObject("LoadGallery");
-    auto& big = bigObject.addComponent<LoadGallery>();
-    out.big = &big;
-    GameObject& shareObject = rt.createObject("Test");
-    auto& share = shareObject.addComponent<Test>();
-    out.share = &share;
+    GameObject& shotObject = g.rt.createObject("ScreenShotTake");
+    g.out.shot = &shotObject.addComponent<ScreenShotTake>();
+    GameObject& smallObject = g.rt.createObject("LoadGallery1");
+    g.out.small = &smallObject.addComponent<LoadGallery1>();
+    GameObject& bigObject = g.rt.createObject("LoadGallery");
+    g.out.big = &bigObject.addComponent<LoadGallery>();
+    g.bigObject = &bigObject;
+    GameObject& shareObject = g.rt.createObject("Test");
+    g.out.share = &shareObject.addComponent<Test>();
+}
 
-    // ---- prompts and notices
+// The prompt for the picture's name, with its warning about a name already used.
+GameObject& buildNamePrompt(GalleryBuild& g, GameObject& overlays) {
+    Builder& b = g.b;
+    ScreenShotTake& shot = *g.out.shot;
+    GameObject& namePanel = dialog(b, "NamePanel", overlays, "Name your character", {640, 400});
+    GameObject& box = *namePanel.child(0);
+    // Room for a 20-character name; the white square is stretched to the box, not kept square.
+    GameObject& input = b.centred("NameInput", box, {0, 40}, {540, 72});
+    b.image(input, kit::ui::kWhite, {1, 1, 1, 1}, tb::ui::Fit::Fill);
+    auto& field = input.addComponent<tb::InputField>();
+    GameObject& label = b.stretched("Text", input);
+    tb::RectTransform::of(label).stretch(16, 6, 16, 6);
+    auto& labelText = b.text(label, "", 30, kInk);
+    labelText.setWrap(false);
+    GameObject& hint = b.stretched("Placeholder", input);
+    tb::RectTransform::of(hint).stretch(16, 6, 16, 6);
+    auto& hintText = b.text(hint, "Type a name", 30, {0.6f, 0.55f, 0.62f, 1});
+    field.setTextComponent(&labelText);
+    field.setPlaceholder(&hintText);
+    shot.name = &labelText;
+
+    GameObject& warning = b.centred("ShowText", box, {0, -30}, {560, 44});
+    GameObject& warningText = b.stretched("Text", warning);
+    b.text(warningText, "That name is already used.", 24, kAccent);
+    warning.setActive(false);
+    shot.ShowText = &warning;
+
+    textButton(b, "SaveName", box, {-130, -120}, "Save", &shot, "TakeScreenShotWithName");
+    auto& closer = namePanel.addComponent<GalleryPanel>();
+    secondaryButton(b, "CancelName", box, {130, -120}, "Cancel", &closer, "Close");
+    auto& prompt = namePanel.addComponent<NamePrompt>();
+    prompt.field = &field;
+    prompt.saver = &shot;
+    prompt.saveOp = "TakeScreenShotWithName";
+    prompt.closer = &closer;
+    prompt.cancelOp = "Close";
+    return namePanel;
+}
+
+// What saving and sharing show over the editor: the mark and flash of the picture being taken,
+// the name prompt and the notices.
+void buildSavePanels(GalleryBuild& g, GameObject& overlays, GameObject* editorRoot, CanvasController* cc) {
+    Builder& b = g.b;
+    ScreenShotTake& shot = *g.out.shot;
+    Test& share = *g.out.share;
     GameObject& cam = b.stretched("cam", overlays);
     {
         // What the picture carries while it is taken: the game's name in a corner.
         GameObject& mark = b.rect("Mark", cam, {1, 0}, {1, 0}, {-24, 16}, {360, 40});
-        b.text(mark, productName(rt), 26, kInk).setRaycastTarget(false);
+        b.text(mark, productName(g.rt), 26, kInk).setRaycastTarget(false);
         cam.setActive(false);
     }
     GameObject& flash = b.stretched("flash", overlays);
     b.image(flash, kit::ui::kFlash, {1, 1, 1, 0.85f}).setRaycastTarget(false);
     flash.setActive(false);
 
-    GameObject& namePanel = dialog(b, "NamePanel", overlays, "Name your character", {640, 400});
-    {
-        GameObject& box = *namePanel.child(0);
-        // Room for a 20-character name; the white square is stretched to the box, not kept square.
-        GameObject& input = b.centred("NameInput", box, {0, 40}, {540, 72});
-        b.image(input, kit::ui::kWhite, {1, 1, 1, 1}, tb::ui::Fit::Fill);
-        auto& field = input.addComponent<tb::InputField>();
-        GameObject& label = b.stretched("Text", input);
-        tb::RectTransform::of(label).stretch(16, 6, 16, 6);
-        auto& labelText = b.text(label, "", 30, kInk);
-        labelText.setWrap(false);
-        GameObject& hint = b.stretched("Placeholder", input);
-        tb::RectTransform::of(hint).stretch(16, 6, 16, 6);
-        auto& hintText = b.text(hint, "Type a name", 30, {0.6f, 0.55f, 0.62f, 1});
-        field.setTextComponent(&labelText);
-        field.setPlaceholder(&hintText);
-        shot.name = &labelText;
-
-        GameObject& warning = b.centred("ShowText", box, {0, -30}, {560, 44});
-        GameObject& warningText = b.stretched("Text", warning);
-        b.text(warningText, "That name is already used.", 24, kAccent);
-        warning.setActive(false);
-        shot.ShowText = &warning;
-
-        textButton(b, "SaveName", box, {-130, -120}, "Save", &shot, "TakeScreenShotWithName");
-        auto& closer = namePanel.addComponent<GalleryPanel>();
-        secondaryButton(b, "CancelName", box, {130, -120}, "Cancel", &closer, "Close");
-        auto& prompt = namePanel.addComponent<NamePrompt>();
-        prompt.field = &field;
-        prompt.saver = &shot;
-        prompt.saveOp = "TakeScreenShotWithName";
-        prompt.closer = &closer;
-        prompt.cancelOp = "Close";
-    }
-    shot.NamePanel = &namePanel;
+    shot.NamePanel = &buildNamePrompt(g, overlays);
     GameObject& saved = notice(b, "saved", overlays, "Saved to your gallery!", &shot, "DisableSaved");
     GameObject& noSave = notice(b, "NoSavePanel", overlays, "Nothing new to save: change something first.", &shot,
                                   "DisableUnSaved");
@@ -240,14 +241,19 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
                                      "Your gallery is full (50 characters). Delete one to save a new one.", nullptr, {});
         cc->Limit_Panel = &limit;
     }
+}
 
-    // ---- save and share buttons of the editor
-    if (gm) {
+// The editor's save and share buttons, and the gallery's button that clears shared pictures.
+void bindSaveButtons(GalleryBuild& g) {
+    Builder& b = g.b;
+    ScreenShotTake& shot = *g.out.shot;
+    Test& share = *g.out.share;
+    if (GameManager* gm = g.gm) {
         if (GameObject* s = gm->SaveButton.get())
             if (auto* button = s->getComponent<tb::Button>()) button->bindOperation(shot, "TakeScreenShot");
         if (GameObject* s = gm->ShareButton.get())
             if (auto* button = s->getComponent<tb::Button>())
-                button->bindOperation(share, "ShareScreenshotWithText", "My character from " + productName(rt));
+                button->bindOperation(share, "ShareScreenshotWithText", "My character from " + productName(g.rt));
         if (GameObject* bar = gm->MainButtons.get()) {
             b.iconButton("SaveCharacter", *bar, {1, 1}, {-276, -60}, 84, kit::ui::kSave, &shot, "TakeScreenShot", {},
                          "Save");
@@ -255,11 +261,13 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
                          {}, "Share");
         }
     }
-    b.iconButton("ClearShared", gallery, {1, 1}, {-64, -60}, 72, kit::ui::kDelete, &share, "Clear_SavedScreenShots",
+    b.iconButton("ClearShared", g.gallery, {1, 1}, {-64, -60}, 72, kit::ui::kDelete, &share, "Clear_SavedScreenShots",
                  {}, "Clear shared");
+}
 
-    // ---- big gallery: one page per saved character, snapping
-    GameObject& bigArea = b.rect("BigGallery", *content, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1100, 370});
+// The big gallery's snapping view with its scroll bar; returns the pages' parent.
+GameObject& buildPageView(GalleryBuild& g, GameObject& bigArea) {
+    Builder& b = g.b;
     GameObject& view = b.rect("ScrollSnapRect", bigArea, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kPageWidth, kPageHeight});
     b.plain(view, {1, 1, 1, 0.01f});
     view.addComponent<tb::RectMask2D>();
@@ -267,7 +275,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     auto& scroll = view.addComponent<tb::ScrollRect>();
     scroll.vertical = false;
     scroll.movementType = tb::ScrollRect::MovementType::Elastic;
-    GameObject& pages = rt.createObject("Content", &view);
+    GameObject& pages = g.rt.createObject("Content", &view);
     auto& pagesRect = tb::RectTransform::of(pages);
     pagesRect.setAnchors({0.5f, 0}, {0.5f, 1});
     pagesRect.setPivot({0.5f, 0.5f});
@@ -277,39 +285,46 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     b.plain(barObject, {0, 0, 0, 0.08f});
     auto& bar = barObject.addComponent<tb::Scrollbar>();
     scroll.setHorizontalScrollbar(&bar);
-    big.bar = &bar;
-    out.snap = &snap;
-    if (gm) gm->scroll = &view;
+    g.out.big->bar = &bar;
+    g.out.snap = &snap;
+    if (g.gm) g.gm->scroll = &view;
+    return pages;
+}
 
-    for (int i = 0; i < kBigGalleryPages; ++i) {
-        GameObject& page = b.centred("Page" + std::to_string(i), pages, {0, 0},
-                                  {kPageWidth, kPageHeight});
-        b.image(page, kit::ui::kPanel, kPaper);
-        GameObject& backing = b.rect("Backing", page, {0.5f, 1}, {0.5f, 1}, {0, -12}, {496, 282});
-        b.plain(backing, kSlot);
-        GameObject& picture = b.rect("Picture", page, {0.5f, 1}, {0.5f, 1}, {0, -18}, {480, 270});
-        auto& pictureImage = picture.addComponent<tb::UiImage>();
-        pictureImage.setPreserveAspect(true);
-        b.button(picture, nullptr, {});
-        auto& open = picture.addComponent<ClickPicture>();
-        GameObject& edit = b.iconButton("Edit", page, {1, 0}, {-44, 30}, 56, kit::ui::kEdit, nullptr, {});
-        auto& openToo = edit.addComponent<ClickPicture>();
-        GameObject& name = b.rect("Name", page, {0.5f, 0}, {0.5f, 0}, {0, 12}, {380, 36});
-        b.text(name, "", 26, kInk);
-        GameObject& exportButton = b.iconButton("Export", page, {0, 0}, {44, 30}, 56, kit::ui::kShare, &open,
-                                                "ExportPicture");
-        (void)exportButton;
-        for (ClickPicture* c : {&open, &openToo}) {
-            c->panel = home;
-            c->Gallery = &gallery;
-            c->LoadGaller = &bigObject;
-        }
-        page.setActive(false);
-        big.imgObj.emplace_back(&page);
-        big.MainImg.emplace_back(&page);
-        big.imgMain.emplace_back(&pictureImage);
-        big.MainEdit.emplace_back(&edit);
+// One page of the big gallery: the picture, its name, and the edit and export buttons.
+void buildPage(GalleryBuild& g, GameObject& pages, int i) {
+    Builder& b = g.b;
+    LoadGallery& big = *g.out.big;
+    GameObject& page = b.centred("Page" + std::to_string(i), pages, {0, 0}, {kPageWidth, kPageHeight});
+    b.image(page, kit::ui::kPanel, kPaper);
+    GameObject& backing = b.rect("Backing", page, {0.5f, 1}, {0.5f, 1}, {0, -12}, {496, 282});
+    b.plain(backing, kSlot);
+    GameObject& picture = b.rect("Picture", page, {0.5f, 1}, {0.5f, 1}, {0, -18}, {480, 270});
+    auto& pictureImage = picture.addComponent<tb::UiImage>();
+    pictureImage.setPreserveAspect(true);
+    b.button(picture, nullptr, {});
+    auto& open = picture.addComponent<ClickPicture>();
+    GameObject& edit = b.iconButton("Edit", page, {1, 0}, {-44, 30}, 56, kit::ui::kEdit, nullptr, {});
+    auto& openToo = edit.addComponent<ClickPicture>();
+    GameObject& name = b.rect("Name", page, {0.5f, 0}, {0.5f, 0}, {0, 12}, {380, 36});
+    b.text(name, "", 26, kInk);
+    b.iconButton("Export", page, {0, 0}, {44, 30}, 56, kit::ui::kShare, &open, "ExportPicture");
+    for (ClickPicture* c : {&open, &openToo}) {
+        c->panel = g.home;
+        c->Gallery = &g.gallery;
+        c->LoadGaller = g.bigObject;
     }
+    page.setActive(false);
+    big.imgObj.emplace_back(&page);
+    big.MainImg.emplace_back(&page);
+    big.imgMain.emplace_back(&pictureImage);
+    big.MainEdit.emplace_back(&edit);
+}
+
+// The arrows either side of the pages and the row of page dots under them.
+void buildPageControls(GalleryBuild& g, GameObject& bigArea) {
+    Builder& b = g.b;
+    ScrollSnapRect& snap = *g.out.snap;
     b.iconButton("PrevPage", bigArea, {0.5f, 1}, {-kPageWidth / 2 - 50, -kPageHeight / 2}, 72, kit::ui::kArrowLeft,
                  &snap, "PreviousScreen");
     b.iconButton("NextPage", bigArea, {0.5f, 1}, {kPageWidth / 2 + 50, -kPageHeight / 2}, 72, kit::ui::kArrowRight,
@@ -332,99 +347,132 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
         icon.setActive(false);
     }
     snap.pageSelectionIcons = &icons;
+}
+
+// The big gallery: one page per saved character, snapping.
+void buildBigGallery(GalleryBuild& g, GameObject& content) {
+    Builder& b = g.b;
+    LoadGallery& big = *g.out.big;
+    GameObject& bigArea = b.rect("BigGallery", content, {0.5f, 1}, {0.5f, 1}, {0, 0}, {1100, 370});
+    GameObject& pages = buildPageView(g, bigArea);
+    for (int i = 0; i < kBigGalleryPages; ++i) buildPage(g, pages, i);
+    buildPageControls(g, bigArea);
     GameObject& bigLoad = b.rect("BigLoad", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight / 2}, {300, 40});
     b.text(bigLoad, "Loading...", 24, kInk);
     bigLoad.setActive(false);
     big.showLoad = &bigLoad;
-    big._GameManager = gm;
-    big.Main = home;
+    big._GameManager = g.gm;
+    big.Main = g.home;
+}
 
-    // ---- small gallery: the defaults and a slot per saved character
-    GameObject& strip = b.rect("SmallGallery", *content, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1100, 150});
+// A yes/no question over an entry of the small gallery, hidden until asked.
+GameObject& entryQuestion(Builder& b, GameObject& entry, const std::string& name, const std::string& question,
+                          tb::Behaviour* target, std::string_view yesOp, std::any yesArg,
+                          std::string_view noOp) {
+    GameObject& prompt = b.stretched(name, entry);
+    b.plain(prompt, kDim);
+    GameObject& q = b.rect("Text", prompt, {0.5f, 1}, {0.5f, 1}, {0, -8}, {kEntry, 40});
+    b.text(q, question, 20, {1, 1, 1, 1});
+    b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, kit::ui::kDone, target, yesOp,
+                 std::move(yesArg));
+    b.iconButton("No", prompt, {0.5f, 0.5f}, {30, -20}, 44, kit::ui::kClose, target, noOp);
+    prompt.setActive(false);
+    return prompt;
+}
+
+// The default girl (num 1) or boy (2) at the head of the small gallery.
+void buildDefaultEntry(GalleryBuild& g, GameObject& entry, int num) {
+    Builder& b = g.b;
+    b.image(entry, num == 1 ? kit::ui::kGirl : kit::ui::kBoy, num == 1 ? kAccent : tb::Color{0.45f, 0.62f, 0.86f, 1});
+    auto& click = entry.addComponent<ClickDefault>();
+    b.button(entry, &click, "defaltPic", num);
+    GameObject& label = b.rect("Name", entry, {0.5f, 0}, {0.5f, 1}, {0, 18}, {kEntry, 22});
+    b.text(label, num == 1 ? "Girl" : "Boy", 16, kInk);
+    b.iconButton("Remove", entry, {1, 1}, {-16, -16}, 30, kit::ui::kClose, &click, "panelActive");
+    click.panelDelete =
+        &entryQuestion(b, entry, "panelDelete", "Remove?", &click, "deleteDefault", num, "panelDeactive");
+    click.panel = g.home;
+    click.Gallery = &g.gallery;
+}
+
+// A slot of the small gallery for one saved character.
+void buildSlot(GalleryBuild& g, GameObject& slot) {
+    Builder& b = g.b;
+    b.plain(slot, kSlot);   // the slot's own backing takes the tap
+    b.button(slot, nullptr, {});
+    auto& click = slot.addComponent<ClickPicture>();
+    GameObject& frame = b.stretched("Frame", slot);
+    b.image(frame, kit::ui::kThumbFrame, kPaper).setRaycastTarget(false);
+    GameObject& picture = b.stretched("Picture", slot);
+    tb::RectTransform::of(picture).stretch(6, 6, 6, 6);
+    auto& pictureImage = picture.addComponent<tb::UiImage>();
+    pictureImage.setPreserveAspect(true);
+    pictureImage.setRaycastTarget(false);
+    b.iconButton("Delete", slot, {1, 1}, {-16, -16}, 30, kit::ui::kDelete, &click, "ShowDeletePanel");
+    GameObject& name = b.rect("Name", slot, {0.5f, 0}, {0.5f, 1}, {0, 18}, {kEntry, 22});
+    b.text(name, "", 16, kInk);
+    b.iconButton("Export", slot, {0, 1}, {16, -16}, 30, kit::ui::kShare, &click, "ExportPicture");
+    click.DeletePanel =
+        &entryQuestion(b, slot, "DeletePanel", "Delete?", &click, "YesDelete", {}, "NoDelete");
+    click.panel = g.home;
+    click.Gallery = &g.gallery;
+    click.LoadGaller = g.bigObject;
+    slot.setActive(false);
+    g.out.small->imgObj.emplace_back(&slot);
+}
+
+// The small gallery: the defaults and a slot per saved character, in a strip that scrolls.
+void buildSmallGallery(GalleryBuild& g, GameObject& content) {
+    Builder& b = g.b;
+    LoadGallery1& small = *g.out.small;
+    GameObject& strip = b.rect("SmallGallery", content, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1100, 150});
     b.plain(strip, {1, 1, 1, 0.35f});
     GameObject& viewport = b.stretched("Viewport", strip);
     tb::RectTransform::of(viewport).stretch(8, 6, 8, 6);
-    viewport.addComponent<tb::RectMask2D>();
-    auto& stripScroll = viewport.addComponent<tb::ScrollRect>();
-    stripScroll.vertical = false;
-    stripScroll.movementType = tb::ScrollRect::MovementType::Clamped;
-    GameObject& row = rt.createObject("Content", &viewport);
-    auto& rowRect = tb::RectTransform::of(row);
-    stripScroll.setContent(&rowRect);
-    float x = 8;
-    auto entryAt = [&](const std::string& name) -> GameObject& {
-        GameObject& o = b.rect(name, row, {0, 0.5f}, {0, 0.5f}, {x, 0}, {kEntry, kEntry});
-        x += kEntryStep;
-        return o;
-    };
+    tb::ui::ScrollStrip row(b, viewport, 8, kEntryStep, {kEntry, kEntry});
 
-    GameObject& defaultGirl = entryAt("DefaultGirl");
-    GameObject& defaultBoy = entryAt("DefaultBoy");
-    for (int num : {1, 2}) {
-        GameObject& entry = num == 1 ? defaultGirl : defaultBoy;
-        b.image(entry, num == 1 ? kit::ui::kGirl : kit::ui::kBoy, num == 1 ? kAccent : tb::Color{0.45f, 0.62f, 0.86f, 1});
-        auto& click = entry.addComponent<ClickDefault>();
-        b.button(entry, &click, "defaltPic", num);
-        GameObject& label = b.rect("Name", entry, {0.5f, 0}, {0.5f, 1}, {0, 18}, {kEntry, 22});
-        b.text(label, num == 1 ? "Girl" : "Boy", 16, kInk);
-        b.iconButton("Remove", entry, {1, 1}, {-16, -16}, 30, kit::ui::kClose, &click, "panelActive");
-        GameObject& prompt = b.stretched("panelDelete", entry);
-        b.plain(prompt, kDim);
-        GameObject& q = b.rect("Text", prompt, {0.5f, 1}, {0.5f, 1}, {0, -8}, {kEntry, 40});
-        b.text(q, "Remove?", 20, {1, 1, 1, 1});
-        b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, kit::ui::kDone, &click, "deleteDefault", num);
-        b.iconButton("No", prompt, {0.5f, 0.5f}, {30, -20}, 44, kit::ui::kClose, &click, "panelDeactive");
-        prompt.setActive(false);
-        click.panelDelete = &prompt;
-        click.panel = home;
-        click.Gallery = &gallery;
-    }
+    GameObject& defaultGirl = row.next("DefaultGirl");
+    GameObject& defaultBoy = row.next("DefaultBoy");
+    buildDefaultEntry(g, defaultGirl, 1);
+    buildDefaultEntry(g, defaultBoy, 2);
     for (ClickDefault* c : {defaultGirl.getComponent<ClickDefault>(), defaultBoy.getComponent<ClickDefault>()}) {
         c->picGirl = &defaultGirl;
         c->picBoy = &defaultBoy;
     }
-
-    for (int i = 0; i < kSmallGallerySlots; ++i) {
-        GameObject& slot = entryAt("Slot" + std::to_string(i));
-        b.plain(slot, kSlot);   // the slot's own backing takes the tap
-        b.button(slot, nullptr, {});
-        auto& click = slot.addComponent<ClickPicture>();
-        GameObject& frame = b.stretched("Frame", slot);
-        b.image(frame, kit::ui::kThumbFrame, kPaper).setRaycastTarget(false);
-        GameObject& picture = b.stretched("Picture", slot);
-        tb::RectTransform::of(picture).stretch(6, 6, 6, 6);
-        auto& pictureImage = picture.addComponent<tb::UiImage>();
-        pictureImage.setPreserveAspect(true);
-        pictureImage.setRaycastTarget(false);
-        b.iconButton("Delete", slot, {1, 1}, {-16, -16}, 30, kit::ui::kDelete, &click, "ShowDeletePanel");
-        GameObject& name = b.rect("Name", slot, {0.5f, 0}, {0.5f, 1}, {0, 18}, {kEntry, 22});
-        b.text(name, "", 16, kInk);
-        b.iconButton("Export", slot, {0, 1}, {16, -16}, 30, kit::ui::kShare, &click, "ExportPicture");
-        GameObject& prompt = b.stretched("DeletePanel", slot);
-        b.plain(prompt, kDim);
-        GameObject& q = b.rect("Text", prompt, {0.5f, 1}, {0.5f, 1}, {0, -8}, {kEntry, 40});
-        b.text(q, "Delete?", 20, {1, 1, 1, 1});
-        b.iconButton("Yes", prompt, {0.5f, 0.5f}, {-30, -20}, 44, kit::ui::kDone, &click, "YesDelete");
-        b.iconButton("No", prompt, {0.5f, 0.5f}, {30, -20}, 44, kit::ui::kClose, &click, "NoDelete");
-        prompt.setActive(false);
-        click.DeletePanel = &prompt;
-        click.panel = home;
-        click.Gallery = &gallery;
-        click.LoadGaller = &bigObject;
-        slot.setActive(false);
-        small.imgObj.emplace_back(&slot);
-    }
-    rowRect.setAnchors({0, 0}, {0, 1});
-    rowRect.setPivot({0, 0.5f});
-    rowRect.setAnchoredPosition({0, 0});
-    rowRect.setSizeDelta({x, 0});
+    for (int i = 0; i < kSmallGallerySlots; ++i) buildSlot(g, row.next("Slot" + std::to_string(i)));
+    row.finish();
     GameObject& smallLoad = b.rect("showLoad", strip, {0.5f, 1}, {0.5f, 0}, {0, 4}, {300, 30});
     b.text(smallLoad, "Loading...", 20, kInk);
     smallLoad.setActive(false);
     small.showLoad = &smallLoad;
-    small._GameManager = gm;
-    small.Main = home;
+    small._GameManager = g.gm;
+    small.Main = g.home;
+}
 
+}  // namespace
+
+GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameManager* gm) {
+    Builder b = kit::uiBuilder(rt);
+    GalleryObjects out;
+    if (!gm)
+        if (GameObject* gmObject = rt.findWithTag("GameManager")) gm = gmObject->getComponent<GameManager>();
+    CanvasController* cc = canvas.getComponent<CanvasController>();
+    if (!gm) tb::Log::error("gallery: no GameManager in the scene; saving and galleries will not work");
+
+    GameObject& overlays = findOrMake(b, canvas, "Overlays");
+    GameObject* editorRoot = canvas.findDescendant("Editor");
+    if (!editorRoot && gm) editorRoot = gm->MainButtons.get();
+    GameObject& gallery = gm && gm->Gallery ? *gm->Gallery : findOrMake(b, canvas, "Gallery");
+    if (gm && !gm->Gallery) gm->Gallery = &gallery;
+    GameObject* content = gallery.findDescendant("GalleryContent");
+    if (!content) content = &b.centred("GalleryContent", gallery, {0, -30}, {1100, 520});
+
+    GalleryBuild g{rt, b, gm, gallery, gm ? gm->MainPanel.get() : nullptr, out, nullptr};
+    buildGalleryBehaviours(g);
+    buildSavePanels(g, overlays, editorRoot, cc);
+    bindSaveButtons(g);
+    buildBigGallery(g, *content);
+    buildSmallGallery(g, *content);
     return out;
 }
 

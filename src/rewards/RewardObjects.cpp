@@ -200,20 +200,8 @@ void buildLockObjects(tb::Runtime& rt, CanvasController& cc, tb::GameObject& ove
 
 namespace {
 
-template <typename T>
-T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb::GameObject& parent, int character) {
-    tb::Runtime& rt = b.runtime();
-    GameObject& root = b.stretched(character == kit::kFemale ? "Dailyreward" : "Dailyreward1", parent);
-    T& dr = root.addComponent<T>();
-    dr.canvas = canvas.getComponent<tb::Canvas>();
-    dr.isNotify = false;
-    dr.fullScale = 0.7f;
-    if (character >= 1 && character <= static_cast<int>(cc.CharItems.size()))
-        dr.itemPanel = cc.CharItems[static_cast<std::size_t>(character - 1)];
-    for (const char* name : {"CategoryBar", "MainButtons", "Home"})
-        if (GameObject* o = canvas.findDescendant(name)) dr.toggleItems.push_back(o);
-
-    // The reward buttons, each covering its thumbnail: 0 the progress bar, 1 the chest, 2 the label.
+// The reward buttons, each covering its thumbnail: 0 the progress bar, 1 the chest, 2 the label.
+void buildRewardButtons(Builder& b, CanvasController& cc, DailyRewardBase& dr, int character) {
     const int category = kit::rewardCategory(character);
     dr.Rewardbtn.assign(kit::kRewardButtons, nullptr);
     for (const kit::Item& item : kit::items(character, category)) {
@@ -240,11 +228,10 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
         label.setActive(false);
         dr.Rewardbtn[static_cast<std::size_t>(item.reward)] = &button;
     }
-    dr.popUpSprite.assign(kit::kRewardButtons, nullptr);
-    for (int i = 0; i < kit::kRewardButtons; ++i)
-        dr.popUpSprite[static_cast<std::size_t>(i)] = spriteFor(rt, kit::rewardPictureFile(character, i));
+}
 
-    // The enlarged countdown view's backdrop; a tap on it closes the view.
+// The enlarged countdown view's backdrop; a tap on it closes the view.
+void buildCountdownBackdrop(Builder& b, DailyRewardBase& dr, GameObject& root) {
     GameObject& bg = b.stretched("DailyrewardBgPannel", root);
     b.plain(bg, kDim);
     GameObject& amount = b.centred("Amount", bg, {0, -250}, {300, 60});
@@ -252,8 +239,10 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     b.button(bg, &dr, "closeLargeTimmer");
     bg.setActive(false);
     dr.DailyrewardBgPannel = &bg;
+}
 
-    // The large chest: drawn big and shown small, so the enlarged view is sharp.
+// The large chest: drawn big and shown small, so the enlarged view is sharp.
+void buildLargeChest(Builder& b, DailyRewardBase& dr, GameObject& root) {
     GameObject& big = b.rect("Rewardbtn2", root, {1, 0}, {1, 0}, {-16, 240}, {480, 480});
     big.setLocalScale({0.176615f, 0.176615f, 1});
     b.tinted(big, kit::ui::kTimer, kWhite);
@@ -272,8 +261,10 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     timerText.setAlignment(tb::TextAnchor::MiddleRight);
     timerText.setRaycastTarget(false);
     dr.Rewardbtn2 = &big;
+}
 
-    // The reward panel: 0 plate, 1 spare, 2 claim button, 3 chest, 4 light (glow inside), 5 amount.
+// The reward panel: 0 plate, 1 spare, 2 claim button, 3 chest, 4 light (glow inside), 5 amount.
+void buildClaimPanel(Builder& b, DailyRewardBase& dr, GameObject& root) {
     GameObject& panel = b.stretched("Rewardpanel", root);
     b.plain(panel, kDim);
     GameObject& plate = b.centred("Plate", panel, {0, 0}, {1400, 1000});
@@ -300,8 +291,11 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     b.text(amountLabel, "0", 48, kWhite).setRaycastTarget(false);
     panel.setActive(false);
     dr.Rewardpanel = &panel;
+}
 
-    // Beside the character, which shows in front of the panel while the canvas is in camera space.
+// The prize's picture beside the character, which shows in front of the panel while the canvas is
+// in camera space, and the sparkles around it.
+void buildPopupAndSparkles(Builder& b, DailyRewardBase& dr, GameObject& root) {
     GameObject& popupPlace = b.centred("PopupPlace", root, {330, 40}, {500, 500});
     GameObject& popup = b.centred("Popup", popupPlace, {0, 0}, {500, 500});
     b.plain(popup, kWhite).setRaycastTarget(false);
@@ -319,6 +313,29 @@ T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb
     }
     sparkles.setActive(false);
     dr.ParticleSystem = &sparkles;
+}
+
+template <typename T>
+T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb::GameObject& parent, int character) {
+    tb::Runtime& rt = b.runtime();
+    GameObject& root = b.stretched(character == kit::kFemale ? "Dailyreward" : "Dailyreward1", parent);
+    T& dr = root.addComponent<T>();
+    dr.canvas = canvas.getComponent<tb::Canvas>();
+    dr.isNotify = false;
+    dr.fullScale = 0.7f;
+    if (character >= 1 && character <= static_cast<int>(cc.CharItems.size()))
+        dr.itemPanel = cc.CharItems[static_cast<std::size_t>(character - 1)];
+    for (const char* name : {"CategoryBar", "MainButtons", "Home"})
+        if (GameObject* o = canvas.findDescendant(name)) dr.toggleItems.push_back(o);
+
+    buildRewardButtons(b, cc, dr, character);
+    dr.popUpSprite.assign(kit::kRewardButtons, nullptr);
+    for (int i = 0; i < kit::kRewardButtons; ++i)
+        dr.popUpSprite[static_cast<std::size_t>(i)] = spriteFor(rt, kit::rewardPictureFile(character, i));
+    buildCountdownBackdrop(b, dr, root);
+    buildLargeChest(b, dr, root);
+    buildClaimPanel(b, dr, root);
+    buildPopupAndSparkles(b, dr, root);
     return dr;
 }
 

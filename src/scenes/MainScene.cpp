@@ -179,240 +179,266 @@ void registerProfileFolders(tb::Runtime& rt) {
     }
 }
 
-}  // namespace
+// What the parts of the editor's interface share while they are built.
+struct EditorBuild {
+    tb::Runtime& rt;
+    Builder& b;
+    GameManager& gm;
+    CanvasController& cc;
+    GameObject& root;        // the canvas
+    GameObject& editorRoot;  // "Editor"
+    GameObject& manu;        // "ManuPanel"
+};
 
-void buildMainScene(tb::SceneBuild& build) {
-    tb::Runtime& rt = build.runtime;
-    Builder b = kit::uiBuilder(rt);
-    b.iconStyle().captionHeight = 26;  // this scene's captions are a little taller
+const Vec2 kTopLeft{0, 1}, kTopRight{1, 1};
 
-    // World: the camera, the editor backdrop and the two characters.
-    if (!rt.findWithTag("MainCamera")) {
-        GameObject& camObj = rt.createObject("Main Camera");
-        camObj.setTag("MainCamera");
-        camObj.setLocalPosition({0, 0, -10});
-        auto& cam = camObj.addComponent<tb::Camera>();
-        cam.setOrthographicSize(3.6f);
-        cam.setBackgroundColor({0.98f, 0.93f, 0.90f, 1});
-    }
+// ---- world
 
+void buildCamera(tb::Runtime& rt) {
+    if (rt.findWithTag("MainCamera")) return;
+    GameObject& camObj = rt.createObject("Main Camera");
+    camObj.setTag("MainCamera");
+    camObj.setLocalPosition({0, 0, -10});
+    auto& cam = camObj.addComponent<tb::Camera>();
+    cam.setOrthographicSize(3.6f);
+    cam.setBackgroundColor({0.98f, 0.93f, 0.90f, 1});
+}
+
+GameManager& buildGameManager(tb::Runtime& rt) {
     GameObject& gmObject = rt.createObject("GameManager");
     gmObject.setTag("GameManager");
     auto& gm = gmObject.addComponent<GameManager>();
     auto& resources = gmObject.addComponent<ResourceManager>();
     gm._ResourceManager = &resources;
+    return gm;
+}
 
+// The editor backdrop, then the two characters standing in the space above the item and
+// category bars.
+GameObject& buildBackdropAndStage(tb::Runtime& rt, GameManager& gm, CharacterStage& stage) {
     GameObject& backdrop = rt.createObject("EditorBackdrop");
-    {
-        auto& r = backdrop.addComponent<tb::SpriteRenderer>();
-        r.setSortingOrder(-1000);
-    }
-    CharacterStage stage = buildCharacterStage(rt, gm);
-    // The characters stand in the space above the item and category bars.
+    backdrop.addComponent<tb::SpriteRenderer>().setSortingOrder(-1000);
+    stage = buildCharacterStage(rt, gm);
     for (GameObject* holder : stage.holders) {
         holder->setLocalScale({kCharacterScale, kCharacterScale, 1});
         holder->setLocalPosition({0, kCharacterLift, 0});
     }
+    return backdrop;
+}
 
-    // Interface: one canvas, drawn back to front in this order.
+// One canvas for the interface, drawn back to front in the order it is built.
+CanvasController& buildCanvas(tb::Runtime& rt, GameManager& gm) {
     tb::Canvas& canvas = tb::Canvas::create(rt, "CanvasController");
     canvas.gameObject().setTag("CanvasController");
     canvas.gameObject().addComponent<tb::CanvasScaler>();
-    GameObject& root = canvas.gameObject();
-    auto& cc = root.addComponent<CanvasController>();
+    auto& cc = canvas.gameObject().addComponent<CanvasController>();
     cc.can = &canvas;
     gm.can = &canvas;
+    return cc;
+}
 
-    // ---- editor
-    GameObject& editorRoot = b.stretched("Editor", root);
-    GameObject& manu = b.stretched("ManuPanel", editorRoot);
-    gm.ManuPanel = &manu;
+// ---- editor: item bars
 
-    // Item panels, one per character slot (only the first two hold bars).
-    GameObject& itemArea = b.rect("ItemArea", manu, {0.5f, 0}, {0.5f, 0}, {0, kCategoryBarHeight},
-                                  {1280, kItemBarHeight});
+// Item panels, one per character slot (only the first two hold bars), and the character holders.
+void buildItemPanels(EditorBuild& e, const CharacterStage& stage) {
+    GameObject& itemArea = e.b.rect("ItemArea", e.manu, {0.5f, 0}, {0.5f, 0}, {0, kCategoryBarHeight},
+                                    {1280, kItemBarHeight});
     for (int slot = 1; slot <= 5; ++slot) {
-        GameObject& panel = b.stretched("CharItems" + std::to_string(slot), itemArea);
+        GameObject& panel = e.b.stretched("CharItems" + std::to_string(slot), itemArea);
         panel.setActive(false);
-        cc.CharItems.push_back(&panel);
+        e.cc.CharItems.push_back(&panel);
     }
     for (int slot = 1; slot <= 5; ++slot) {
         GameObject* holder = slot <= static_cast<int>(stage.holders.size())
                                  ? stage.holders[static_cast<std::size_t>(slot - 1)]
                                  : nullptr;
         if (!holder) {
-            holder = &rt.createObject("Chr" + std::to_string(slot));
+            holder = &e.rt.createObject("Chr" + std::to_string(slot));
             holder->setActive(false);
         }
-        cc.Chr.push_back(holder);
+        e.cc.Chr.push_back(holder);
     }
+}
 
-    GameObject& ring = b.rect("SelectionRing", manu, {0.5f, 0.5f}, {0.5f, 0.5f}, {-4000, 0}, {300, 300});
-    b.image(ring, ui::kRing, {1, 1, 1, 0}).setRaycastTarget(false);
+// The remove button at the head of a bar. Taking the item off also takes the ring off its
+// thumbnail, so the bar does not show as worn what no longer is.
+void buildRemoveButton(EditorBuild& e, tb::ui::ScrollStrip& strip, std::string_view op, GameObject& ring) {
+    GameObject& remove = strip.next("Remove");
+    e.b.image(remove, ui::kRemove, kPaper);
+    e.b.button(remove, &e.gm, op).onClick.connect([ringRef = tb::Ref<GameObject>(&ring),
+                                                   manuRef = tb::Ref<GameObject>(&e.manu)] {
+        if (!ringRef || !manuRef) return;
+        ringRef->setParent(manuRef.get(), false);
+        ringRef->setLocalPosition({-4000, 0, 0});
+    });
+}
 
+// One category's bar of thumbnails for one character: a strip that scrolls sideways.
+GameObject& buildItemBar(EditorBuild& e, GameObject& panel, int character, int category, GameObject& ring) {
+    Builder& b = e.b;
+    const std::string barName = "Bar" + std::to_string(character) + "_" + std::to_string(category);
+    GameObject& bar = b.stretched(barName, panel);
+    b.image(bar, ui::kBar, kBar, tb::ui::Fit::Fill);
+    GameObject& viewport = b.stretched("Viewport", bar);
+    // Pivot on the left, so the content rests at x = 0 (where the category bar rewinds it).
+    // The margins are set after the pivot: they are measured from it.
+    tb::RectTransform::of(viewport).setPivot({0, 0.5f});
+    tb::RectTransform::of(viewport).stretch(16, 10, 16, 10);
+    // Pivot in the middle: the selection ring sits at the thumbnail's origin.
+    tb::ui::ScrollStrip strip(b, viewport, 8, kThumbStep, {kThumb, kThumb}, {0.5f, 0.5f});
+    if (std::string_view op = removalOp(category); !op.empty() && kit::itemCount(character, category) > 0)
+        buildRemoveButton(e, strip, op, ring);
+    const int offered = offeredCount(character, category);
+    for (int option = 0; option < offered; ++option) {
+        GameObject& thumb = strip.next("Item" + std::to_string(option));
+        b.image(thumb, ui::kThumbFrame, kPaper);
+        GameObject& pic = b.stretched("Picture", thumb);
+        tb::RectTransform::of(pic).stretch(8, 8, 8, 8);
+        b.image(pic, spriteOrPlaceholder(e.rt, kit::artFile(character, category, option, Layer::Thumb)), kSlot)
+            .setRaycastTarget(false);
+        auto& select = thumb.addComponent<ActiveSelectionImage>();
+        select.myNumber = option;
+        select.circle = &ring;
+    }
+    strip.finish();
+    bar.setActive(false);
+    return bar;
+}
+
+void buildItemBars(EditorBuild& e) {
+    GameObject& ring = e.b.rect("SelectionRing", e.manu, {0.5f, 0.5f}, {0.5f, 0.5f}, {-4000, 0}, {300, 300});
+    e.b.image(ring, ui::kRing, {1, 1, 1, 0}).setRaycastTarget(false);
     for (int character : {kit::kFemale, kit::kMale}) {
-        GameObject& panel = *cc.CharItems[static_cast<std::size_t>(character - 1)];
-        auto& bars = character == kit::kFemale ? cc.ShowBar : cc.ShowBar1;
-        for (int category = 0; category < kit::kCategoryCount; ++category) {
-            const std::string barName = "Bar" + std::to_string(character) + "_" + std::to_string(category);
-            GameObject& bar = b.stretched(barName, panel);
-            b.image(bar, ui::kBar, kBar, tb::ui::Fit::Fill);
-            GameObject& viewport = b.stretched("Viewport", bar);
-            // Pivot on the left, so the content rests at x = 0 (where the category bar rewinds it).
-            // The margins are set after the pivot: they are measured from it.
-            tb::RectTransform::of(viewport).setPivot({0, 0.5f});
-            tb::RectTransform::of(viewport).stretch(16, 10, 16, 10);
-            viewport.addComponent<tb::RectMask2D>();
-            auto& scroll = viewport.addComponent<tb::ScrollRect>();
-            scroll.vertical = false;
-            scroll.movementType = tb::ScrollRect::MovementType::Clamped;
-            GameObject& content = rt.createObject("Content", &viewport);
-            auto& contentRect = tb::RectTransform::of(content);
-            scroll.setContent(&contentRect);
-
-            float x = 8;
-            auto slotAt = [&](const std::string& name) -> GameObject& {
-                // Pivot in the middle: the selection ring sits at the thumbnail's origin.
-                GameObject& o = b.rect(name, content, {0, 0.5f}, {0.5f, 0.5f}, {x + kThumb / 2, 0}, {kThumb, kThumb});
-                x += kThumbStep;
-                return o;
-            };
-            if (std::string_view op = removalOp(category); !op.empty() && kit::itemCount(character, category) > 0) {
-                GameObject& remove = slotAt("Remove");
-                b.image(remove, ui::kRemove, kPaper);
-                // Taking the item off also takes the ring off its thumbnail, so the bar does not
-                // show as worn what no longer is.
-                b.button(remove, &gm, op).onClick.connect([ringRef = tb::Ref<GameObject>(&ring),
-                                                           manuRef = tb::Ref<GameObject>(&manu)] {
-                    if (!ringRef || !manuRef) return;
-                    ringRef->setParent(manuRef.get(), false);
-                    ringRef->setLocalPosition({-4000, 0, 0});
-                });
-            }
-            const int offered = offeredCount(character, category);
-            for (int option = 0; option < offered; ++option) {
-                GameObject& thumb = slotAt("Item" + std::to_string(option));
-                b.image(thumb, ui::kThumbFrame, kPaper);
-                GameObject& pic = b.stretched("Picture", thumb);
-                tb::RectTransform::of(pic).stretch(8, 8, 8, 8);
-                b.image(pic, spriteOrPlaceholder(rt, kit::artFile(character, category, option, Layer::Thumb)), kSlot)
-                    .setRaycastTarget(false);
-                auto& select = thumb.addComponent<ActiveSelectionImage>();
-                select.myNumber = option;
-                select.circle = &ring;
-            }
-            contentRect.setAnchors({0, 0}, {0, 1});
-            contentRect.setPivot({0, 0.5f});
-            contentRect.setAnchoredPosition({0, 0});
-            contentRect.setSizeDelta({x, 0});
-            bar.setActive(false);
-            bars.push_back(&bar);
-        }
+        GameObject& panel = *e.cc.CharItems[static_cast<std::size_t>(character - 1)];
+        auto& bars = character == kit::kFemale ? e.cc.ShowBar : e.cc.ShowBar1;
+        for (int category = 0; category < kit::kCategoryCount; ++category)
+            bars.push_back(&buildItemBar(e, panel, character, category, ring));
     }
+}
 
-    // Category bar along the bottom.
-    // Pivots on the left: the editor moves the buttons' container back to x = 0 to rewind it.
-    GameObject& categoryBar = b.rect("CategoryBar", manu, {0, 0}, {0, 0}, {0, 0}, {1280, kCategoryBarHeight});
+// ---- editor: category bar and buttons
+
+// The category bar along the bottom. Pivots on the left: the editor moves the buttons' container
+// back to x = 0 to rewind it.
+void buildCategoryBar(EditorBuild& e) {
+    Builder& b = e.b;
+    GameObject& categoryBar = b.rect("CategoryBar", e.manu, {0, 0}, {0, 0}, {0, 0}, {1280, kCategoryBarHeight});
     b.image(categoryBar, ui::kBar, kPaper, tb::ui::Fit::Fill);
     GameObject& buttons = b.rect("CategoryButtons", categoryBar, {0, 0.5f}, {0, 0.5f}, {0, 0},
                                  {kCategoryStep * kit::kCategoryCount, kCategoryBarHeight});
+    tb::ui::Row row(b, buttons, 12, kCategoryStep, {kCategoryButton, kCategoryButton}, {0.5f, 0.5f});
     for (int category = 0; category < kit::kCategoryCount; ++category) {
         // Stickers are never offered, so full-length clothes take their place on the bar.
         const int place = category == kit::FullLength ? kit::Stickers : category;
-        const float x = 12 + kCategoryButton / 2 + kCategoryStep * static_cast<float>(place);
-        GameObject& button = b.rect("Category" + std::to_string(category), buttons, {0, 0.5f}, {0.5f, 0.5f},
-                                    {x, 0}, {kCategoryButton, kCategoryButton});
+        GameObject& button = row.at("Category" + std::to_string(category), place);
         b.image(button, ui::kTab, kAccent);
-        b.button(button, &cc, "SelectedButton", category);
+        b.button(button, &e.cc, "SelectedButton", category);
         GameObject& icon = b.stretched("Icon", button);
         tb::RectTransform::of(icon).stretch(8, 8, 8, 8);
-        b.image(icon, spriteOrPlaceholder(rt, kit::categoryIconFile(category)), kPaper).setRaycastTarget(false);
+        b.image(icon, spriteOrPlaceholder(e.rt, kit::categoryIconFile(category)), kPaper).setRaycastTarget(false);
         GameObject& caption = b.rect("Caption", button, {0.5f, 1}, {0.5f, 0}, {0, 2}, {kCategoryStep, 20});
         b.text(caption, std::string(kit::categoryName(category)), 14, kInk).setRaycastTarget(false);
         caption.setActive(false);  // names are for scripts and bug reports; the icons speak
         if (category == kit::Stickers) button.setActive(false);
-        cc.UIButtons.push_back(&button);
+        e.cc.UIButtons.push_back(&button);
     }
+}
 
-    // Editor buttons along the top.
-    GameObject& mainButtons = b.stretched("MainButtons", manu);
+// Editor buttons along the top; returns the plus button's drawer.
+GameObject& buildTopButtons(EditorBuild& e) {
+    Builder& b = e.b;
+    GameManager& gm = e.gm;
+    CanvasController& cc = e.cc;
+    GameObject& mainButtons = b.stretched("MainButtons", e.manu);
     gm.MainButtons = &mainButtons;
-    const Vec2 topLeft{0, 1}, topRight{1, 1};
     // Outside the main buttons: the picker hides those, and home must stay in reach. On the menu
     // panel, so the finished-character step (which hides it) can put its back button there.
-    b.iconButton("Home", manu, topLeft, {64, -60}, kTopButton, ui::kHome, &gm, "HomePanelShow", {}, "Home");
+    b.iconButton("Home", e.manu, kTopLeft, {64, -60}, kTopButton, ui::kHome, &gm, "HomePanelShow", {}, "Home");
 
     // The category bar shrinks the plus button's holder to 0.55 for most categories, so it is
     // drawn large enough to read at that scale.
     constexpr float kPlusSize = kTopButton / 0.55f;
-    GameObject& plusHolder = b.rect("PlusHolder", mainButtons, topRight, {0.5f, 0.5f}, {-64, -60},
+    GameObject& plusHolder = b.rect("PlusHolder", mainButtons, kTopRight, {0.5f, 0.5f}, {-64, -60},
                                     {kPlusSize, kPlusSize});
     plusHolder.setLocalScale({0.55f, 0.55f, 1});
     plusHolder.addComponent<PlusAnimation>();
     GameObject& plus = b.iconButton("plusbutton", plusHolder, {0.5f, 0.5f}, {0, 0}, kPlusSize, ui::kPlus, &cc,
                                     "plusButtonBress");
     cc.plusbutton = &plus;
-    GameObject& plus2 = b.rect("plusbutton2", mainButtons, topRight, {0.5f, 0.5f}, {-64, -118}, {120, 26});
+    GameObject& plus2 = b.rect("plusbutton2", mainButtons, kTopRight, {0.5f, 0.5f}, {-64, -118}, {120, 26});
     b.text(plus2, "More", 18, kInk);
     cc.plusbutton2 = &plus2;
 
-    GameObject& drawer = b.rect("drawobjects", mainButtons, topRight, {0.5f, 1}, {-64, -112}, {110, 210});
+    GameObject& drawer = b.rect("drawobjects", mainButtons, kTopRight, {0.5f, 1}, {-64, -112}, {110, 210});
     b.image(drawer, ui::kPanel, kPaper, tb::ui::Fit::Fill);
     drawer.setActive(false);
     cc.drawobjects = &drawer;
 
-    GameObject& done = b.iconButton("Done", drawer, {0.5f, 1}, {0, -60}, 76, ui::kDone, &gm, "NextChar", {}, "Done");
-    GameObject& swap = b.iconButton("wsip", mainButtons, topRight, {-170, -60}, kTopButton, ui::kSwap, &gm,
+    b.iconButton("Done", drawer, {0.5f, 1}, {0, -60}, 76, ui::kDone, &gm, "NextChar", {}, "Done");
+    GameObject& swap = b.iconButton("wsip", mainButtons, kTopRight, {-170, -60}, kTopButton, ui::kSwap, &gm,
                                     "SwipLayer", {}, "Swap");
     swap.setActive(false);
     cc.wsip = &swap;
+    return drawer;
+}
 
-    // Colour controls: the picker button and the swatch of the background colour. They sit on
-    // the left, outside the main buttons: the open picker hides those and covers the right-hand
-    // side, and its button (showing the category being coloured) is how the player closes it.
+// ---- editor: colour controls
+
+// The picker button, which shows the icon of the category being coloured while the picker is open.
+GameObject& buildPickerButton(EditorBuild& e) {
+    Builder& b = e.b;
     // Drawn at twice the size: the editor shows it at half scale (a little more while open).
-    GameObject& pickerButton = b.iconButton("pickerButon", manu, topLeft, {170, -60}, kTopButton * 2,
-                                            ui::kPicker, &gm, "showColorPicker");
+    GameObject& pickerButton = b.iconButton("pickerButon", e.manu, kTopLeft, {170, -60}, kTopButton * 2,
+                                            ui::kPicker, &e.gm, "showColorPicker");
     pickerButton.setLocalScale({0.5f, 0.5f, 0.5f});
-    gm.pickerButon = &pickerButton;
-    gm.colorpicker = pickerButton.getComponent<tb::UiImage>()->sprite();
-    {
-        GameObject& icon = b.stretched("CategoryIcon", pickerButton);
-        tb::RectTransform::of(icon).stretch(16, 16, 16, 16);
-        b.plain(icon, kPaper).setRaycastTarget(false);
-        icon.setActive(false);
-        auto& follow = pickerButton.addComponent<PickerCategoryIcon>();
-        follow.icon = &icon;
-        follow.cc = &cc;
-        follow.closedSprite = gm.colorpicker;
-        for (int category = 0; category < kit::kCategoryCount; ++category)
-            follow.icons.push_back(spriteOrPlaceholder(rt, kit::categoryIconFile(category)));
+    e.gm.pickerButon = &pickerButton;
+    e.gm.colorpicker = pickerButton.getComponent<tb::UiImage>()->sprite();
+    GameObject& icon = b.stretched("CategoryIcon", pickerButton);
+    tb::RectTransform::of(icon).stretch(16, 16, 16, 16);
+    b.plain(icon, kPaper).setRaycastTarget(false);
+    icon.setActive(false);
+    auto& follow = pickerButton.addComponent<PickerCategoryIcon>();
+    follow.icon = &icon;
+    follow.cc = &e.cc;
+    follow.closedSprite = e.gm.colorpicker;
+    for (int category = 0; category < kit::kCategoryCount; ++category)
+        follow.icons.push_back(spriteOrPlaceholder(e.rt, kit::categoryIconFile(category)));
+    return pickerButton;
+}
+
+// A thin border, so a white or pale background colour still reads as a swatch.
+void addSwatchBorder(Builder& b, GameObject& swatchObject) {
+    for (int edge = 0; edge < 4; ++edge) {
+        const bool across = edge < 2;
+        const Vec2 anchor = across ? Vec2{0.5f, edge == 0 ? 0.f : 1.f} : Vec2{edge == 2 ? 0.f : 1.f, 0.5f};
+        GameObject& line = b.rect("Border", swatchObject, anchor, {0.5f, 0.5f}, {0, 0},
+                                  across ? Vec2{51, 3} : Vec2{3, 51});
+        line.addComponent<tb::UiImage>().setColor(kInk);
+        line.getComponent<tb::UiImage>()->setRaycastTarget(false);
     }
-    GameObject& swatch = b.rect("ColourHint", manu, topLeft, {0.5f, 0.5f}, {170, -118}, {120, 26});
+}
+
+// The picker button and the swatch of the background colour. They sit on the left, outside the
+// main buttons: the open picker hides those and covers the right-hand side, and its button
+// (showing the category being coloured) is how the player closes it.
+void buildColourControls(EditorBuild& e) {
+    Builder& b = e.b;
+    GameManager& gm = e.gm;
+    GameObject& pickerButton = buildPickerButton(e);
+    GameObject& swatch = b.rect("ColourHint", e.manu, kTopLeft, {0.5f, 0.5f}, {170, -118}, {120, 26});
     b.text(swatch, "Colour", 18, kInk).setRaycastTarget(false);
     for (GameObject* control : {&pickerButton, &swatch}) {
         control->setActive(false);
-        cc.colorPalet.push_back(control);
+        e.cc.colorPalet.push_back(control);
         gm.colorPalet.push_back(control);
     }
-    GameObject& backSwatch = b.rect("BackColourSwatch", manu, topLeft, {0.5f, 0.5f}, {252, -60}, {48, 48});
+    GameObject& backSwatch = b.rect("BackColourSwatch", e.manu, kTopLeft, {0.5f, 0.5f}, {252, -60}, {48, 48});
     b.image(backSwatch, ui::kWhite, {1, 1, 1, 1}).setRaycastTarget(false);
-    // A thin border, so a white or pale background colour still reads as a swatch.
-    auto border = [&](GameObject& swatchObject) {
-        for (int edge = 0; edge < 4; ++edge) {
-            const bool across = edge < 2;
-            const Vec2 anchor = across ? Vec2{0.5f, edge == 0 ? 0.f : 1.f} : Vec2{edge == 2 ? 0.f : 1.f, 0.5f};
-            GameObject& line = b.rect("Border", swatchObject, anchor, {0.5f, 0.5f}, {0, 0},
-                                      across ? Vec2{51, 3} : Vec2{3, 51});
-            line.addComponent<tb::UiImage>().setColor(kInk);
-            line.getComponent<tb::UiImage>()->setRaycastTarget(false);
-        }
-    };
-    border(backSwatch);
+    addSwatchBorder(b, backSwatch);
     backSwatch.setActive(false);
     // The third colour image is a dot on the background category's button, so the bar tells the
     // player which colour the background has.
-    GameObject& backgroundButton = *cc.UIButtons[kit::Background];
+    GameObject& backgroundButton = *e.cc.UIButtons[kit::Background];
     GameObject& dotRing = b.rect("BackColourDot", backgroundButton, {1, 1}, {0.5f, 0.5f}, {-9, -9}, {24, 24});
     b.plain(dotRing, kInk).setRaycastTarget(false);
     GameObject& dot = b.rect("Colour", dotRing, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {18, 18});
@@ -420,52 +446,61 @@ void buildMainScene(tb::SceneBuild& build) {
     gm.BackColor.resize(3);
     gm.BackColor[1] = &backSwatch;
     gm.BackColor[2] = &dot;
+}
 
-    // Finished-character step.
-    GameObject& doneStep = b.stretched("DoneStep", editorRoot);
+// ---- editor: finished-character step
+
+// An icon button of the step, hidden until the step shows it.
+GameObject& stepButton(EditorBuild& e, GameObject& step, const std::string& name, Vec2 anchor, Vec2 pos,
+                       float size, std::string_view icon, tb::Behaviour* target, std::string_view op,
+                       const std::string& caption) {
+    GameObject& button = e.b.iconButton(name, step, anchor, pos, size, icon, target, op, {}, caption);
+    button.setActive(false);
+    return button;
+}
+
+void buildDoneStep(EditorBuild& e, GameObject& drawer) {
+    GameManager& gm = e.gm;
+    GameObject& doneStep = e.b.stretched("DoneStep", e.editorRoot);
     // Done button 0 is the drawer that holds the done button: the step closes it, and going back
     // leaves it closed but still opened by the plus button, so the character can be finished again.
     gm.DoneButtons.push_back(&drawer);
-    (void)done;
-    GameObject& back = b.iconButton("DoneBack", doneStep, topLeft, {64, -60}, kTopButton, ui::kArrowLeft, &gm,
-                                    "SetBack", {}, "Back");
-    back.setActive(false);
-    gm.DoneButtons.push_back(&back);
-    GameObject& next = b.iconButton("Next", doneStep, {1, 0}, {-90, 90}, 110, ui::kNext, &gm, "startNextStage", {},
-                                    "Next");
-    next.setActive(false);
-    gm.NextButtons.push_back(&next);
-    GameObject& again = b.iconButton("NewCharacter", doneStep, {1, 0}, {-90, 90}, 110, ui::kHome, &gm,
-                                     "HomePanelShow", {}, "New character");
-    again.setActive(false);
-    gm.NextButtons.push_back(&again);
-    GameObject& share = b.iconButton("ShareButton", doneStep, {0.5f, 0}, {-120, 90}, 110, ui::kShare, nullptr, "",
-                                     {}, "Share");
-    share.setActive(false);
-    gm.ShareButton = &share;
-    GameObject& editButton = b.iconButton("editButton", doneStep, {0.5f, 0}, {0, 90}, 110, ui::kEdit, &gm, "edit",
-                                          {}, "Edit");
-    editButton.setActive(false);
-    gm.editButton = &editButton;
-    GameObject& save = b.iconButton("SaveButton", doneStep, {0.5f, 0}, {120, 90}, 110, ui::kSave, nullptr, "", {},
-                                    "Save");
-    save.setActive(false);
-    gm.SaveButton = &save;
+    gm.DoneButtons.push_back(
+        &stepButton(e, doneStep, "DoneBack", kTopLeft, {64, -60}, kTopButton, ui::kArrowLeft, &gm, "SetBack",
+                    "Back"));
+    gm.NextButtons.push_back(
+        &stepButton(e, doneStep, "Next", {1, 0}, {-90, 90}, 110, ui::kNext, &gm, "startNextStage", "Next"));
+    gm.NextButtons.push_back(&stepButton(e, doneStep, "NewCharacter", {1, 0}, {-90, 90}, 110, ui::kHome, &gm,
+                                         "HomePanelShow", "New character"));
+    gm.ShareButton =
+        &stepButton(e, doneStep, "ShareButton", {0.5f, 0}, {-120, 90}, 110, ui::kShare, nullptr, "", "Share");
+    gm.editButton =
+        &stepButton(e, doneStep, "editButton", {0.5f, 0}, {0, 90}, 110, ui::kEdit, &gm, "edit", "Edit");
+    gm.SaveButton =
+        &stepButton(e, doneStep, "SaveButton", {0.5f, 0}, {120, 90}, 110, ui::kSave, nullptr, "", "Save");
+}
 
-    // ---- gallery, behind the home panel: the home panel hides it until the gallery button.
-    GameObject& gallery = b.stretched("Gallery", root);
-    b.image(gallery, spriteOrPlaceholder(rt, kit::profileFile(true, 2)), kPaper, tb::ui::Fit::Fill);
+// ---- panels over the editor
+
+// The gallery, behind the home panel: the home panel hides it until the gallery button.
+GameObject& buildGalleryPanel(EditorBuild& e) {
+    Builder& b = e.b;
+    GameObject& gallery = b.stretched("Gallery", e.root);
+    b.image(gallery, spriteOrPlaceholder(e.rt, kit::profileFile(true, 2)), kPaper, tb::ui::Fit::Fill);
     GameObject& galleryTitle = b.rect("GalleryTitle", gallery, {0.5f, 1}, {0.5f, 1}, {0, -24}, {800, 70});
     b.text(galleryTitle, "My characters", 44, kInk);
-    b.iconButton("GalleryBack", gallery, topLeft, {64, -60}, kTopButton, ui::kArrowLeft, &gm, "HideGallery", {},
+    b.iconButton("GalleryBack", gallery, kTopLeft, {64, -60}, kTopButton, ui::kArrowLeft, &e.gm, "HideGallery", {},
                  "Back");
-    GameObject& galleryContent = b.rect("GalleryContent", gallery, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {1100, 520});
-    (void)galleryContent;
-    gm.Gallery = &gallery;
+    b.rect("GalleryContent", gallery, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {1100, 520});
+    e.gm.Gallery = &gallery;
+    return gallery;
+}
 
-    // ---- home panel
-    GameObject& home = b.stretched("MainPanel", root);
-    b.image(home, spriteOrPlaceholder(rt, kit::profileFile(true, 0)), kPaper, tb::ui::Fit::Fill);
+GameObject& buildHomePanel(EditorBuild& e) {
+    Builder& b = e.b;
+    GameManager& gm = e.gm;
+    GameObject& home = b.stretched("MainPanel", e.root);
+    b.image(home, spriteOrPlaceholder(e.rt, kit::profileFile(true, 0)), kPaper, tb::ui::Fit::Fill);
     // The backdrop carries the title; the two characters stand on its pedestals. The backdrop
     // stretches to the screen, so what sits on it is anchored at the same fractions of its height.
     constexpr float kPromptAt = 1 - 221.f / 720;
@@ -485,52 +520,109 @@ void buildMainScene(tb::SceneBuild& build) {
     auto& hint = home.addComponent<MainPanel>();
     hint.hand = &hand;
     gm.MainPanel = &home;
+    return home;
+}
 
-    // ---- overlays
-    GameObject& overlays = b.stretched("Overlays", root);
-
+void buildTutorial(EditorBuild& e, GameObject& overlays) {
+    Builder& b = e.b;
     GameObject& tutorial = b.stretched("Tatorial", overlays);
     b.image(tutorial, ui::kTutorial, kDim, tb::ui::Fit::Fill);
     GameObject& tutorialText = b.rect("Text", tutorial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {900, 160});
     b.text(tutorialText, "Pick a category on the bar at the bottom,\nthen tap an item to put it on.", 36,
            {1, 1, 1, 1}).setWrap(false);
-    textButton(b, "TatorialClose", tutorial, {0, -60}, "Got it", &gm, "DeactivateTot");
+    textButton(b, "TatorialClose", tutorial, {0, -60}, "Got it", &e.gm, "DeactivateTot");
     tutorial.setActive(false);
-    gm.Tatorial = &tutorial;
+    e.gm.Tatorial = &tutorial;
+}
 
-    GameObject& leave = dialog(b, "panelHome", overlays, "Leave this character?",
-                               "Your changes are not saved yet.");
+// The question about leaving a character that is not saved.
+GameObject& buildLeaveQuestion(EditorBuild& e, GameObject& overlays) {
+    GameObject& leave =
+        dialog(e.b, "panelHome", overlays, "Leave this character?", "Your changes are not saved yet.");
     GameObject& leaveBox = *leave.child(0);
-    textButton(b, "Leave", leaveBox, {-140, -110}, "Leave", &gm, "Home");
-    textButton(b, "Stay", leaveBox, {140, -110}, "Stay", &gm, "HomePanelShowOff", false);
+    textButton(e.b, "Leave", leaveBox, {-140, -110}, "Leave", &e.gm, "Home");
+    textButton(e.b, "Stay", leaveBox, {140, -110}, "Stay", &e.gm, "HomePanelShowOff", false);
     leave.setActive(false);
-    gm.panelHome = &leave;
+    e.gm.panelHome = &leave;
+    return leave;
+}
 
-    // Under the home button, clear of the character and of the top row of buttons. Part of the
-    // editor, so the home panel covers it rather than the title.
-    GameObject& net = b.rect("NetPanel", editorRoot, {0, 1}, {0, 1}, {16, -146}, {420, 96});
+// Under the home button, clear of the character and of the top row of buttons. Part of the
+// editor, so the home panel covers it rather than the title.
+void buildNoConnectionNotice(EditorBuild& e) {
+    Builder& b = e.b;
+    GameObject& net = b.rect("NetPanel", e.editorRoot, {0, 1}, {0, 1}, {16, -146}, {420, 96});
     b.image(net, ui::kNotice, kPaper, tb::ui::Fit::Fill);
     GameObject& netIcon = b.rect("Icon", net, {0, 0.5f}, {0, 0.5f}, {14, 0}, {64, 64});
     b.image(netIcon, ui::kNoNet, kAccent).setRaycastTarget(false);
     GameObject& netText = b.rect("Text", net, {0.5f, 0.5f}, {0.5f, 0.5f}, {-6, 0}, {230, 90});
     b.text(netText, "No internet connection", 22, kInk);
-    b.iconButton("NetRetry", net, {1, 0.5f}, {-46, 0}, 64, ui::kRetry, &cc, "NetPanelActive");
+    b.iconButton("NetRetry", net, {1, 0.5f}, {-46, 0}, 64, ui::kRetry, &e.cc, "NetPanelActive");
     net.setActive(false);
-    cc.NetPanel = &net;
+    e.cc.NetPanel = &net;
+}
 
+// The cover that lifts once the scene is ready, with the loading screen's bar, full, where that
+// screen left it: the hand-over does not look like a stall while the cover waits to lift.
+GameObject& buildLoadingCover(EditorBuild& e, GameObject& overlays) {
+    Builder& b = e.b;
     GameObject& cover = b.stretched("loading", overlays);
     b.image(cover, ui::kLoading, kPaper, tb::ui::Fit::Fill);
-    // The loading screen's bar, full, where that screen left it: the hand-over does not look
-    // like a stall while the cover waits to lift.
-    {
-        GameObject& track = b.rect("Bar", cover, {0.5f, 0}, {0.5f, 0.5f}, {0, 150}, {720, 48});
-        b.image(track, ui::kLoadingBar, {0.55f, 0.45f, 0.6f, 1}, tb::ui::Fit::Fill).setRaycastTarget(false);
-        GameObject& full = b.stretched("Fill", track);
-        b.image(full, ui::kLoadingFill, {1.0f, 0.55f, 0.7f, 1}, tb::ui::Fit::Fill).setRaycastTarget(false);
-        GameObject& label = b.rect("Label", cover, {0.5f, 0}, {0.5f, 0.5f}, {0, 95}, {720, 48});
-        b.text(label, HomeScreen::labelFor(1), 28, {0.3f, 0.2f, 0.35f, 1}).setRaycastTarget(false);
-    }
-    gm.loading = &cover;
+    GameObject& track = b.rect("Bar", cover, {0.5f, 0}, {0.5f, 0.5f}, {0, 150}, {720, 48});
+    b.image(track, ui::kLoadingBar, {0.55f, 0.45f, 0.6f, 1}, tb::ui::Fit::Fill).setRaycastTarget(false);
+    GameObject& full = b.stretched("Fill", track);
+    b.image(full, ui::kLoadingFill, {1.0f, 0.55f, 0.7f, 1}, tb::ui::Fit::Fill).setRaycastTarget(false);
+    GameObject& label = b.rect("Label", cover, {0.5f, 0}, {0.5f, 0.5f}, {0, 95}, {720, 48});
+    b.text(label, HomeScreen::labelFor(1), 28, {0.3f, 0.2f, 0.35f, 1}).setRaycastTarget(false);
+    e.gm.loading = &cover;
+    return cover;
+}
+
+// What no extension provided gets a plain stand-in, so the editor's calls have a target.
+void buildPickerStandIn(Builder& b, GameManager& gm, GameObject& overlays) {
+    if (gm.picker) return;
+    GameObject& picker = b.stretched("picker", overlays);
+    b.plain(picker, kDim);
+    textButton(b, "PickerClose", picker, {0, 0}, "Close", &gm, "showColorPicker");
+    picker.setActive(false);
+    gm.picker = &picker;
+}
+
+}  // namespace
+
+void buildMainScene(tb::SceneBuild& build) {
+    tb::Runtime& rt = build.runtime;
+    Builder b = kit::uiBuilder(rt);
+    b.iconStyle().captionHeight = 26;  // this scene's captions are a little taller
+
+    // World: the camera, the editor backdrop and the two characters.
+    buildCamera(rt);
+    GameManager& gm = buildGameManager(rt);
+    ResourceManager& resources = *gm._ResourceManager;
+    CharacterStage stage;
+    GameObject& backdrop = buildBackdropAndStage(rt, gm, stage);
+
+    // Interface: one canvas, drawn back to front in this order.
+    CanvasController& cc = buildCanvas(rt, gm);
+    GameObject& root = cc.gameObject();
+    GameObject& editorRoot = b.stretched("Editor", root);
+    GameObject& manu = b.stretched("ManuPanel", editorRoot);
+    gm.ManuPanel = &manu;
+    EditorBuild editor{rt, b, gm, cc, root, editorRoot, manu};
+    buildItemPanels(editor, stage);
+    buildItemBars(editor);
+    buildCategoryBar(editor);
+    GameObject& drawer = buildTopButtons(editor);
+    buildColourControls(editor);
+    buildDoneStep(editor, drawer);
+    GameObject& gallery = buildGalleryPanel(editor);
+    GameObject& home = buildHomePanel(editor);
+
+    GameObject& overlays = b.stretched("Overlays", root);
+    buildTutorial(editor, overlays);
+    GameObject& leave = buildLeaveQuestion(editor, overlays);
+    buildNoConnectionNotice(editor);
+    GameObject& cover = buildLoadingCover(editor, overlays);
 
     // The display-profile pictures, in the order of their resource folders.
     resources.iPhone = {&home, &backdrop, &gallery};
@@ -548,15 +640,7 @@ void buildMainScene(tb::SceneBuild& build) {
         extension.build(parts);
     }
 
-    // What no extension provided gets a plain stand-in, so the editor's calls have a target.
-    if (!gm.picker) {
-        GameObject& picker = b.stretched("picker", overlays);
-        b.plain(picker, kDim);
-        GameObject& close = textButton(b, "PickerClose", picker, {0, 0}, "Close", &gm, "showColorPicker");
-        (void)close;
-        picker.setActive(false);
-        gm.picker = &picker;
-    }
+    buildPickerStandIn(b, gm, overlays);
     // The question about leaving is answered over an open picker; the loading cover stays on top
     // of whatever the extensions added.
     leave.setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);

@@ -1,6 +1,7 @@
 #include "platform/ui/UiBuilder.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace tb::ui {
 
@@ -86,6 +87,52 @@ GameObject& UiBuilder::iconButton(std::string name, GameObject& parent, Vec2 anc
         text(c, caption, iconStyle_.captionSize, iconStyle_.captionColour);
     }
     return o;
+}
+
+// ---- rows
+
+Row::Row(UiBuilder& b, GameObject& parent, float start, float step, Vec2 cell, Vec2 pivot)
+    : b_(b), parent_(parent), start_(start), step_(step), x_(start), cell_(cell), pivot_(pivot) {}
+
+GameObject& Row::cellAt(std::string name, float x) {
+    return b_.rect(std::move(name), parent_, {0, 0.5f}, pivot_, {x + pivot_.x * cell_.x, 0}, cell_);
+}
+
+GameObject& Row::next(std::string name) {
+    GameObject& o = cellAt(std::move(name), x_);
+    x_ += step_;
+    return o;
+}
+
+GameObject& Row::at(std::string name, int index) {
+    return cellAt(std::move(name), start_ + step_ * static_cast<float>(index));
+}
+
+namespace {
+
+ScrollRect& addStripScroll(GameObject& viewport) {
+    viewport.addComponent<RectMask2D>();
+    auto& scroll = viewport.addComponent<ScrollRect>();
+    scroll.vertical = false;
+    scroll.movementType = ScrollRect::MovementType::Clamped;
+    return scroll;
+}
+
+}  // namespace
+
+ScrollStrip::ScrollStrip(UiBuilder& b, GameObject& viewport, float start, float step, Vec2 cell, Vec2 pivot)
+    : scroll_(addStripScroll(viewport)),
+      content_(b.child("Content", viewport)),
+      row_(b, content_, start, step, cell, pivot) {
+    scroll_.setContent(&RectTransform::of(content_));
+}
+
+void ScrollStrip::finish() {
+    auto& rect = RectTransform::of(content_);
+    rect.setAnchors({0, 0}, {0, 1});
+    rect.setPivot({0, 0.5f});
+    rect.setAnchoredPosition({0, 0});
+    rect.setSizeDelta({row_.extent(), 0});
 }
 
 }  // namespace tb::ui

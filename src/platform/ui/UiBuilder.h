@@ -19,6 +19,7 @@ namespace tb {
 class Behaviour;
 class GameObject;
 class Runtime;
+class ScrollRect;
 }  // namespace tb
 
 namespace tb::ui {
@@ -77,6 +78,46 @@ private:
     Runtime& rt_;
     SpriteLookup lookup_;
     IconButtonStyle iconStyle_;
+};
+
+// Equal cells side by side in a parent, left to right from `start`, `step` apart, each anchored at
+// the parent's left middle with its pivot at `pivot`. Where the next cell would start is the row's
+// extent: the width a scrolling content needs.
+class Row {
+public:
+    Row(UiBuilder& b, GameObject& parent, float start, float step, Vec2 cell, Vec2 pivot = {0, 0.5f});
+
+    // The next cell along.
+    GameObject& next(std::string name);
+    // The cell at `index`, for rows filled out of order; it does not move the extent.
+    GameObject& at(std::string name, int index);
+    float extent() const { return x_; }
+
+private:
+    GameObject& cellAt(std::string name, float x);
+
+    UiBuilder& b_;
+    GameObject& parent_;
+    float start_, step_, x_;
+    Vec2 cell_, pivot_;
+};
+
+// A strip that scrolls sideways inside `viewport` (masked, clamped at its ends): a row of cells in
+// its content. finish() sizes the content to the cells, once they are all placed.
+class ScrollStrip {
+public:
+    ScrollStrip(UiBuilder& b, GameObject& viewport, float start, float step, Vec2 cell,
+                Vec2 pivot = {0, 0.5f});
+
+    GameObject& next(std::string name) { return row_.next(std::move(name)); }
+    void finish();
+    ScrollRect& scroll() { return scroll_; }
+    GameObject& content() { return content_; }
+
+private:
+    ScrollRect& scroll_;
+    GameObject& content_;
+    Row row_;
 };
 
 }  // namespace tb::ui

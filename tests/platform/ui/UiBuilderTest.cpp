@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/Log.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiBuilder.h"
 #include "UiFixture.h"
 
@@ -180,6 +181,40 @@ TEST_F(UiBuilderTest, IconButtonsAreSquareWithACaptionInTheirStyle) {
     EXPECT_EQ(text->text(), "Save");
     EXPECT_EQ(text->fontSize(), 20);
     EXPECT_EQ(text->color(), style.captionColour);
+}
+
+// A row steps its cells along from the parent's left edge, the pivot taken into account; a cell
+// placed by index leaves the extent alone. A scroll strip's content ends where its row does.
+TEST_F(UiBuilderTest, RowsAndStripsPlaceCellsAStepApart) {
+    ui::UiBuilder b = builder();
+    GameObject& holder = b.rect("Holder", root(), {0, 1}, {0, 1}, {0, 0}, {1000, 100});
+    ui::Row row(b, holder, 8, 132, {120, 120}, {0.5f, 0.5f});
+    GameObject& first = row.next("First");
+    GameObject& second = row.next("Second");
+    GameObject& fifth = row.at("Fifth", 4);
+    EXPECT_FLOAT_EQ(row.extent(), 8 + 2 * 132);
+    for (auto [cell, left] : {std::pair{&first, 8.f}, {&second, 140.f}, {&fifth, 536.f}}) {
+        SCOPED_TRACE(cell->name());
+        const Rect r = RectTransform::of(*cell).screenRect();
+        EXPECT_NEAR(r.x, left, 0.01f);
+        EXPECT_NEAR(r.y, -10, 0.01f) << "centred on the holder's middle";
+        EXPECT_NEAR(r.width, 120, 0.01f);
+        EXPECT_EQ(cell->parent(), &holder);
+    }
+
+    GameObject& viewport = b.rect("Viewport", root(), {0, 1}, {0, 1}, {0, -200}, {300, 100});
+    ui::ScrollStrip strip(b, viewport, 8, 136, {128, 128});
+    GameObject& a = strip.next("A");
+    strip.next("B");
+    strip.next("C");
+    strip.finish();
+    EXPECT_EQ(a.parent(), &strip.content());
+    EXPECT_EQ(strip.content().parent(), &viewport);
+    EXPECT_NE(viewport.getComponent<RectMask2D>(), nullptr);
+    EXPECT_FALSE(strip.scroll().vertical);
+    EXPECT_EQ(strip.scroll().movementType, ScrollRect::MovementType::Clamped);
+    EXPECT_NEAR(RectTransform::of(strip.content()).screenRect().width, 8 + 3 * 136, 0.01f);
+    EXPECT_NEAR(RectTransform::of(a).screenRect().x, 8, 0.01f) << "pivot on the left";
 }
 
 }  // namespace
