@@ -10,48 +10,21 @@
 #include <memory>
 
 #include "kit/Catalogue.h"
-#include "scenes/Scenes.h"
-#include "editor/CanvasController.h"
-#include "editor/GameManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/Runtime.h"
 #include "platform/render/Png.h"
-#include "platform/render/SoftwareRenderer.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/SpriteLibrary.h"
-#include "platform/services/Analytics.h"
-#include "platform/services/StateProviders.h"
-#include "platform/store/PreferenceStore.h"
+#include "support/MainFixture.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
 // The editor as a player sees it after choosing the girl and closing the tutorial.
-struct DressedEditor {
-    tb::PreferenceStore prefs = tb::PreferenceStore::inMemory();
-    tb::RecordingAnalytics analytics;
-    tb::StateProviders providers;
-    tb::Runtime rt;
-    tb::SpriteLibrary sprites{rt};
-    tb::SoftwareRenderer renderer{rt, 1280, 720};
-    GameManager* gm = nullptr;
-
-    DressedEditor() {
-        tb::Log::setEchoToStderr(false);
-        rt.services().set<tb::PreferenceStore>(&prefs);
-        rt.services().set<tb::IAnalytics>(&analytics);
-        rt.services().set<tb::StateProviders>(&providers);
-        sprites.setRoot(TB_BENCH_ASSET_DIR);
-        scenes::registerScenes(rt);
-        rt.loadScene(scenes::kMainSceneName);
-        // Online at once (the scene installs a probe that would wait on the network).
-        CanvasController::connectivityProbe = [](CanvasController& c, std::function<void(bool)> done) {
-            c.IsNet = true;
-            done(true);
-        };
-        rt.advance(0.5);
-        gm = rt.findWithTag("GameManager")->getComponent<GameManager>();
+struct DressedEditor : tb::test::MainFixture {
+    DressedEditor()
+        : MainFixture({.parts = tb::test::MainOptions::Parts::Linked,
+                       .capture = tb::test::MainOptions::Capture::Renderer,
+                       .assets = TB_BENCH_ASSET_DIR,
+                       .settle = 0.5}) {
         gm->StartNewGame(1);
         rt.advance(0.5);
         gm->DeactivateTot();
@@ -65,15 +38,14 @@ struct DressedEditor {
         cc->SelectedButton(0);
         // Let every tween and delayed call settle before anything is timed.
         rt.advance(3.0);
-        renderer.draw();
+        renderer->draw();
         // TB_BENCH_FRAME=file.png keeps the frame being timed, to look at or compare.
         if (const char* file = std::getenv("TB_BENCH_FRAME")) {
-            const auto png = tb::encodePng(renderer.readScreen());
+            const auto png = tb::encodePng(renderer->readScreen());
             std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                         static_cast<std::streamsize>(png.size()));
         }
     }
-    ~DressedEditor() { CanvasController::connectivityProbe = nullptr; }
 };
 
 // Building the scene takes a while; every benchmark shares one.
@@ -84,8 +56,8 @@ DressedEditor& editorScene() {
 
 void BM_DressedRedraw(benchmark::State& state) {
     auto& e = editorScene();
-    for (auto _ : state) e.renderer.draw();
-    state.counters["frames_drawn"] = static_cast<double>(e.renderer.drawCount());
+    for (auto _ : state) e.renderer->draw();
+    state.counters["frames_drawn"] = static_cast<double>(e.renderer->drawCount());
 }
 BENCHMARK(BM_DressedRedraw)->Unit(benchmark::kMillisecond);
 
@@ -102,7 +74,7 @@ void BM_RecolourRedraw(benchmark::State& state) {
         char code[16];
         std::snprintf(code, sizeof code, "%03d115009", red);
         e.gm->ColorChangeHairs(code);
-        e.renderer.draw();
+        e.renderer->draw();
     }
     cc->SelectedButton(0);
 }
@@ -122,7 +94,7 @@ void BM_RescaledRedraw(benchmark::State& state) {
         step = (step + 1) % 50;
         const float k = 1.0f + 0.004f * static_cast<float>(step);
         stage->setLocalScale({scale.x * k, scale.y * k, scale.z});
-        e.renderer.draw();
+        e.renderer->draw();
     }
     stage->setLocalScale(scale);
     state.SetLabel(stage->name());
@@ -132,11 +104,11 @@ BENCHMARK(BM_RescaledRedraw)->Unit(benchmark::kMillisecond);
 // One window frame with nothing changing: the game steps and the renderer finds nothing to draw.
 void BM_UnchangedFrame(benchmark::State& state) {
     auto& e = editorScene();
-    e.renderer.drawIfNeeded();
+    e.renderer->drawIfNeeded();
     std::int64_t drawn = 0;
     for (auto _ : state) {
         e.rt.step(kFrame);
-        drawn += e.renderer.drawIfNeeded() ? 1 : 0;
+        drawn += e.renderer->drawIfNeeded() ? 1 : 0;
     }
     // Above zero means something on screen changes on its own every frame.
     state.counters["draws_per_frame"] =
@@ -147,10 +119,10 @@ BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 // Ten seconds of game time headless, as a script's `wait 10` runs it: no frame is read.
 void BM_Script600Frames(benchmark::State& state) {
     auto& e = editorScene();
-    const auto before = e.renderer.drawCount();
+    const auto before = e.renderer->drawCount();
     for (auto _ : state)
         for (int i = 0; i < 600; ++i) e.rt.step(kFrame);
-    state.counters["frames_drawn"] = static_cast<double>(e.renderer.drawCount() - before);
+    state.counters["frames_drawn"] = static_cast<double>(e.renderer->drawCount() - before);
 }
 BENCHMARK(BM_Script600Frames)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,12 @@
 // the real "Main" scene.
 #include <gtest/gtest.h>
 
-#include "scenes/MainSceneFixture.h"
+#include "support/MainFixture.h"
+#include "kit/Catalogue.h"
+#include "editor/ResourceManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "editor/PlusAnimation.h"
 #include "editor/Thumbnails.h"
 #include "platform/render/SoftwareRenderer.h"
@@ -13,10 +18,13 @@
 
 namespace {
 
+using tb::test::CallRecorder;
+using tb::test::MainFixture;
+
 using Rgba = std::array<std::uint8_t, 4>;
 
 struct CanvasControllerTest : testing::Test {
-    MainSceneFixture f;
+    MainFixture f;
     tb::GameObject* button(int i) { return f.cc->UIButtons[static_cast<std::size_t>(i)].get(); }
     void enterEditor(int character) {
         f.gm->StartNewGame(character);
@@ -40,7 +48,7 @@ TEST_F(CanvasControllerTest, StartUpResetsCountersAndPacing) {
 }
 
 TEST_F(CanvasControllerTest, TallScreenShrinksTheFirstTwoHoldersWithinTheStage) {
-    MainSceneFixture tall;  // a fresh scene on a 1792-high screen
+    MainFixture tall;  // a fresh scene on a 1792-high screen
     tall.rt.screen.resolutionHeight = 1792;
     tall.rt.loadScene("Main");
     tall.rt.step(1.0 / 60);
@@ -299,7 +307,7 @@ namespace {
 
 // The same thumbnail behaviours under a real pointer, through the event system.
 TEST(ThumbnailPointerTest, TapAndDragAsAPlayerDoes) {
-    MainSceneFixture f;
+    MainFixture f;
     tb::SoftwareRenderer renderer{f.rt, 1280, 720};
     f.rt.advance(3.1, 10);  // the loading cover lifts
     f.gm->StartNewGame(1);

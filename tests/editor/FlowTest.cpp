@@ -2,11 +2,19 @@
 // without unsaved changes, the finished-character step and the hand hint.
 #include <gtest/gtest.h>
 
-#include "scenes/MainSceneFixture.h"
+#include "support/MainFixture.h"
+#include "kit/Catalogue.h"
+#include "editor/ResourceManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "editor/HandHint.h"
 #include "platform/ui/Input.h"
 
 namespace {
+
+using tb::test::CallRecorder;
+using tb::test::MainFixture;
 
 using Rgba = std::array<std::uint8_t, 4>;
 constexpr Rgba kYellow{241, 255, 0, 255};
@@ -14,7 +22,7 @@ constexpr Rgba kOpaqueWhite{255, 255, 255, 255};
 
 TEST(FlowTest, NewCharacterOpensTheEditor) {
     for (int chr : {1, 2}) {
-        MainSceneFixture f;
+        MainFixture f;
         f.gm->StartNewGame(chr);
         EXPECT_TRUE(CanvasController::Is_in_EditMode);
         EXPECT_EQ(CanvasController::AdTimeStamp, 0);
@@ -36,7 +44,7 @@ TEST(FlowTest, NewCharacterOpensTheEditor) {
 }
 
 TEST(FlowTest, TutorialOnlyOnTheFirstNewCharacterOfAnInstallation) {
-    MainSceneFixture f;
+    MainFixture f;
     f.gm->StartNewGame(2);
     f.rt.advance(0.15);
     EXPECT_TRUE(f.gm->Tatorial->activeSelf());
@@ -54,7 +62,7 @@ TEST(FlowTest, TutorialOnlyOnTheFirstNewCharacterOfAnInstallation) {
 }
 
 TEST(FlowTest, OfflineNewCharacterShowsTheNoticeAndStillOpensTheEditor) {
-    MainSceneFixture f(/*online=*/false);
+    MainFixture f({.online = false});
     EXPECT_FALSE(f.cc->IsNet);
     f.gm->StartNewGame(1);
     EXPECT_TRUE(f.cc->NetPanel->activeSelf());
@@ -69,7 +77,7 @@ TEST(FlowTest, OfflineNewCharacterShowsTheNoticeAndStillOpensTheEditor) {
 }
 
 TEST(FlowTest, HomeAsksWhenThereAreUnsavedChanges) {
-    MainSceneFixture f;
+    MainFixture f;
     f.gm->StartNewGame(1);  // the body colour already counts as a change
     f.rt.advance(0.2);
     ASSERT_TRUE(ScreenShotTakeShared::checker);
@@ -107,7 +115,7 @@ TEST(FlowTest, HomeAsksWhenThereAreUnsavedChanges) {
 }
 
 TEST(FlowTest, HomeWithoutUnsavedChangesGoesStraightHome) {
-    MainSceneFixture f;
+    MainFixture f;
     f.gm->StartNewGame(2);
     f.rt.advance(0.2);
     ScreenShotTakeShared::checker = false;  // as after a save
@@ -126,7 +134,7 @@ TEST(FlowTest, HomeWithoutUnsavedChangesGoesStraightHome) {
 }
 
 TEST(FlowTest, GalleryButtonAndBack) {
-    MainSceneFixture f;
+    MainFixture f;
     f.press("GalleryButton");
     EXPECT_TRUE(f.eventLogged("Show_Gallery"));
     EXPECT_TRUE(f.gm->Gallery->activeSelf());
@@ -137,7 +145,7 @@ TEST(FlowTest, GalleryButtonAndBack) {
 }
 
 TEST(FlowTest, FinishedCharacterStep) {
-    MainSceneFixture f;
+    MainFixture f;
     f.gm->StartNewGame(1);
     f.rt.advance(0.2);
     f.press("plusbutton");
@@ -169,7 +177,7 @@ TEST(FlowTest, FinishedCharacterStep) {
 }
 
 TEST(FlowTest, EditBeforeTheWaitEndsKeepsTheOverlay) {
-    MainSceneFixture f;
+    MainFixture f;
     f.gm->StartNewGame(1);
     f.rt.advance(0.2);
     f.gm->NextChar();
@@ -184,7 +192,7 @@ TEST(FlowTest, EditBeforeTheWaitEndsKeepsTheOverlay) {
 }
 
 TEST(FlowTest, HandHintAfterFiveQuietSeconds) {
-    MainSceneFixture f;
+    MainFixture f;
     auto* hint = f.gm->MainPanel->getComponent<MainPanel>();
     tb::GameObject* hand = hint->hand.get();
     f.rt.advance(4.9);
@@ -210,7 +218,7 @@ TEST(FlowTest, HandHintAfterFiveQuietSeconds) {
 
 namespace {
 TEST(FlowTest, ShareHandsTheCharacterToTheSharingBehaviour) {
-    MainSceneFixture f;
+    MainFixture f;
     auto& sharing = f.rt.createObject("Test").addComponent<CallRecorder>(
         "Test", std::vector<std::string>{"ShareCharacter"});
     f.rt.step(1.0 / 60);
@@ -220,7 +228,7 @@ TEST(FlowTest, ShareHandsTheCharacterToTheSharingBehaviour) {
 }  // namespace
 
 TEST(FlowTest, BackBeforeTheNextButtonLeavesNothingOfTheStepBehind) {
-    MainSceneFixture f;
+    MainFixture f;
     f.gm->StartNewGame(1);
     f.rt.advance(0.2);
     f.gm->NextChar();

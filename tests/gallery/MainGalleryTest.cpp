@@ -2,11 +2,6 @@
 // go home, reopen, change, save again, delete, and find the result after a restart.
 #include <gtest/gtest.h>
 
-#include <optional>
-
-#include "editor/FreshEditorValues.h"
-#include "scenes/MainScene.h"
-#include "scenes/Scenes.h"
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "editor/Thumbnails.h"
@@ -14,9 +9,7 @@
 #include "platform/core/Log.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ClickPicture.h"
-#include "gallery/ScreenCapture.h"
 #include "gallery/ScreenShotTake.h"
-#include "platform/render/PngFileWriter.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AppInfo.h"
 #include "platform/services/ShareSheet.h"
@@ -26,67 +19,26 @@
 #include "platform/store/TempFolder.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
+#include "support/MainFixture.h"
 
 namespace {
 
-// One run of the game on a data folder: "Main" built from the catalogue, headless.
-struct MainRun {
-    tb::LogCapture log;
-    tb::Runtime rt;
-    tb::PreferenceStore prefs;
-    std::optional<tb::DataFolder> folder;
-    tb::AppInfo info;
-    tb::RecordingAnalytics analytics;
-    tb::RecordingShareSheet shares;
-    tb::StateProviders providers;
+// One run of the game on a data folder: "Main" as the game builds it, headless, with pictures
+// captured as small plain ones.
+struct MainRun : tb::test::MainFixture {
+    explicit MainRun(const std::filesystem::path& dir)
+        : MainFixture({.parts = tb::test::MainOptions::Parts::Linked,
+                       .dataDir = dir,
+                       .capture = tb::test::MainOptions::Capture::StandIn,
+                       .settle = 4}) {}
 
-    explicit MainRun(const std::filesystem::path& dir) : prefs(tb::PreferenceStore::open(dir / "prefs.sqlite")) {
-        resetEditorClassValues();
-        CanvasController::connectivityProbe = [](CanvasController& c, std::function<void(bool)> done) {
-            c.IsNet = true;
-            done(true);
-        };
-        folder = tb::DataFolder::open(dir);
-        rt.services().set<tb::PreferenceStore>(&prefs);
-        rt.services().set<tb::DataFolder>(&*folder);
-        rt.services().set<tb::AppInfo>(&info);
-        rt.services().set<tb::IAnalytics>(&analytics);
-        rt.services().set<tb::IShareSheet>(&shares);
-        rt.services().set<tb::StateProviders>(&providers);
-        gallery::screenCaptureOverride() = [](tb::Runtime&, const std::filesystem::path& d, std::string_view name,
-                                              gallery::CaptureDone done) {
-            const auto path = d / std::string(name);
-            const bool ok = tb::savePng(tb::Image(16, 9, {90, 140, 200, 255}), path);
-            if (done) done(path, ok);
-        };
-        rt.addFrameHook(tb::FramePhase::PostFrame, [this] {
-            if (prefs.hasPendingChanges()) prefs.flush();
-        });
-        scenes::registerScenes(rt);
-        rt.loadScene("Main");
-        rt.advance(4);
-    }
-    ~MainRun() {
-        gallery::screenCaptureOverride() = nullptr;
-        CanvasController::connectivityProbe = nullptr;
-    }
-
-    tb::GameObject* find(std::string_view name) {
-        tb::GameObject* found = nullptr;
-        rt.forEachObject([&](tb::GameObject& o) {
-            if (!found && o.name() == name) found = &o;
-        });
-        return found;
-    }
+    // A tap, and the moment the game takes to answer it.
     void press(tb::GameObject* o) {
-        ASSERT_NE(o, nullptr);
-        auto* b = o->getComponent<tb::Button>();
-        ASSERT_NE(b, nullptr) << o->name();
-        b->press();
+        MainFixture::press(o);
         rt.advance(0.2);
     }
     void press(std::string_view name) { press(find(name)); }
-    GameManager& gm() { return *rt.findWithTag("GameManager")->getComponent<GameManager>(); }
+    GameManager& editor() { return *rt.findWithTag("GameManager")->getComponent<GameManager>(); }
     tb::GameObject* slot(int i) { return find("Slot" + std::to_string(i)); }
     tb::GameObject* page(int i) { return find("Page" + std::to_string(i)); }
     std::string label(tb::GameObject* entry) { return entry->child(3)->getComponent<tb::Text>()->text(); }
@@ -136,8 +88,8 @@ TEST(MainGallery, SaveReopenChangeDeleteAndRestart) {
 
         run.press(run.slot(0));  // reopen
         EXPECT_TRUE(CanvasController::Is_in_EditMode);
-        EXPECT_EQ(run.gm().OptionNumShirt, 3);
-        EXPECT_EQ(run.gm().OptionNumHairs, 5);
+        EXPECT_EQ(run.editor().OptionNumShirt, 3);
+        EXPECT_EQ(run.editor().OptionNumHairs, 5);
         run.tapItem(1, 4, 7);
         run.saveAs("Anna 2");
 
@@ -158,8 +110,8 @@ TEST(MainGallery, SaveReopenChangeDeleteAndRestart) {
     EXPECT_FALSE(next.page(1)->activeSelf());
     EXPECT_EQ(next.label(next.page(0)), "Anna 2");
     next.press(next.page(0)->findDescendant("Edit"));
-    EXPECT_EQ(next.gm().OptionNumShirt, 3);
-    EXPECT_EQ(next.gm().OptionNumHairs, 7);
+    EXPECT_EQ(next.editor().OptionNumShirt, 3);
+    EXPECT_EQ(next.editor().OptionNumHairs, 7);
 }
 
 }  // namespace

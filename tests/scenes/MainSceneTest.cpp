@@ -2,14 +2,22 @@
 // the catalogue, the objects carry the names scripts and bug reports use.
 #include <gtest/gtest.h>
 
-#include "scenes/MainSceneFixture.h"
+#include "support/MainFixture.h"
+#include "kit/Catalogue.h"
+#include "editor/ResourceManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 #include "scenes/Scenes.h"
 #include "editor/Thumbnails.h"
 
 namespace {
 
+using tb::test::CallRecorder;
+using tb::test::MainFixture;
+
 TEST(MainSceneTest, EveryButtonBindingNamesAnOperationThatExists) {
-    MainSceneFixture f;
+    MainFixture f;
     int bindings = 0;
     std::vector<std::string> broken;
     f.rt.forEachObject([&](tb::GameObject& o) {
@@ -25,7 +33,7 @@ TEST(MainSceneTest, EveryButtonBindingNamesAnOperationThatExists) {
 }
 
 TEST(MainSceneTest, ItemArraysAndBarsMatchTheCatalogue) {
-    MainSceneFixture f;
+    MainFixture f;
     for (int character : {kit::kFemale, kit::kMale}) {
         for (int category = 0; category < kit::kCategoryCount; ++category) {
             const int count = kit::itemCount(character, category);
@@ -55,7 +63,7 @@ TEST(MainSceneTest, ItemArraysAndBarsMatchTheCatalogue) {
 }
 
 TEST(MainSceneTest, NamedObjectsArePresent) {
-    MainSceneFixture f;
+    MainFixture f;
     for (const char* name : {"GameManager", "CanvasController", "Female", "Male", "MainPanel", "Gallery", "panelHome",
                              "Tatorial", "NetPanel", "MainButtons", "Home", "GalleryButton", "picker", "loading"})
         EXPECT_NE(f.find(name), nullptr) << name;
@@ -83,7 +91,7 @@ TEST(MainSceneTest, ExtensionsRunAndMayFillWhatTheEditorLeftEmpty) {
         (void)marker;
     });
     {
-        MainSceneFixture f;
+        MainFixture f;
         EXPECT_TRUE(f.log.contains("Main: adding test-picker"));
         EXPECT_EQ(f.gm->picker->parent()->name(), "Overlays");
         EXPECT_EQ(f.find("PickerClose"), nullptr);  // no stand-in once the real one is there
@@ -94,20 +102,13 @@ TEST(MainSceneTest, ExtensionsRunAndMayFillWhatTheEditorLeftEmpty) {
 
 // The scene as the game registers it, with the objects of every folder this build links.
 TEST(MainSceneTest, CompleteSceneBindingsAllResolve) {
-    tb::LogCapture log;
-    tb::Runtime rt;
-    tb::PreferenceStore prefs = tb::PreferenceStore::inMemory();
-    tb::RecordingAnalytics analytics;
-    rt.services().set<tb::PreferenceStore>(&prefs);
-    rt.services().set<tb::IAnalytics>(&analytics);
-    scenes::registerScenes(rt);
-    EXPECT_TRUE(rt.hasScene("Main"));
-    EXPECT_TRUE(rt.hasScene(1));
-    EXPECT_TRUE(rt.hasScene(0));
-    rt.loadScene("Main");
-    rt.step(1.0 / 60);
+    MainFixture f({.parts = tb::test::MainOptions::Parts::Linked, .load = false});
+    EXPECT_TRUE(f.rt.hasScene("Main"));
+    EXPECT_TRUE(f.rt.hasScene(1));
+    EXPECT_TRUE(f.rt.hasScene(0));
+    f.load();
     std::vector<std::string> broken;
-    rt.forEachObject([&](tb::GameObject& o) {
+    f.rt.forEachObject([&](tb::GameObject& o) {
         for (auto* button : o.getComponents<tb::Button>())
             for (const auto& b : button->bindings())
                 if (!b.target || !b.target->ops().find(b.op)) broken.push_back(o.name() + " -> " + b.describe());
@@ -119,7 +120,7 @@ TEST(MainSceneTest, CompleteSceneBindingsAllResolve) {
 
 // Thumbnails scroll inside their bar's frame, not over it.
 TEST(MainSceneTest, ItemBarViewportKeepsItsMarginsOnBothSides) {
-    MainSceneFixture f;
+    MainFixture f;
     tb::GameObject* bar = f.cc->ShowBar[2].get();
     bar->setActive(true);
     const auto outer = tb::RectTransform::of(*bar).worldCorners();
@@ -130,7 +131,7 @@ TEST(MainSceneTest, ItemBarViewportKeepsItsMarginsOnBothSides) {
 }
 
 TEST(MainSceneTest, RemovingTakesTheSelectionRingOffTheThumbnail) {
-    MainSceneFixture f;
+    MainFixture f;
     f.gm->StartNewGame(1);
     f.rt.advance(0.2);
     f.cc->SelectedButton(4);
