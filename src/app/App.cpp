@@ -127,6 +127,8 @@ int App::run() {
     std::signal(SIGTERM, onSignal);
 
     if (!loadFirstScene()) return 1;
+    // The first frame shows the first scene whole: its few pictures decode in a few milliseconds.
+    sprites_->finishLoads();
     if (options_.notification) {
         if (!runtime_->hasScene("Main"))
             Log::infof("The notification waits for the scene \"Main\", which this build does not have");

@@ -320,8 +320,9 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     snap.unselectedPage = b.sprite(kit::ui::kPageOff);
     GameObject& icons = b.rect("PageIcons", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight - 18}, {1000, 24});
     if (snap.selectedPage) {
-        // Dots take their sprite's own size; the holder scales them to the row.
-        const float w = static_cast<float>(std::max(1, snap.selectedPage->texture() ? snap.selectedPage->texture()->width() : 1));
+        // Dots take their sprite's own size; the holder scales them to the row. The sprite's
+        // rect, not its texture: the texels may not have loaded yet.
+        const float w = static_cast<float>(std::max(1, snap.selectedPage->rect().w));
         const float s = 16.0f / w;
         icons.setLocalScale({s, s, 1});
     }

@@ -16,10 +16,11 @@ int packArt(const std::filesystem::path& assetsDir, int threads, std::vector<std
   std::error_code ec;
   std::filesystem::remove_all(assetsDir / tb::ArtPack::kFolder, ec);
   std::vector<std::string> files;
-  for (auto it = std::filesystem::recursive_directory_iterator(assetsDir / "art", ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-    if (it->is_regular_file() && it->path().extension() == ".png")
-      files.push_back(std::filesystem::relative(it->path(), assetsDir).generic_string());
+  for (const char* sub : {"art", "ui"})
+    for (auto it = std::filesystem::recursive_directory_iterator(assetsDir / sub, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".png")
+        files.push_back(std::filesystem::relative(it->path(), assetsDir).generic_string());
   std::sort(files.begin(), files.end());
 
   std::vector<std::string> lines(files.size());
