@@ -426,6 +426,15 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     small._GameManager = gm;
     small.Main = home;
 
+    // Both sizes a picture is shown at are known before the first is asked for, so one decode
+    // of a picture cuts both.
+    for (GameObject* shown : {big.imgMain.empty() ? nullptr : &big.imgMain.front()->gameObject(),
+                              small.imgObj.empty() ? nullptr : small.imgObj.front()->child(1)})
+        if (shown) {
+            const auto [w, h] = gallery::shownSize(rt, *shown);
+            cache.pictures().addSize(w, h);
+        }
+
     return out;
 }
 

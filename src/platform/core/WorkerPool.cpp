@@ -1,6 +1,9 @@
 #include "platform/core/WorkerPool.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "platform/core/Log.h"
 
 namespace tb {
 
@@ -42,7 +45,11 @@ void WorkerPool::run() {
             jobs_.pop_front();
             ++running_;
         }
-        job();
+        try {
+            job();
+        } catch (const std::exception& e) {
+            Log::errorf("background job failed: {}", e.what());
+        }
         std::lock_guard lock(mutex_);
         --running_;
     }

@@ -41,6 +41,7 @@ public:
 struct SpriteLibrary::Decoded {
     std::mutex mutex;
     std::vector<std::pair<std::weak_ptr<Deferred>, std::optional<Image>>> ready;
+    std::vector<std::function<void()>> finished;  // runInBackground's main-thread halves
 };
 
 namespace {
@@ -170,11 +171,40 @@ void SpriteLibrary::place(Deferred& art, Image image) {
     resident_.push_back({art.self, bytes});
 }
 
+void SpriteLibrary::runInBackground(std::function<std::function<void()>()> work) {
+    if (!work) return;
+    if (!workers_) {
+        if (auto done = work()) done();
+        return;
+    }
+    ++requested_;
+    std::weak_ptr<Decoded> decoded = decoded_;
+    std::weak_ptr<char> alive = alive_;
+    workers_->post([this, decoded, alive, work = std::move(work)] {
+        auto done = work();
+        auto out = decoded.lock();
+        if (!out) return;
+        {
+            std::lock_guard lock(out->mutex);
+            out->finished.push_back(done ? std::move(done) : [] {});
+        }
+        rt_.mainThread().post([this, alive] {
+            if (!alive.expired()) applyDecoded();
+        });
+    });
+}
+
 void SpriteLibrary::applyDecoded() {
     std::vector<std::pair<std::weak_ptr<Deferred>, std::optional<Image>>> batch;
+    std::vector<std::function<void()>> finished;
     {
         std::lock_guard lock(decoded_->mutex);
         batch.swap(decoded_->ready);
+        finished.swap(decoded_->finished);
+    }
+    for (auto& fn : finished) {
+        if (requested_ > 0) --requested_;
+        fn();
     }
     for (auto& [weak, image] : batch) {
         if (requested_ > 0) --requested_;

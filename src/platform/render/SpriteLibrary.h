@@ -3,6 +3,7 @@
 // placement); and resource folders: named, ordered lists of sprites the scenes register and
 // behaviours look up. A service: runtime.services().get<SpriteLibrary>().
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ public:
     // on one of them and put in place at the start of a later frame; without (the default, for
     // tests) it is decoded on the spot when first shown.
     void setWorkers(int threads);
+    // Other decoding for the same workers: `work` runs on one of them (at once without workers)
+    // and returns what to run on the main thread with its result. Counted and waited for like
+    // the pictures.
+    void runInBackground(std::function<std::function<void()>()> work);
     // Waits for every picture asked for and puts each in place: what is shown is then there.
     void finishLoads();
     std::size_t pendingLoads() const;
