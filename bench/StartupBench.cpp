@@ -1,7 +1,8 @@
-// bench_startup [FRAMES]: the game started headless as `tailorbird --headless` would be, timing
-// each frame on the wall clock. Prints the first frame's time after main() began, the loading
+// bench_startup [FRAMES [SCRIPT [DATADIR]]]: the game started headless as `tailorbird --headless`
+// would be (running SCRIPT on DATADIR, a copy of a data folder, when given), timing each frame on
+// the wall clock. Prints the first frame's time after main() began, the loading
 // screen's slowest frame and how many took over 33 ms, when "Main" became the scene, and when
-// the art the home screen asked for was in place (the home screen then answers taps). Times
+// the pictures the home screen asked for were in place (the home screen then answers taps). Times
 // are wall seconds since main() began; "game" times are the virtual clock's.
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/App.h"
 #include "platform/core/Runtime.h"
@@ -25,6 +29,8 @@ struct Figures {
     double firstFrame = -1, loadingMax = 0, mainReady = -1, mainReadyGame = -1, homeReady = -1,
            homeReadyGame = -1;
     int frames = 0, loadingFrames = 0, loadingOver33 = 0;
+    double mainMax = 0;
+    int mainFrames = 0, mainOver16 = 0, mainOver33 = 0;
 };
 
 double since(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -47,6 +53,8 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.frames = frames;
     options.dataDir = (dir / "data").string();
+    if (argc > 2 && *argv[2]) options.scriptFile = argv[2];
+    if (argc > 3) std::filesystem::copy(argv[3], dir / "data", std::filesystem::copy_options::recursive);
     options.settingsFile = (dir / "settings.json").string();
     tb::App app(options);
     app.setSceneRegistrar([](tb::Runtime& rt) {
@@ -66,13 +74,19 @@ int main(int argc, char** argv) {
                     if (frame > 0.033) ++f.loadingOver33;
                 }
             } else if (scene == "Main") {
+                if (f.mainReady >= 0) {
+                    ++f.mainFrames;
+                    f.mainMax = std::max(f.mainMax, frame);
+                    if (frame > 1.0 / 60) ++f.mainOver16;
+                    if (frame > 0.033) ++f.mainOver33;
+                }
                 if (f.mainReady < 0) f.mainReady = since(f.start, now), f.mainReadyGame = rt.time().time;
                 auto* sprites = rt.services().get<tb::SpriteLibrary>();
 #ifdef TB_BENCH_EAGER_ART
                 (void)sprites;  // a build that loads all art with the scene has nothing pending
                 if (f.homeReady < 0)
 #else
-                if (f.homeReady < 0 && (!sprites || sprites->pendingLoads() == 0))
+                if (f.homeReady < 0 && (!sprites || sprites->pendingPictures() == 0))
 #endif
                     f.homeReady = since(f.start, now), f.homeReadyGame = rt.time().time;
             }
@@ -84,7 +98,12 @@ int main(int argc, char** argv) {
                 f.loadingOver33);
     std::printf("\"Main\" ready           %8.3f s wall, %.3f s game\n", f.mainReady, f.mainReadyGame);
     std::printf("home screen art ready  %8.3f s wall, %.3f s game\n", f.homeReady, f.homeReadyGame);
+    std::printf("frames after \"Main\"   %8d, slowest %.1f ms, %d over 16.7 ms, %d over 33 ms\n", f.mainFrames,
+                f.mainMax * 1e3, f.mainOver16, f.mainOver33);
     std::printf("whole run              %8.3f s wall, %d frames\n", since(f.start, Clock::now()), f.frames);
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    std::printf("peak resident          %8.1f MiB\n", use.ru_maxrss / 1024.0);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return code;

@@ -187,7 +187,10 @@ void GalleryPictures::decode(const std::string& fullPath, int srcW, int srcH,
                 for (const auto& old : smallCopiesOf(fullPath))
                     if (old.filename().string().find(fmt::format(".{}x{}.", w, h)) != std::string::npos)
                         fs::remove(old, ec);
-                tb::files::writeAll(copy, tb::encodePng(cut, 1));
+                // No sync: a copy cut short by a crash fails its checks and is cut again.
+                const auto bytes = tb::encodePng(cut, 1);
+                std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
             }
             cuts.push_back({bw, bh, std::move(cut)});
         }

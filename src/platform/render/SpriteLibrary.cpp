@@ -178,6 +178,7 @@ void SpriteLibrary::runInBackground(std::function<std::function<void()>()> work)
         return;
     }
     ++requested_;
+    ++jobs_;
     std::weak_ptr<Decoded> decoded = decoded_;
     std::weak_ptr<char> alive = alive_;
     workers_->post([this, decoded, alive, work = std::move(work)] {
@@ -204,6 +205,7 @@ void SpriteLibrary::applyDecoded() {
     }
     for (auto& fn : finished) {
         if (requested_ > 0) --requested_;
+        if (jobs_ > 0) --jobs_;
         fn();
     }
     for (auto& [weak, image] : batch) {

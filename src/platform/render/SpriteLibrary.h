@@ -45,6 +45,8 @@ public:
     // Waits for every picture asked for and puts each in place: what is shown is then there.
     void finishLoads();
     std::size_t pendingLoads() const;
+    // Of those, the pictures (not other work run in the background).
+    std::size_t pendingPictures() const { return requested_ - jobs_; }
     // Above this many decoded bytes of on-demand art, pictures nothing has shown for
     // unseenSeconds are let go (they load again when shown again).
     void setMemoryBudget(std::size_t bytes, double unseenSeconds);
@@ -97,6 +99,7 @@ private:
     double unseenSeconds_ = 30;
     double nextTrim_ = 0;
     std::size_t requested_ = 0;  // asked of the workers and not yet put in place
+    std::size_t jobs_ = 0;       // of which runInBackground's
     int hook_ = -1;
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     std::shared_ptr<Decoded> decoded_;
