@@ -127,6 +127,8 @@ int App::run() {
     std::signal(SIGTERM, onSignal);
 
     if (!loadFirstScene()) return 1;
+    // The first frame shows the first scene whole: its few pictures decode in a few milliseconds.
+    sprites_->finishLoads();
     if (options_.notification) {
         if (!runtime_->hasScene("Main"))
             Log::infof("The notification waits for the scene \"Main\", which this build does not have");
@@ -160,6 +162,10 @@ void App::startServices() {
     // Art is loaded on demand by the scenes, relative to the same folder.
     sprites_ = std::make_unique<SpriteLibrary>(*runtime_);
     sprites_->setRoot(assets);
+    // Item art decodes on two workers as it is first shown, and what has not been seen for a
+    // while goes once the decoded art passes the budget.
+    sprites_->setWorkers(2);
+    sprites_->setMemoryBudget(std::size_t{48} << 20, 20.0);
     if (!std::filesystem::is_directory(assets / "art"))
         Log::errorf("no generated art in {}: items are drawn as placeholders", assets.string());
     notifications_ = std::make_unique<Notifications>(*runtime_);

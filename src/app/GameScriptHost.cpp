@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/services/StateProviders.h"
 #include "platform/store/DataFolder.h"
 #include "platform/ui/Canvas.h"
@@ -124,6 +125,8 @@ bool GameScriptHost::capture(const std::string& path, std::string& why) {
         why = fmt::format("the folder {} does not exist", abs.parent_path());
         return false;
     }
+    // A capture shows what a player would see once the art asked for so far is in place.
+    if (auto* sprites = rt_.services().get<SpriteLibrary>()) sprites->finishLoads();
     auto wait = std::make_shared<CaptureWait>();
     wait->path = abs;
     renderer->captureScreenshot(abs.parent_path(), abs.filename().string(),
@@ -140,6 +143,9 @@ bool GameScriptHost::capture(const std::string& path, std::string& why) {
 }
 
 void GameScriptHost::settleBackgroundWork() {
+    // Art asked for in one frame is in place by the next, as fast as the workers go: a script
+    // sees the same pictures however busy the machine is.
+    if (auto* sprites = rt_.services().get<SpriteLibrary>()) sprites->finishLoads();
     // Every picture writer of the game (captures, shares) counts its work on the main-thread
     // queue; completions reach the game through it, which the frame drains first.
     if (rt_.mainThread().outstandingWork() == 0) return;

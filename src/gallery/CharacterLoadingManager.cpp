@@ -38,7 +38,13 @@ tb::SpritePtr CharacterLoadingManager::LoadImage(std::string_view _URL) const {
     return it == All_Saved_Images.end() ? nullptr : it->second.sprite;
 }
 
+gallery::GalleryPictures& CharacterLoadingManager::pictures() {
+    if (!pictures_) pictures_ = std::make_unique<gallery::GalleryPictures>(runtime());
+    return *pictures_;
+}
+
 void CharacterLoadingManager::DeleteImage(const std::string& _URL) {
+    if (pictures_) pictures_->forget(_URL);
     auto it = All_Saved_Images.find(_URL);
     if (it == All_Saved_Images.end()) return;
     std::erase(ReadOnly, &it->second);

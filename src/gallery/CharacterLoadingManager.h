@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gallery/GalleryPictures.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Sprite.h"
 
@@ -50,6 +51,10 @@ public:
     int count() const { return static_cast<int>(All_Saved_Images.size()); }
     std::string_view typeName() const override { return "CharacterLoadingManager"; }
 
+    // The pictures at the sizes the galleries show them.
+    gallery::GalleryPictures& pictures();
+
 private:
     void publishCount();
+    std::unique_ptr<gallery::GalleryPictures> pictures_;
 };

@@ -1,5 +1,7 @@
 #include "gallery/ClickPicture.h"
 
+#include "gallery/GalleryPictures.h"
+
 #include "editor/CanvasController.h"
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
@@ -160,7 +162,10 @@ void ClickPicture::DeletePicture() {
             tb::Log::errorf("DeletePicture: no record number for {}", path);
         }
     }
-    if (!path.empty()) tb::files::remove(path);
+    if (!path.empty()) {
+        tb::files::remove(path);
+        gallery::GalleryPictures::removeSmallCopies(path);  // the gallery's small copies go with it
+    }
     if (tb::GameObject* holder = LoadGaller.get())
         if (auto* big = holder->getComponent<LoadGallery>()) big->updateGaler();
     gameObject().setActive(false);

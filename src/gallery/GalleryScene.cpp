@@ -335,8 +335,9 @@ void buildPageControls(GalleryBuild& g, GameObject& bigArea) {
     snap.unselectedPage = b.sprite(kit::ui::kPageOff);
     GameObject& icons = b.rect("PageIcons", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight - 18}, {1000, 24});
     if (snap.selectedPage) {
-        // Dots take their sprite's own size; the holder scales them to the row.
-        const float w = static_cast<float>(std::max(1, snap.selectedPage->texture() ? snap.selectedPage->texture()->width() : 1));
+        // Dots take their sprite's own size; the holder scales them to the row. The sprite's
+        // rect, not its texture: the texels may not have loaded yet.
+        const float w = static_cast<float>(std::max(1, snap.selectedPage->rect().w));
         const float s = 16.0f / w;
         icons.setLocalScale({s, s, 1});
     }
@@ -473,6 +474,17 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     bindSaveButtons(g);
     buildBigGallery(g, *content);
     buildSmallGallery(g, *content);
+
+    // Both sizes a picture is shown at are known before the first is asked for, so one decode
+    // of a picture cuts both.
+    LoadGallery& big = *out.big;
+    LoadGallery1& small = *out.small;
+    for (GameObject* shown : {big.imgMain.empty() ? nullptr : &big.imgMain.front()->gameObject(),
+                              small.imgObj.empty() ? nullptr : small.imgObj.front()->child(1)})
+        if (shown) {
+            const auto [w, h] = gallery::shownSize(rt, *shown);
+            out.cache->pictures().addSize(w, h);
+        }
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "gallery/LoadGallery.h"
 
+#include <cmath>
+
 #include "platform/ui/Input.h"
 
 #include "editor/EditorLinks.h"
@@ -14,13 +16,29 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiQuery.h"
 #include "platform/ui/Selectable.h"
 
 using editor::show;
 
 namespace gallery {
 
-tb::SpritePtr galleryPicture(tb::Runtime& rt, CharacterLoadingManager* cache, const std::string& fullPath) {
+std::pair<int, int> shownSize(tb::Runtime& rt, tb::GameObject& object) {
+    const tb::Rect r = tb::RectTransform::of(object).rect();
+    const float k = tb::ui::referenceScale(rt);
+    return {static_cast<int>(std::lround(r.width * k)), static_cast<int>(std::lround(r.height * k))};
+}
+
+tb::SpritePtr galleryPicture(tb::Runtime& rt, CharacterLoadingManager* cache, const std::string& fullPath,
+                             tb::GameObject* shownOn) {
+    if (cache && shownOn) {
+        const auto [w, h] = shownSize(rt, *shownOn);
+        if (tb::SpritePtr sprite = w > 0 && h > 0 ? cache->pictures().picture(fullPath, w, h) : nullptr) {
+            if (!cache->DoesExist(fullPath)) cache->SaveImage(fullPath, sprite);
+            return sprite;
+        }
+    }
     if (cache && cache->DoesExist(fullPath)) return cache->LoadImage(fullPath);
     tb::TexturePtr texture;
     if (auto bytes = tb::files::readAll(fullPath))
@@ -31,7 +49,6 @@ tb::SpritePtr galleryPicture(tb::Runtime& rt, CharacterLoadingManager* cache, co
     }
     tb::SpritePtr sprite = tb::Sprite::create(texture, {0, 0}, 100.0f, displayNameOf(fullPath));
     if (cache) cache->SaveImage(fullPath, sprite);
-    (void)rt;
     return sprite;
 }
 
@@ -204,8 +221,8 @@ void LoadGallery1::fill(const std::string& full) {
     if (!slot) return;
     auto parts = gallery::parsePath(full, gallery::productName(rt));
     CharacterLoadingManager* cache = gallery::cacheOf(_GameManager.get());
-    tb::SpritePtr sprite = gallery::galleryPicture(rt, cache, full);
     tb::GameObject* picture = slot->child(1);
+    tb::SpritePtr sprite = gallery::galleryPicture(rt, cache, full, picture);
     if (picture)
         if (auto* img = picture->getComponent<tb::UiImage>()) img->setSprite(sprite);
     if (cache && picture) cache->Add_Small_Gallery_Data(full, picture);
@@ -356,8 +373,8 @@ void LoadGallery::fill(const std::string& full) {
     tb::Runtime& rt = runtime();
     auto parts = gallery::parsePath(full, gallery::productName(rt));
     CharacterLoadingManager* cache = gallery::cacheOf(_GameManager.get());
-    tb::SpritePtr sprite = gallery::galleryPicture(rt, cache, full);
     tb::UiImage* picture = at(imgMain, count);
+    tb::SpritePtr sprite = gallery::galleryPicture(rt, cache, full, picture ? &picture->gameObject() : nullptr);
     if (picture) picture->setSprite(sprite);
     if (cache && picture) cache->Add_Big_Gallery_Data(full, &picture->gameObject());
     const std::string tag = parts ? parts->recordTag : std::string();

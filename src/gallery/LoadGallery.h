@@ -17,9 +17,13 @@ class GameManager;
 class CharacterLoadingManager;
 
 namespace gallery {
-// The picture of a saved character: from the cache, else read, decoded and cached. A file that
-// cannot be decoded gives a blank picture (logged), so the entry can still be opened or deleted.
-tb::SpritePtr galleryPicture(tb::Runtime& rt, CharacterLoadingManager* cache, const std::string& fullPath);
+// The picture of a saved character for `shownOn`, at the size it is shown there: cut down on a
+// worker (its texels arrive a frame or so later) and recorded in the cache. A file that cannot be
+// decoded gives a blank picture (logged), so the entry can still be opened or deleted.
+tb::SpritePtr galleryPicture(tb::Runtime& rt, CharacterLoadingManager* cache, const std::string& fullPath,
+                             tb::GameObject* shownOn = nullptr);
+// The size in pixels of this screen that a picture shown on `object` takes (its rect).
+std::pair<int, int> shownSize(tb::Runtime& rt, tb::GameObject& object);
 // The cache GameManager holds.
 CharacterLoadingManager* cacheOf(GameManager* gm);
 // The record counter of "Girl" / "Boy".

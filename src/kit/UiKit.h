@@ -32,8 +32,7 @@ inline constexpr tb::Color kWhite{1, 1, 1, 1};
 inline tb::SpritePtr uiArtSprite(tb::Runtime& rt, const std::string& relativePath) {
     auto* library = rt.services().get<tb::SpriteLibrary>();
     if (!library || library->root().empty() || relativePath.empty()) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::exists(library->root() / relativePath, ec)) return nullptr;
+    if (!library->exists(relativePath)) return nullptr;
     return library->load(relativePath);
 }
 

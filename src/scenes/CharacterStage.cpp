@@ -40,7 +40,7 @@ struct Loader {
 
     tb::SpritePtr load(const std::string& relative, const tb::SpritePtr& standIn) {
         // Check first: a build without art would otherwise log every one of several hundred files.
-        if (lib && !relative.empty() && std::filesystem::exists(lib->root() / relative))
+        if (lib && !relative.empty() && lib->exists(relative))
             if (auto s = lib->load(relative, {0.5f, 0.5f}, kStagePixelsPerUnit)) return s;
         ++missing;
         return standIn;

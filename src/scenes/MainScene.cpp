@@ -633,18 +633,27 @@ void buildMainScene(tb::SceneBuild& build) {
     shell::ShellParts shellParts = shell::addShellObjects(rt, &overlays);
     resources._ResolutionChecking = shell::displayProfileCheck(shellParts.resolution);
 
-    MainSceneParts parts{rt, root, gm, cc, resources, editorRoot, drawer, home, gallery, overlays};
+    // Each extension is a step of its own, so a background load spreads them over frames and
+    // the loading screen keeps moving.
+    auto parts = std::make_shared<MainSceneParts>(
+        MainSceneParts{rt, root, gm, cc, resources, editorRoot, drawer, home, gallery, overlays});
     for (auto& extension : mainSceneExtensions()) {
         if (!extension.build) continue;
-        tb::Log::infof("Main: adding {}", extension.name);
-        extension.build(parts);
+        build.step([parts, name = extension.name, fn = extension.build] {
+            tb::Log::infof("Main: adding {}", name);
+            fn(*parts);
+        });
     }
 
-    buildPickerStandIn(b, gm, overlays);
-    // The question about leaving is answered over an open picker; the loading cover stays on top
-    // of whatever the extensions added.
-    leave.setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
-    cover.setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
+    build.step([b, gmRef = &gm, overlaysRef = &overlays, leaveRef = &leave, coverRef = &cover]() mutable {
+        GameObject& overlays = *overlaysRef;
+        // What no extension provided gets a plain stand-in, so the editor's calls have a target.
+        buildPickerStandIn(b, *gmRef, overlays);
+        // The question about leaving is answered over an open picker; the loading cover stays on
+        // top of whatever the extensions added.
+        leaveRef->setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
+        coverRef->setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
+    });
 }
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "Generate.h"
+#include "Pack.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::string> errors;
   const int written = art::runJobs(art::allJobs(), argv[1], threads, errors);
+  const int packed = errors.empty() ? art::packArt(argv[1], threads, errors) : 0;
   // Hand back the font caches cairo and fontconfig keep for the process, so a leak check
   // sees only our own allocations.
   cairo_debug_reset_static_data();
@@ -34,6 +36,6 @@ int main(int argc, char** argv) {
   const double secs =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (const auto& e : errors) std::fprintf(stderr, "artgen: %s\n", e.c_str());
-  std::printf("artgen: %d pictures in %.1f s on %d threads\n", written, secs, threads);
+  std::printf("artgen: %d pictures (%d packed) in %.1f s on %d threads\n", written, packed, secs, threads);
   return errors.empty() ? 0 : 1;
 }

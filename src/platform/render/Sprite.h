@@ -19,6 +19,16 @@ struct IntRect {
     bool empty() const { return w <= 0 || h <= 0; }
 };
 
+// Where the texels of a sprite come from when they are loaded on demand: told each time a
+// component starts or stops showing the sprite, so it can load the picture when first shown and
+// let it go once nothing has shown it for a while.
+class SpriteSource {
+public:
+    virtual ~SpriteSource() = default;
+    virtual void shown() = 0;
+    virtual void hidden() = 0;
+};
+
 class Sprite {
 public:
     // rect is clamped to the texture. pivot: (0, 0) bottom-left .. (1, 1) top-right of the rect.
@@ -60,6 +70,11 @@ public:
 
     // Used by the loader, which crops the texture itself.
     void setPlacement(int fullWidth, int fullHeight, int trimX, int trimY);
+    // A sprite whose texture is filled later: rect is taken as it is, not clamped to the
+    // texture (which is empty until the source loads it).
+    static std::shared_ptr<Sprite> deferred(TexturePtr texture, IntRect rect, Vec2 pivot, float pixelsPerUnit,
+                                            std::string name, std::shared_ptr<SpriteSource> source);
+    const std::shared_ptr<SpriteSource>& source() const { return source_; }
 
 private:
     TexturePtr texture_;
@@ -69,8 +84,37 @@ private:
     std::string name_;
     int fullW_ = 0, fullH_ = 0;
     int trimX_ = 0, trimY_ = 0;
+    std::shared_ptr<SpriteSource> source_;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
+
+// Kept by a component that draws a sprite: tells the sprite's source while the component shows
+// it (the component is live and the sprite is its own). Plain sprites have no source and cost
+// nothing here.
+class SpriteViewer {
+public:
+    SpriteViewer() = default;
+    SpriteViewer(const SpriteViewer&) = delete;
+    SpriteViewer& operator=(const SpriteViewer&) = delete;
+    ~SpriteViewer() { setShown(false); }
+
+    void watch(const SpritePtr& sprite) {
+        std::shared_ptr<SpriteSource> next = sprite ? sprite->source() : nullptr;
+        if (next == source_) return;
+        if (shown_ && source_) source_->hidden();
+        source_ = std::move(next);
+        if (shown_ && source_) source_->shown();
+    }
+    void setShown(bool on) {
+        if (on == shown_) return;
+        shown_ = on;
+        if (source_) on ? source_->shown() : source_->hidden();
+    }
+
+private:
+    std::shared_ptr<SpriteSource> source_;
+    bool shown_ = false;
+};
 
 }  // namespace tb

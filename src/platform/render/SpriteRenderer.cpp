@@ -13,6 +13,7 @@ void SpriteRenderer::touch() { gameObject().markChanged(); }
 
 void SpriteRenderer::setSprite(SpritePtr sprite) {
     sprite_ = std::move(sprite);
+    viewer_.watch(sprite_);
     touch();
 }
 void SpriteRenderer::setColor(Color c) {

@@ -35,9 +35,15 @@ public:
     // World-space bounds (min, max) of the sprite's full rect; both zero without a sprite.
     std::pair<Vec3, Vec3> bounds() const;
 
+protected:
+    void onActivated() override { viewer_.setShown(true); }
+    void onDeactivated() override { viewer_.setShown(false); }
+    void onRemoved() override { viewer_.setShown(false); }
+
 private:
     void touch();
     SpritePtr sprite_;
+    SpriteViewer viewer_;  // art loaded on demand loads while this renderer shows it
     Color color_{1, 1, 1, 1};
     std::string layer_ = "Default";
     int order_ = 0;

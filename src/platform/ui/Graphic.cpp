@@ -91,7 +91,23 @@ UiImage::UiImage() {
 void UiImage::setSprite(SpritePtr sprite) {
     if (sprite_ == sprite) return;
     sprite_ = std::move(sprite);
+    viewer_.watch(sprite_);
     gameObject().markChanged();
+}
+
+void UiImage::onActivated() {
+    Graphic::onActivated();
+    viewer_.setShown(true);
+}
+
+void UiImage::onDeactivated() {
+    Graphic::onDeactivated();
+    viewer_.setShown(false);
+}
+
+void UiImage::onRemoved() {
+    Graphic::onRemoved();
+    viewer_.setShown(false);
 }
 
 void UiImage::setType(Type t) {

@@ -7,13 +7,12 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/render/DrawApi.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/RangeValue.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tb {
 
-class Sprite;
-using SpritePtr = std::shared_ptr<Sprite>;
 
 class Graphic : public Component {
 public:
@@ -70,8 +69,14 @@ public:
 
     UiImage();
 
+protected:
+    void onActivated() override;
+    void onDeactivated() override;
+    void onRemoved() override;
+
 private:
     SpritePtr sprite_;
+    SpriteViewer viewer_;  // art loaded on demand loads while this image shows it
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     bool fillFromEnd_ = false;

@@ -1,0 +1,211 @@
+#include "gallery/GalleryPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "gallery/SavedRecord.h"
+#include "platform/core/Log.h"
+#include "platform/render/Png.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/Texture.h"
+#include "platform/store/DataFolder.h"
+
+namespace gallery {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSmallSuffix = ".small";
+
+// width x height fitted inside the box with the aspect kept, never larger than it was.
+std::pair<int, int> fitted(int w, int h, int boxW, int boxH) {
+    const double k = std::min({1.0, static_cast<double>(boxW) / w, static_cast<double>(boxH) / h});
+    return {std::max(1, static_cast<int>(std::lround(w * k))), std::max(1, static_cast<int>(std::lround(h * k)))};
+}
+
+// What tells one version of a picture from the next.
+std::string versionOf(const fs::path& picture) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(picture, ec);
+    if (ec) return {};
+    const auto time = fs::last_write_time(picture, ec);
+    if (ec) return {};
+    return fmt::format("{}-{:x}", bytes, static_cast<std::uint64_t>(time.time_since_epoch().count()));
+}
+
+fs::path smallCopyPath(const fs::path& picture, int w, int h, const std::string& version) {
+    return picture.parent_path() /
+           fmt::format(".{}.{}x{}.{}{}", picture.filename().string(), w, h, version, kSmallSuffix);
+}
+
+}  // namespace
+
+void GalleryPictures::addSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const std::pair<int, int> s{width, height};
+    if (std::find(sizes_.begin(), sizes_.end(), s) == sizes_.end()) sizes_.push_back(s);
+}
+
+std::optional<std::pair<int, int>> GalleryPictures::pngSize(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!f.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(kSig, kSig + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return std::nullopt;
+    const auto be = [&](int at) {
+        return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) | h[at + 3];
+    };
+    const std::uint32_t w = be(16), ht = be(20);
+    if (w == 0 || ht == 0 || w > tb::Image::kMaxSide || ht > tb::Image::kMaxSide) return std::nullopt;
+    return std::pair<int, int>{static_cast<int>(w), static_cast<int>(ht)};
+}
+
+tb::Image GalleryPictures::downscale(const tb::Image& src, int width, int height) {
+    tb::Image out(width, height);
+    if (out.empty() || src.empty()) return out;
+    const int sw = src.width(), sh = src.height();
+    for (int y = 0; y < height; ++y) {
+        const int y0 = y * sh / height, y1 = std::max(y0 + 1, (y + 1) * sh / height);
+        for (int x = 0; x < width; ++x) {
+            const int x0 = x * sw / width, x1 = std::max(x0 + 1, (x + 1) * sw / width);
+            std::uint32_t sum[4] = {};
+            for (int yy = y0; yy < y1; ++yy) {
+                const std::uint8_t* p = src.data() + static_cast<std::size_t>(yy) * src.stride() + x0 * 4;
+                for (int xx = x0; xx < x1; ++xx, p += 4)
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+            }
+            const std::uint32_t n = static_cast<std::uint32_t>((y1 - y0) * (x1 - x0));
+            std::uint8_t* d = out.data() + static_cast<std::size_t>(y) * out.stride() + x * 4;
+            for (int c = 0; c < 4; ++c) d[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+    return out;
+}
+
+std::vector<fs::path> GalleryPictures::smallCopiesOf(const fs::path& picture) {
+    std::vector<fs::path> out;
+    const std::string prefix = "." + picture.filename().string() + ".";
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(picture.parent_path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() + kSmallSuffix.size() && name.starts_with(prefix) && name.ends_with(kSmallSuffix))
+            out.push_back(it->path());
+    }
+    return out;
+}
+
+void GalleryPictures::removeSmallCopies(const fs::path& picture) {
+    for (const auto& p : smallCopiesOf(picture)) {
+        std::error_code ec;
+        fs::remove(p, ec);
+    }
+}
+
+void GalleryPictures::forget(const std::string& fullPath) {
+    std::erase_if(sprites_, [&](const auto& kv) { return std::get<0>(kv.first) == fullPath; });
+    std::erase_if(ready_, [&](const auto& kv) { return std::get<0>(kv.first) == fullPath; });
+    cut_.erase(fullPath);
+    removeSmallCopies(fullPath);
+}
+
+tb::SpritePtr GalleryPictures::picture(const std::string& fullPath, int width, int height) {
+    addSize(width, height);
+    const Key key{fullPath, width, height};
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    const auto size = pngSize(fullPath);
+    if (!size) return nullptr;
+    const auto [w, h] = fitted(size->first, size->second, width, height);
+    const std::string name = displayNameOf(fullPath);
+    auto tex = std::make_shared<tb::Texture>(tb::Image{}, name);
+    auto sprite = tb::Sprite::deferred(tex, {0, 0, w, h}, {0, 0}, 100.0f, name, nullptr);
+    sprite->setPlacement(w, h, 0, 0);
+    sprites_[key] = sprite;
+    if (auto it = ready_.find(key); it != ready_.end()) {
+        tex->setImage(std::move(it->second));
+        ready_.erase(it);
+    } else {
+        // Every size known so far that this picture has not been cut to, in one decode.
+        auto& done = cut_[fullPath];
+        if (std::find(done.begin(), done.end(), std::pair<int, int>{width, height}) == done.end()) {
+            std::vector<std::pair<int, int>> todo;
+            for (const auto& s : sizes_)
+                if (std::find(done.begin(), done.end(), s) == done.end()) todo.push_back(s);
+            done.insert(done.end(), todo.begin(), todo.end());
+            decode(fullPath, size->first, size->second, std::move(todo));
+        }
+    }
+    return sprite;
+}
+
+void GalleryPictures::place(const Key& key, tb::Image image) {
+    auto it = sprites_.find(key);
+    if (it == sprites_.end()) {
+        ready_[key] = std::move(image);
+        return;
+    }
+    const auto& s = it->second;
+    if (image.width() != s->rect().w || image.height() != s->rect().h) return;
+    s->texture()->setImage(std::move(image));
+}
+
+void GalleryPictures::decode(const std::string& fullPath, int srcW, int srcH,
+                             std::vector<std::pair<int, int>> sizes) {
+    auto* library = rt_.services().get<tb::SpriteLibrary>();
+    struct Cut {
+        int boxW, boxH;
+        tb::Image image;
+    };
+    std::weak_ptr<char> alive = alive_;
+    auto work = [this, alive, fullPath, srcW, srcH, sizes = std::move(sizes)]() -> std::function<void()> {
+        // Small copies first: a picture read in an earlier run need not be decoded again.
+        const std::string version = versionOf(fullPath);
+        std::vector<Cut> cuts;
+        std::optional<tb::Image> full;
+        bool unreadable = false;
+        for (const auto& [bw, bh] : sizes) {
+            const auto [w, h] = fitted(srcW, srcH, bw, bh);
+            const fs::path copy = smallCopyPath(fullPath, w, h, version);
+            std::error_code ec;
+            if (!version.empty() && fs::exists(copy, ec))
+                if (auto small = tb::loadPng(copy); small && small->width() == w && small->height() == h) {
+                    cuts.push_back({bw, bh, std::move(*small)});
+                    continue;
+                }
+            if (!full && !unreadable) {
+                if (auto bytes = tb::files::readAll(fullPath)) full = tb::decodePng(*bytes);
+                unreadable = !full || full->width() != srcW || full->height() != srcH;
+            }
+            if (unreadable) break;
+            tb::Image cut = w == srcW && h == srcH ? *full : downscale(*full, w, h);
+            if (!version.empty()) {
+                // Copies of older versions of the picture go as the new one is written.
+                for (const auto& old : smallCopiesOf(fullPath))
+                    if (old.filename().string().find(fmt::format(".{}x{}.", w, h)) != std::string::npos)
+                        fs::remove(old, ec);
+                // No sync: a copy cut short by a crash fails its checks and is cut again.
+                const auto bytes = tb::encodePng(cut, 1);
+                std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            }
+            cuts.push_back({bw, bh, std::move(cut)});
+        }
+        return [this, alive, fullPath, unreadable, cuts = std::make_shared<std::vector<Cut>>(std::move(cuts))] {
+            if (alive.expired()) return;
+            if (unreadable) tb::Log::errorf("the picture {} cannot be read; shown blank", fullPath);
+            for (auto& c : *cuts) place({fullPath, c.boxW, c.boxH}, std::move(c.image));
+        };
+    };
+    // Without the library's workers (a scene built for a test) the cut is made on the spot.
+    if (library) {
+        library->runInBackground(std::move(work));
+    } else if (auto done = work()) {
+        done();
+    }
+}
+
+}  // namespace gallery
