@@ -59,7 +59,8 @@ run daily "$rs/full_fill.json" "$rs/daily_reward_claim.txt" "$rs/daily_reward_af
 cd "$out"
 find . -path '*/xdg' -prune -o -type f \( -name '*.png' -o -name '*.json' -o -name 'prefs.txt' \
     -o -path '*/data/Tailorbird*' \) -print | grep -v '/settings.json$' |
-    # The countdowns read the wall clock (a second boundary can fall between two runs).
-    grep -v -e '/daily_after_restart.png$' -e '/daily_large_timer.png$' -e '/daily_countdown.png$' | LC_ALL=C sort |
+    # The daily reward's countdowns read the wall clock (a second boundary can fall between runs).
+    grep -v -e '/daily_after_restart.png$' -e '/daily_large_timer.png$' -e '/daily_countdown.png$' \
+        -e '/daily_claimed.json$' | LC_ALL=C sort |
     while read -r f; do printf '%s  %s\n' "$(sha256sum < "$f" | cut -c1-16)" "$f"; done > MANIFEST
 echo "script-outputs: $(wc -l < MANIFEST) files in $out"
