@@ -253,6 +253,8 @@ void GameManager::ResetValue() {
     setColourControls(false);
     // Every colour layer follows BackGroundColor back to white, the swatch (entry 2) included.
     for (const auto& b : BackColor) editor::tint(b.get(), white());
+    // A new character has no background, so nothing shows a background colour.
+    showBackgroundColourMarks(false);
 
     if (auto* cc = canvasController()) {
         for (const auto& o : cc->Chr) show(o.get(), false);
@@ -321,10 +323,10 @@ bool GameManager::prepareReplacement() {
 void GameManager::wearBackground(int chr) {
     tb::Log::infof("background {}", OptionNum);
     if (kit::inRange(kit::Range::ColourControls, chr, kit::Background, OptionNum, length(BGs))) {
-        show(at(BackColor, 1), true);
+        showBackgroundColourMarks(true);
         setColourControls(true);
     } else {
-        show(at(BackColor, 1), false);
+        showBackgroundColourMarks(false);
     }
     hideAll(BGs);
     BackGroundColor = kWhiteCode;
@@ -390,6 +392,13 @@ void GameManager::removeCategory(int category) {
     if (female) hideAll(*female);
     if (male && male != female) hideAll(*male);  // the backgrounds are one array
     if (fields.option) this->*fields.option = -1;
+    if (category == kit::Background) showBackgroundColourMarks(false);
+}
+
+void GameManager::showBackgroundColourMarks(bool on) {
+    // The swatch beside the picker button and the dot on the background category's button.
+    show(at(BackColor, 1), on);
+    show(at(BackColor, 2), on);
 }
 
 void GameManager::RemovePent(int) { removeCategory(kit::Bottoms); }

@@ -123,6 +123,8 @@ public:
     int currentCategory();
     // The option worn in `category` (-1 for nothing, or for a category the state does not keep).
     int wornOption(int category) const;
+    // Shows or hides the interface images of the background colour (entries 1 and 2).
+    void showBackgroundColourMarks(bool on);
     // The unsaved-changes flag.
     static void setChecker(bool on) { ScreenShotTakeShared::checker = on; }
     // Everything the script mode's `state` command reports.

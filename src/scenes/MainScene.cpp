@@ -436,13 +436,13 @@ void buildColourControls(EditorBuild& e) {
     b.image(backSwatch, ui::kWhite, {1, 1, 1, 1}).setRaycastTarget(false);
     addSwatchBorder(b, backSwatch);
     backSwatch.setActive(false);
-    // The third colour image is a dot on the background category's button, so the bar tells the
-    // player which colour the background has.
+    // The third colour image is a small round dot inside the background category's button, so the
+    // bar tells the player which colour the background has; it shows while a background with a
+    // colour choice is worn. The ringed page dot tints to the colour and keeps its dark ring.
     GameObject& backgroundButton = *e.cc.UIButtons[kit::Background];
-    GameObject& dotRing = b.rect("BackColourDot", backgroundButton, {1, 1}, {0.5f, 0.5f}, {-9, -9}, {24, 24});
-    b.plain(dotRing, kInk).setRaycastTarget(false);
-    GameObject& dot = b.rect("Colour", dotRing, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {18, 18});
-    b.image(dot, ui::kWhite, {1, 1, 1, 1}).setRaycastTarget(false);
+    GameObject& dot = b.rect("BackColourDot", backgroundButton, {1, 0}, {0.5f, 0.5f}, {-13, 13}, {20, 20});
+    b.image(dot, ui::kPageOff, {1, 1, 1, 1}).setRaycastTarget(false);
+    dot.setActive(false);
     gm.BackColor.resize(3);
     gm.BackColor[1] = &backSwatch;
     gm.BackColor[2] = &dot;

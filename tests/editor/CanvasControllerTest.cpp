@@ -387,3 +387,26 @@ TEST_F(CanvasControllerTest, TheBarMarksExactlyWhatIsWorn) {
     f.cc->SelectedButton(kit::Hair);
     EXPECT_EQ(ring->parent(), bar->findDescendant("Item5"));
 }
+
+TEST_F(CanvasControllerTest, BackgroundColourMarksShowOnlyWithAColourableBackground) {
+    enterEditor(1);
+    tb::GameObject* swatch = f.gm->BackColor[1].get();
+    tb::GameObject* dot = f.gm->BackColor[2].get();
+    ASSERT_TRUE(swatch && dot);
+    EXPECT_FALSE(dot->activeSelf()) << "nothing worn, nothing to show";
+    EXPECT_EQ(dot->parent(), f.cc->UIButtons[kit::Background].get()) << "inside the category's button";
+    f.cc->SelectedButton(kit::Background);
+    f.gm->OptionNum = 1;
+    f.gm->Replacement();
+    EXPECT_TRUE(swatch->activeSelf());
+    EXPECT_TRUE(dot->activeSelf());
+    f.gm->call("Removepatern", 0);
+    EXPECT_FALSE(dot->activeSelf());
+    f.gm->OptionNum = 1;
+    f.gm->Replacement();
+    // Home and the other character: no square or dot left over from her background.
+    f.gm->ResetValue();
+    enterEditor(2);
+    EXPECT_FALSE(swatch->activeSelf());
+    EXPECT_FALSE(dot->activeSelf());
+}
