@@ -227,6 +227,8 @@ void buildSavePanels(GalleryBuild& g, GameObject& overlays, GameObject* editorRo
     GameObject& noSave = notice(b, "NoSavePanel", overlays, "Nothing new to save: change something first.", &shot,
                                   "DisableUnSaved");
     GameObject& failed = notice(b, "SaveFailed", overlays, "The picture could not be saved.", nullptr, {});
+    GameObject& storeProblem = notice(b, "StoreProblem", overlays, "Changes cannot be kept.", nullptr, {});
+    shot.StoreProblemPanel = &storeProblem;
     shot.saved = &saved;
     shot.NoSavePanel = &noSave;
     shot.SaveFailedPanel = &failed;
