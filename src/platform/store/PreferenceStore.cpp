@@ -168,6 +168,13 @@ struct PreferenceStore::Impl {
         };
         if (rc != SQLITE_OK) return failed(rc);
         sqlite3_extended_result_codes(db, 1);
+        // SQLite quietly falls back to reading when the file cannot be opened for writing; every
+        // write would then fail, so say so now.
+        if (mode == Mode::ReadWrite && sqlite3_db_readonly(db, "main") == 1) {
+            reason = "the file can only be opened for reading";
+            detach();
+            return SQLITE_READONLY;
+        }
         // Only a stray tool could hold the file (the instance lock keeps other games out): wait a
         // little at start, and barely at all per frame, where a busy file just means retry next frame.
         sqlite3_busy_timeout(db, 1000);
