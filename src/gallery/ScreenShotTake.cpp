@@ -66,7 +66,9 @@ void ScreenShotTake::start() {
 std::string ScreenShotTake::cannotSaveReason(tb::PreferenceStore& prefs, std::string_view tag) {
     if (auto* folder = runtime().services().get<tb::DataFolder>(); folder && !folder->writable())
         return "Nothing can be saved: " + folder->problem() + ".";
-    if (!prefs.canKeepChanges()) return "Nothing can be saved: " + prefs.problem() + ".";
+    // A file that only failed its last write may take this one (a freed disk): the save's own
+    // commit tells. One that can only be read never will.
+    if (!prefs.isPersistent() && !prefs.canKeepChanges()) return "Nothing can be saved: " + prefs.problem() + ".";
     // A counter that is not a sane number would give out a number already in use (a text reads
     // as 0) or never finish the name check: refuse rather than overwrite anything.
     const std::string key = gallery::counterKey(tag);

@@ -89,12 +89,17 @@ TEST(SaveStorage, RecordThatCannotBeStoredIsNotReportedAsSaved) {
         EXPECT_EQ(f.smallGallery(), std::vector<std::string>{"Girl1"});
         // Nothing of the failed record is waiting to be written later either.
         EXPECT_TRUE(f.prefs.flush());
+
+        // With the file free again the next save goes through.
+        f.save(1, "Again");
+        EXPECT_EQ(f.getString("GirlPath3"), "TailorbirdGirl3?Again");
     }
     tb::PreferenceStore again = tb::PreferenceStore::open(tmp.path() / "prefs.sqlite");
     EXPECT_EQ(again.getString("GirlPath1"), "TailorbirdGirl1?Keep");
     EXPECT_FALSE(again.hasKey("GirlPath2"));
     EXPECT_FALSE(again.hasKey("Girl2P"));
-    EXPECT_EQ(again.getInt("GirlNum"), 2);  // the number stays used, as after a crash
+    EXPECT_EQ(again.getInt("GirlNum"), 3);  // number 2 stays used, as after a crash
+    EXPECT_TRUE(again.hasKey("Girl3BackGColor"));
     EXPECT_TRUE(fs::exists(tmp.path() / "TailorbirdGirl1?Keep"));
 }
 

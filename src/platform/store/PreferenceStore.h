@@ -64,7 +64,7 @@ public:
     // once per run of failures). A store that cannot keep changes returns false and keeps them.
     bool flush();
 
-    // False for inMemory() and for a store that fell back to memory.
+    // False for inMemory(), for a store that fell back to memory and for one that could only be read.
     bool isPersistent() const;
 
     // False when this run's changes will not last: the file could only be read, or not even that,
