@@ -2,6 +2,7 @@
 // meets one fault, then looks at the folder again on a healthy disk: "Keep" must still be there,
 // whole and listed, and the player must have been told what happened (the script's expectations
 // on the notices shown).
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -138,63 +139,79 @@ private:
 
 std::map<std::string, std::string> shim(std::map<std::string, std::string> env) {
     env["LD_PRELOAD"] = TB_FAULT_SHIM;
+    // A sanitizer build wants its runtime first; the shim only passes calls on to it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
     return env;
 }
 
-// One failing operation during the second save: of the picture, or of the store's commits.
-TEST(Faults, FailingSaveIsReportedAndLosesNothing) {
-    struct Case {
-        const char* name;
-        std::map<std::string, std::string> env;
-    } cases[] = {
-        {"picture write, disk full", {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "?Lost"}}},
-        {"picture sync, I/O error", {{"TB_FAULT_OP", "fsync"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "?Lost"}}},
-        {"picture rename, I/O error", {{"TB_FAULT_OP", "rename"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "?Lost"}}},
-        {"picture create, disk full", {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "?Lost"}}},
-        {"store write, I/O error",
-         {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"}, {"TB_FAULT_ARM", "arm-faults"}}},
-        {"store write, disk full",
-         {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite"}, {"TB_FAULT_ARM", "arm-faults"}}},
-        // The counter's commit goes through; the record's fails.
-        {"record sync, I/O error",
-         {{"TB_FAULT_OP", "fsync"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"}, {"TB_FAULT_ARM", "arm-faults"},
-          {"TB_FAULT_AT", "2"}}},
-        {"store sync, I/O error",
-         {{"TB_FAULT_OP", "fsync"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"}, {"TB_FAULT_ARM", "arm-faults"}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameFolder g;
-        g.saveKeep();
-        GameRun r = g.script("save-lost.txt", shim(c.env));
-        EXPECT_NE(r.err.find("fault-shim: failing"), std::string::npos) << "the fault never happened";
-        EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
-        g.expectKeepIntact();
-    }
+struct FaultCase {
+    const char* name;
+    std::map<std::string, std::string> env;
+};
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
+    std::string n;
+    for (char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return n;
 }
+
+// One failing operation during the second save: of the picture, or of the store's commits.
+class FailingSave : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FailingSave, IsReportedAndLosesNothing) {
+    GameFolder g;
+    g.saveKeep();
+    GameRun r = g.script("save-lost.txt", shim(GetParam().env));
+    EXPECT_NE(r.err.find("fault-shim: failing"), std::string::npos) << "the fault never happened";
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+    g.expectKeepIntact();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailingSave,
+    ::testing::Values(
+        FaultCase{"picture write, disk full", {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "?Lost"}}},
+        FaultCase{"picture sync, I/O error", {{"TB_FAULT_OP", "fsync"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "?Lost"}}},
+        FaultCase{"picture rename, I/O error", {{"TB_FAULT_OP", "rename"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "?Lost"}}},
+        FaultCase{"picture create, disk full", {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "?Lost"}}},
+        FaultCase{"store write, I/O error",
+                  {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"},
+                   {"TB_FAULT_ARM", "arm-faults"}}},
+        FaultCase{"store write, disk full",
+                  {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite"},
+                   {"TB_FAULT_ARM", "arm-faults"}}},
+        // The counter's commit goes through; the record's fails.
+        FaultCase{"record sync, I/O error",
+                  {{"TB_FAULT_OP", "fsync"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"},
+                   {"TB_FAULT_ARM", "arm-faults"}, {"TB_FAULT_AT", "2"}}},
+        FaultCase{"store sync, I/O error",
+                  {{"TB_FAULT_OP", "fsync"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"},
+                   {"TB_FAULT_ARM", "arm-faults"}}}),
+    caseName);
 
 // The store's open and first write fail: the file is kept as it is, the game runs on what it
 // could read and says that changes cannot be kept.
-TEST(Faults, StoreTroubleAtStartKeepsTheFile) {
-    struct Case {
-        const char* name;
-        std::map<std::string, std::string> env;
-    } cases[] = {
-        {"open, I/O error once", {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"}, {"TB_FAULT_TIMES", "1"}}},
-        {"open, disk full", {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite-"}}},
-        {"every write, disk full", {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite"}}},
-        {"every write, I/O error", {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameFolder g;
-        g.saveKeep();
-        GameRun r = g.script("start-store-trouble.txt", shim(c.env));
-        EXPECT_NE(r.err.find("fault-shim: failing"), std::string::npos) << "the fault never happened";
-        EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
-        g.expectKeepIntact();
-    }
+class StoreTroubleAtStart : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(StoreTroubleAtStart, KeepsTheFile) {
+    GameFolder g;
+    g.saveKeep();
+    GameRun r = g.script("start-store-trouble.txt", shim(GetParam().env));
+    EXPECT_NE(r.err.find("fault-shim: failing"), std::string::npos) << "the fault never happened";
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+    g.expectKeepIntact();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StoreTroubleAtStart,
+    ::testing::Values(
+        FaultCase{"open, I/O error once",
+                  {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"}, {"TB_FAULT_TIMES", "1"}}},
+        FaultCase{"open, disk full", {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite-"}}},
+        FaultCase{"every write, disk full", {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite"}}},
+        FaultCase{"every write, I/O error", {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"}}}),
+    caseName);
 
 // The first run on a new folder whose store cannot even be created.
 TEST(Faults, FirstRunWithoutAStoreSaysSo) {
