@@ -92,19 +92,32 @@ bool App::openDataFolder() {
         std::fprintf(stderr, "tailorbird: cannot use the data folder %s\n", root.c_str());
         return false;
     }
-    lock_ = InstanceLock::acquire(data_->root());
+    if (!data_->writable())
+        std::fprintf(stderr, "tailorbird: %s: saved characters can be looked at, but nothing new can be kept\n",
+                     data_->problem().c_str());
+    bool inUse = false;
+    lock_ = InstanceLock::acquire(data_->root(), &inUse);
     if (!lock_) {
-        std::fprintf(stderr,
-                     "tailorbird: another Tailorbird is already running with the data folder %s\n",
-                     data_->root().c_str());
+        if (inUse)
+            std::fprintf(stderr, "tailorbird: another Tailorbird is already running with the data folder %s\n",
+                         data_->root().c_str());
+        else
+            std::fprintf(stderr, "tailorbird: cannot lock the data folder %s (see the log)\n", data_->root().c_str());
         return false;
     }
-    data_->removeLeftoverTemporaries();
+    if (data_->writable()) data_->removeLeftoverTemporaries();
     prefs_ = PreferenceStore::open(data_->root() / "prefs.sqlite");
+    if (!prefs_->canKeepChanges() && data_->writable())
+        std::fprintf(stderr, "tailorbird: changes cannot be kept this run: %s\n", prefs_->problem().c_str());
+    // --prefs only looks.
+    if (tidy_ && !options_.printPrefs && data_->writable() && prefs_->canKeepChanges()) tidy_(*data_, *prefs_);
     return true;
 }
 
 int App::run() {
+    // Past a file size limit a write fails with EFBIG, which every writer handles; the signal
+    // would instead kill the game in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!openDataFolder()) return 1;
 
     if (options_.printPrefs) {

@@ -48,6 +48,10 @@ public:
     // when it registers nothing at build index 0) the app shows the placeholder scene.
     void setSceneRegistrar(std::function<void(Runtime&)> registrar) { registrar_ = std::move(registrar); }
 
+    // Runs once the data folder is ours and the store is open, before any scene; only when both
+    // can be written (the game's tidying of its own files goes here).
+    void setStartupTidy(std::function<void(const DataFolder&, PreferenceStore&)> tidy) { tidy_ = std::move(tidy); }
+
     // Returns the process exit code.
     int run();
 
@@ -70,6 +74,7 @@ private:
 
     AppOptions options_;
     std::function<void(Runtime&)> registrar_;
+    std::function<void(const DataFolder&, PreferenceStore&)> tidy_;
     std::optional<DataFolder> data_;
     std::optional<InstanceLock> lock_;
     std::optional<PreferenceStore> prefs_;

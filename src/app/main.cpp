@@ -11,6 +11,8 @@
 
 // The game's scenes, when the build has the folders they are made from.
 #if TB_HAVE_SCENES
+#include "gallery/LostAndFound.h"
+#include "platform/services/AppInfo.h"
 #include "scenes/Scenes.h"
 #endif
 
@@ -56,6 +58,9 @@ int main(int argc, char** argv) {
     tb::App app(std::move(options));
 #if TB_HAVE_SCENES
     app.setSceneRegistrar(scenes::registerScenes);
+    app.setStartupTidy([](const tb::DataFolder& folder, tb::PreferenceStore& prefs) {
+        gallery::moveUnlistedPictures(folder, prefs, tb::AppInfo{}.productName);
+    });
 #endif
     return app.run();
 }

@@ -108,11 +108,12 @@ GameObject& secondaryButton(Builder& b, const std::string& name, GameObject& par
 }
 
 // A dimmed layer with a dialog box; the box is child 0.
-GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, const std::string& title, Vec2 size) {
+GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, const std::string& title, Vec2 size,
+                   tb::ui::Fit fit = tb::ui::Fit::KeepAspect) {
     GameObject& panel = b.stretched(name, parent);
     b.plain(panel, kDim);
     GameObject& box = b.centred("Dialog", panel, {0, 0}, size);
-    b.image(box, kit::ui::kPanel, kPaper);
+    b.image(box, kit::ui::kPanel, kPaper, fit);
     GameObject& t = b.rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -30}, {size.x - 60, 56});
     b.text(t, title, 34, kInk);
     panel.setActive(false);
@@ -120,14 +121,16 @@ GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, cons
 }
 
 // A notice with a message and one button.
+// A wide one (`wide`) holds a long message, such as a reason with a folder's path in it.
 GameObject& notice(Builder& b, const std::string& name, GameObject& parent, const std::string& message,
-                   tb::Behaviour* target, std::string_view op) {
-    GameObject& panel = dialog(b, name, parent, "", {560, 260});
+                   tb::Behaviour* target, std::string_view op, bool wide = false) {
+    const Vec2 size = wide ? Vec2{760, 340} : Vec2{560, 260};
+    GameObject& panel = dialog(b, name, parent, "", size, wide ? tb::ui::Fit::Fill : tb::ui::Fit::KeepAspect);
     GameObject& box = *panel.child(0);
-    GameObject& m = b.centred("Text", box, {0, 30}, {500, 90});
-    b.text(m, message, 28, kInk).setWrap(true);
+    GameObject& m = b.centred("Text", box, {0, wide ? 40.0f : 30.0f}, wide ? Vec2{660, 170} : Vec2{500, 90});
+    b.text(m, message, wide ? 26 : 28, kInk).setWrap(true);
     if (!target) target = &panel.addComponent<GalleryPanel>();
-    textButton(b, "OK", box, {0, -70}, "OK", target, op.empty() ? "Close" : op);
+    textButton(b, "OK", box, {0, -size.y / 2 + 60}, "OK", target, op.empty() ? "Close" : op);
     return panel;
 }
 
@@ -226,7 +229,9 @@ void buildSavePanels(GalleryBuild& g, GameObject& overlays, GameObject* editorRo
     GameObject& saved = notice(b, "saved", overlays, "Saved to your gallery!", &shot, "DisableSaved");
     GameObject& noSave = notice(b, "NoSavePanel", overlays, "Nothing new to save: change something first.", &shot,
                                   "DisableUnSaved");
-    GameObject& failed = notice(b, "SaveFailed", overlays, "The picture could not be saved.", nullptr, {});
+    GameObject& failed = notice(b, "SaveFailed", overlays, "The picture could not be saved.", nullptr, {}, true);
+    GameObject& storeProblem = notice(b, "StoreProblem", overlays, "Changes cannot be kept.", nullptr, {}, true);
+    shot.StoreProblemPanel = &storeProblem;
     shot.saved = &saved;
     shot.NoSavePanel = &noSave;
     shot.SaveFailedPanel = &failed;

@@ -28,6 +28,10 @@ void setLabel(tb::GameObject* o, const std::string& text) {
     if (t) t->setText(text);
 }
 
+// Far beyond any gallery's life (50 pictures at a time, one number per save), far below where the
+// duplicate-name walk over every number would take noticeable time or overflow.
+constexpr int kMaxRecordNumber = 100000;
+
 }  // namespace
 
 ScreenShotTake::ScreenShotTake() {
@@ -47,6 +51,37 @@ void ScreenShotTake::start() {
     sc = editor::findBehaviour(rt, "SoundController", true);
     CanvasControler = rt.findWithTag("CanvasController");
     GameManager = rt.findWithTag("GameManager");
+    // The player hears it now, not after a save that cannot be kept.
+    std::string problem;
+    if (auto* folder = rt.services().get<tb::DataFolder>(); folder && !folder->writable()) problem = folder->problem();
+    else if (auto* prefs = rt.services().get<tb::PreferenceStore>(); prefs && !prefs->canKeepChanges())
+        problem = prefs->problem();
+    if (!problem.empty()) {
+        tb::Log::errorf("changes cannot be kept this run: {}", problem);
+        setLabel(StoreProblemPanel.get(), "Changes cannot be kept: " + problem + ".");
+        show(StoreProblemPanel.get(), true);
+    }
+}
+
+std::string ScreenShotTake::cannotSaveReason(tb::PreferenceStore& prefs, std::string_view tag) {
+    if (auto* folder = runtime().services().get<tb::DataFolder>(); folder && !folder->writable())
+        return "Nothing can be saved: " + folder->problem() + ".";
+    // A file that only failed its last write may take this one (a freed disk): the save's own
+    // commit tells. One that can only be read never will.
+    if (!prefs.isPersistent() && !prefs.canKeepChanges()) return "Nothing can be saved: " + prefs.problem() + ".";
+    // A counter that is not a sane number would give out a number already in use (a text reads
+    // as 0) or never finish the name check: refuse rather than overwrite anything.
+    const std::string key = gallery::counterKey(tag);
+    const auto type = prefs.typeOf(key);
+    const int counter = prefs.getInt(key, 0);
+    std::string bad;
+    if (type == tb::PreferenceStore::Type::String) bad = "holds text";
+    else if (counter < 0 || counter >= kMaxRecordNumber) bad = "holds " + std::to_string(counter);
+    else if (prefs.hasKey(gallery::pathKey(tag, counter + 1)))
+        bad = "is behind record " + std::to_string(counter + 1);
+    if (bad.empty()) return {};
+    tb::Log::errorf("record counter {} {}: saving refused, nothing overwritten", key, bad);
+    return "Your gallery's records are damaged (" + key + " " + bad + "), so nothing new can be saved.";
 }
 
 GameManager* ScreenShotTake::gameManager() {
@@ -87,6 +122,13 @@ void ScreenShotTake::TakeScreenShot() {
         }
         return;
     }
+    if (auto* prefs = runtime().services().get<tb::PreferenceStore>(); prefs && checker) {
+        const std::string why = cannotSaveReason(*prefs, gallery::characterTag(cc ? cc->character : 1));
+        if (!why.empty()) {
+            saveFailed(why);
+            return;
+        }
+    }
     // The drawer toggle is there to put an open drawer away; on a closed one it would open it
     // behind the name prompt.
     if (cc && cc->pressCount) cc->plusButtonBress();
@@ -124,6 +166,11 @@ void ScreenShotTake::TakeScreenShotWithName() {
     const int character = cc ? cc->character : 1;
     const std::string_view tag = gallery::characterTag(character);
     const std::string product = gallery::productName(rt);
+    if (std::string why = cannotSaveReason(*prefs, tag); !why.empty()) {
+        show(NamePanel.get(), false);
+        saveFailed(why);
+        return;
+    }
     const int counter = prefs->getInt(gallery::counterKey(tag), 0);
 
     // The name becomes part of a file name: anything that could leave the folder or break the
@@ -144,7 +191,15 @@ void ScreenShotTake::TakeScreenShotWithName() {
     }
 
     const int number = counter + 1;
+    // The number is given out for good before the picture is taken, so a crash can only skip it.
     prefs->setInt(gallery::counterKey(tag), number);
+    if (!prefs->flush()) {
+        prefs->revert(gallery::counterKey(tag));
+        tb::Log::errorf("save of {}{} refused: the record counter could not be stored", tag, number);
+        show(NamePanel.get(), false);
+        saveFailed("Your character could not be saved: " + prefs->problem() + ".");
+        return;
+    }
     show(NamePanel.get(), false);
     show(panel.get(), false);
     show(cam.get(), true);
@@ -179,13 +234,30 @@ tb::Routine ScreenShotTake::delayedShare(std::string tag, int number, std::strin
     const int counter = prefs->getInt(gallery::counterKey(tag), 0);
     if (counter != number)
         tb::Log::errorf("record counter {} moved to {} during a save", gallery::counterKey(tag), counter);
-    prefs->setString(gallery::pathKey(tag, number), gallery::productName(rt) + FILENAME_PREFIX);
+    const std::string pathKey = gallery::pathKey(tag, number);
+    prefs->setString(pathKey, gallery::productName(rt) + FILENAME_PREFIX);
     GameManager = rt.findWithTag("GameManager");
+    class GameManager* gm = gameManager();
+    if (gm) gallery::writeRecord(*prefs, *gm, savingCharacter_, number);
+    // "Saved" only for a record that is in the file: the path key and the record in one transaction.
+    if (!prefs->flush()) {
+        prefs->revert(pathKey);
+        for (const auto& f : gallery::recordFields()) prefs->revert(gallery::recordKey(tag, number, f.suffix));
+        tb::files::remove(fullPath);
+        tb::Log::errorf("record {}{} could not be stored; its picture is removed", tag, number);
+        saveFailed("Your character could not be saved: " + prefs->problem() + ".");
+        co_return;
+    }
     show(flash.get(), true);
     invoke("DisableFlash", 1);
     editor::playSound(rt, sc, "GameOver");
     checker = false;
-    SaveData();
+    if (gm) {
+        gm->Update_Gallery();
+        gm->mainReLoad = true;
+    } else {
+        SaveData();  // logs that there is nothing to save into
+    }
 }
 
 void ScreenShotTake::saveFailed(const std::string& why) {

@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 
 namespace tb {
+class PreferenceStore;
 class Text;
 }
 class GameManager;
@@ -25,6 +26,9 @@ public:
     tb::Ref<tb::Text> name;               // the display-name input's label
     // Told when the picture of a save could not be written (nothing is stored then).
     tb::Ref<tb::GameObject> SaveFailedPanel;
+    // Told at start when nothing this run changes can be kept (a read-only folder, a store that
+    // could only be read); its child "Text" says why.
+    tb::Ref<tb::GameObject> StoreProblemPanel;
     // Where exported pictures go; the share sheet's desktop folder when empty.
     std::filesystem::path exportFolder;
 
@@ -63,6 +67,9 @@ private:
     CanvasController* canvasController();
     void warn(const std::string& why);
     void saveFailed(const std::string& why);
+    // Why no save can be kept now (the folder, the store or the character's record counter), or
+    // empty when one can.
+    std::string cannotSaveReason(tb::PreferenceStore& prefs, std::string_view tag);
     std::string typedName() const;
 
     bool saving_ = false;

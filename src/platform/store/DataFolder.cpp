@@ -106,7 +106,18 @@ std::optional<DataFolder> DataFolder::open(const fs::path& root) {
         Log::errorf("Data folder {} is not a folder", root.string());
         return std::nullopt;
     }
-    return DataFolder(root);
+    DataFolder folder(root);
+    // Asks the kernel, which also knows about read-only mounts and immutable folders (root
+    // included); permission bits alone would not tell root anything.
+    if (::faccessat(AT_FDCWD, root.c_str(), W_OK, AT_EACCESS) != 0) {
+        const int err = errno;
+        std::error_code absEc;
+        const fs::path shown = fs::absolute(root, absEc);
+        folder.problem_ = fmt::format("the data folder {} is read-only ({})", (absEc ? root : shown).string(),
+                                      errnoText(err));
+        Log::errorf("{}: saved characters can be looked at, but nothing new can be kept", folder.problem_);
+    }
+    return folder;
 }
 
 std::string DataFolder::join(std::string_view dir, std::string_view name) {

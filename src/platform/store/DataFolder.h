@@ -22,6 +22,12 @@ public:
     static std::string join(std::string_view dir, std::string_view name);
 
     const std::filesystem::path& root() const { return root_; }
+
+    // False when the folder could be opened but not written (a read-only mount, an immutable or
+    // unwritable folder): saved things can be looked at, nothing new can be kept. Checked at open.
+    bool writable() const { return problem_.empty(); }
+    // "the data folder <path> is read-only (<reason>)", or empty when it is writable.
+    const std::string& problem() const { return problem_; }
     // Full path of a file in the folder.
     std::string path(std::string_view name) const;
 
@@ -41,6 +47,7 @@ public:
 private:
     explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
     std::filesystem::path root_;
+    std::string problem_;
 };
 
 // Whole-file operations on full paths. Failures log the path and the system's reason.

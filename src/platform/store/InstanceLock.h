@@ -9,8 +9,13 @@ namespace tb {
 class InstanceLock {
 public:
     // Takes the folder's lock file without waiting. nullopt (with a log line) when another
-    // instance holds it or the lock file cannot be opened.
-    static std::optional<InstanceLock> acquire(const std::filesystem::path& folder);
+    // instance holds it (then *inUse is set) or the lock file cannot be opened. In a folder that
+    // cannot be written the lock is only shared (or, with no lock file there, not taken at all):
+    // nothing can be changed there, so only a game that holds it for writing keeps us out.
+    static std::optional<InstanceLock> acquire(const std::filesystem::path& folder, bool* inUse = nullptr);
+
+    // Taken without the right to write the folder.
+    bool shared() const { return shared_; }
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&& other) noexcept;
@@ -22,9 +27,10 @@ public:
     static constexpr const char* fileName = ".lock";
 
 private:
-    explicit InstanceLock(int fd) : fd_(fd) {}
+    InstanceLock(int fd, bool shared) : fd_(fd), shared_(shared) {}
     void release();
     int fd_ = -1;
+    bool shared_ = false;
 };
 
 }  // namespace tb

@@ -1,5 +1,6 @@
 #include "platform/store/PreferenceStore.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -26,11 +27,30 @@ using Value = std::variant<int, std::string>;
 constexpr int kTypeInt = 0;
 constexpr int kTypeString = 1;
 
-// Conditions under which the file is probably fine and only this moment is bad: never move it aside.
-bool isTransient(int rc) {
+// Only these say the file itself is damaged. Everything else (a full disk, an I/O error, a busy or
+// read-only file) is about this moment or this folder, and the file is kept as it is.
+bool isCorrupt(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
-           primary == SQLITE_NOMEM || primary == SQLITE_INTERRUPT;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// SQLite's URI form of a path, for the open flags that only a URI can give.
+std::string fileUri(const fs::path& path, std::string_view query) {
+    std::string out = "file:";
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
+        else out += fmt::format("%{:02X}", c);
+    }
+    out += '?';
+    out += query;
+    return out;
+}
+
+// A write-ahead log with frames in it holds changes the main file does not have yet.
+bool hasLogContent(const fs::path& file) {
+    std::error_code ec;
+    auto size = fs::file_size(file.string() + "-wal", ec);
+    return !ec && size > 0;
 }
 
 std::string timeStamp() {
@@ -72,11 +92,20 @@ fs::path moveAside(const fs::path& file) {
 }  // namespace
 
 struct PreferenceStore::Impl {
+    enum class Mode { ReadWrite, ReadOnly, Immutable };
+
     fs::path file;
     std::map<std::string, Value, std::less<>> values;
     // Keys changed since the last flush; a key no longer in values is to be deleted.
     std::set<std::string, std::less<>> dirty;
+    // What each dirty key held at the last flush (nothing: it was missing), for revert.
+    std::map<std::string, std::optional<Value>, std::less<>> committed;
     bool clearAll = false;
+
+    bool byChoice = false;     // inMemory(): nothing to keep changes in, and none expected
+    bool readOnly = false;     // the file could be read but not written this run
+    std::string problem;       // why changes cannot be kept, for the player
+    bool writeFailing = false; // the last flush failed; later failures are not logged again
 
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -122,31 +151,52 @@ struct PreferenceStore::Impl {
     }
 
     // Opens and checks the file and loads every value. On failure returns the SQLite code and fills reason.
-    int attach(const fs::path& path, std::string& reason) {
+    int attach(const fs::path& path, Mode mode, std::string& reason) {
         file = path;
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = SQLITE_OK;
+        if (mode == Mode::ReadWrite)
+            rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        else if (mode == Mode::ReadOnly)
+            rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        else  // no locks and no log: for a folder where not even the log's index can be made
+            rc = sqlite3_open_v2(fileUri(path, "immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
         auto failed = [&](int code) {
             reason = lastError();
             detach();
-            return code == SQLITE_OK ? SQLITE_CORRUPT : code;
+            return code == SQLITE_OK ? SQLITE_ERROR : code;
         };
         if (rc != SQLITE_OK) return failed(rc);
         sqlite3_extended_result_codes(db, 1);
+        // SQLite quietly falls back to reading when the file cannot be opened for writing; every
+        // write would then fail, so say so now.
+        if (mode == Mode::ReadWrite && sqlite3_db_readonly(db, "main") == 1) {
+            reason = "the file can only be opened for reading";
+            detach();
+            return SQLITE_READONLY;
+        }
         // Only a stray tool could hold the file (the instance lock keeps other games out): wait a
         // little at start, and barely at all per frame, where a busy file just means retry next frame.
         sqlite3_busy_timeout(db, 1000);
 
-        auto check = pragmaText("PRAGMA quick_check", rc);
+        // The full check, not the quick one: a store whose keys are out of order passes the quick
+        // check, reads fine and then loses values on the next write.
+        auto check = pragmaText("PRAGMA integrity_check", rc);
         if (!check) return failed(rc);
         if (*check != "ok") {
             reason = "integrity check: " + *check;
             detach();
             return SQLITE_CORRUPT;
         }
-        auto mode = pragmaText("PRAGMA journal_mode=WAL", rc);
-        if (!mode) return failed(rc);
-        if (*mode != "wal") {
-            reason = "journal mode stayed " + *mode;
+        if (mode != Mode::ReadWrite) {
+            rc = load(true);
+            if (rc != SQLITE_OK) return failed(rc);
+            return SQLITE_OK;
+        }
+        auto journal = pragmaText("PRAGMA journal_mode=WAL", rc);
+        if (!journal) return failed(rc);
+        if (*journal != "wal") {
+            reason = "journal mode stayed " + *journal;
             detach();
             return SQLITE_CANTOPEN;
         }
@@ -169,15 +219,17 @@ struct PreferenceStore::Impl {
             rc = sqlite3_prepare_v3(db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
             if (rc != SQLITE_OK) return failed(rc);
         }
-        rc = load();
+        rc = load(false);
         if (rc != SQLITE_OK) return failed(rc);
         sqlite3_busy_timeout(db, 20);
         return SQLITE_OK;
     }
 
-    int load() {
+    // A read-only look at a file that never got its table (a first run that failed) finds nothing.
+    int load(bool mayLackTable) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+        if (rc == SQLITE_ERROR && mayLackTable) return SQLITE_OK;
         if (rc != SQLITE_OK) return rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -232,19 +284,37 @@ struct PreferenceStore::Impl {
         if (!ok) {
             std::string why = lastError();
             if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
-            Log::errorf("Could not save preferences to {}: {}", file.string(), why);
+            // Retried every frame: one line when the trouble starts, not one per frame.
+            if (!writeFailing)
+                Log::errorf("Could not save preferences to {}: {} (retrying; not logged again until a write works)",
+                            file.string(), why);
+            writeFailing = true;
+            problem = "the saved data could not be written (" + why + ")";
+        } else if (writeFailing) {
+            writeFailing = false;
+            problem.clear();
+            Log::infof("Preferences are saved to {} again", file.string());
         }
         sqlite3_clear_bindings(upsert);
         sqlite3_clear_bindings(deleteOne);
         return ok;
     }
 
+    // Remembers what a key held before its first pending change.
+    void remember(std::string_view key) {
+        if (committed.count(key)) return;
+        auto it = values.find(key);
+        committed.emplace(std::string(key), it == values.end() ? std::nullopt : std::optional<Value>(it->second));
+    }
+
     void set(std::string_view key, Value value) {
         auto it = values.find(key);
         if (it != values.end()) {
             if (it->second == value) return;  // unchanged: nothing to write
+            remember(key);
             it->second = std::move(value);
         } else {
+            remember(key);
             values.emplace(std::string(key), std::move(value));
         }
         dirty.emplace(key);
@@ -266,25 +336,56 @@ PreferenceStore::~PreferenceStore() {
     if (impl_) flush();
 }
 
-PreferenceStore PreferenceStore::inMemory() { return PreferenceStore(std::make_unique<Impl>()); }
+PreferenceStore PreferenceStore::inMemory() {
+    auto impl = std::make_unique<Impl>();
+    impl->byChoice = true;
+    return PreferenceStore(std::move(impl));
+}
 
 PreferenceStore PreferenceStore::open(const fs::path& file) {
     auto impl = std::make_unique<Impl>();
     std::string reason;
-    int rc = impl->attach(file, reason);
+    int rc = impl->attach(file, Impl::Mode::ReadWrite, reason);
     if (rc == SQLITE_OK) return PreferenceStore(std::move(impl));
     impl->values.clear();
 
-    if (isTransient(rc) || !pathExists(file)) {
-        // Either the file is likely fine and only this moment is bad, or there is no file to blame
-        // (the folder is missing or not writable): keep our hands off and run without saving.
-        Log::errorf("Could not open preference store {} ({}); preferences will not be saved this run",
-                    file.string(), reason);
+    if (!isCorrupt(rc)) {
+        // The file is not to blame (a full disk, an I/O error, a folder we cannot write): keep our
+        // hands off it and run with what can be read.
         impl->file = file;
+        if (!pathExists(file)) {
+            impl->problem = "the saved data could not be created (" + reason + ")";
+            Log::errorf("Could not create preference store {} ({}); preferences will not be saved this run",
+                        file.string(), reason);
+            return PreferenceStore(std::move(impl));
+        }
+        std::string readReason;
+        int r = impl->attach(file, Impl::Mode::ReadOnly, readReason);
+        if (r != SQLITE_OK && !isCorrupt(r)) {
+            // Reading a logged file wants its index file, which a read-only folder cannot give.
+            if (hasLogContent(file))
+                Log::errorf("Preference store {}: the latest changes are in {}-wal, which cannot be read now",
+                            file.string(), file.string());
+            r = impl->attach(file, Impl::Mode::Immutable, readReason);
+        }
+        impl->readOnly = true;
+        if (r == SQLITE_OK) {
+            impl->problem = "the saved data can only be read (" + reason + ")";
+            Log::errorf("Could not open preference store {} for writing ({}); read {} values, changes will not be "
+                        "kept this run",
+                        file.string(), reason, impl->values.size());
+        } else {
+            impl->values.clear();
+            impl->problem = "the saved data could not be read (" + reason + ")";
+            Log::errorf("Could not open preference store {} ({}; reading: {}); the file is left as it is and "
+                        "preferences will not be saved this run",
+                        file.string(), reason, readReason);
+        }
         return PreferenceStore(std::move(impl));
     }
     fs::path aside = moveAside(file);
     if (aside.empty()) {
+        impl->problem = "the saved data is damaged and could not be moved aside (" + reason + ")";
         Log::errorf("Preference store {} could not be read ({}); preferences will not be saved this run",
                     file.string(), reason);
         return PreferenceStore(std::move(impl));
@@ -292,8 +393,9 @@ PreferenceStore PreferenceStore::open(const fs::path& file) {
     Log::errorf("Preference store {} could not be read ({}); moved it aside to {} and started a fresh store",
                 file.string(), reason, aside.string());
     std::string freshReason;
-    if (impl->attach(file, freshReason) != SQLITE_OK) {
+    if (impl->attach(file, Impl::Mode::ReadWrite, freshReason) != SQLITE_OK) {
         impl->values.clear();
+        impl->problem = "the saved data could not be created (" + freshReason + ")";
         Log::errorf("Could not create a fresh preference store {} ({}); preferences will not be saved this run",
                     file.string(), freshReason);
     }
@@ -325,14 +427,33 @@ void PreferenceStore::setString(std::string_view key, std::string_view value) {
 void PreferenceStore::deleteKey(std::string_view key) {
     auto it = impl_->values.find(key);
     if (it == impl_->values.end()) return;
-    impl_->values.erase(it);
+    impl_->remember(key);
+    impl_->values.erase(impl_->values.find(key));
     impl_->dirty.emplace(key);
 }
 
 void PreferenceStore::deleteAll() {
+    for (const auto& [key, value] : impl_->values) impl_->remember(key);
     impl_->values.clear();
     impl_->dirty.clear();
     impl_->clearAll = true;
+}
+
+std::optional<PreferenceStore::Type> PreferenceStore::typeOf(std::string_view key) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return std::nullopt;
+    return std::holds_alternative<int>(it->second) ? Type::Int : Type::String;
+}
+
+void PreferenceStore::revert(std::string_view key) {
+    auto c = impl_->committed.find(key);
+    if (c == impl_->committed.end()) return;  // no pending change
+    if (c->second) impl_->values.insert_or_assign(std::string(key), *c->second);
+    else if (auto v = impl_->values.find(key); v != impl_->values.end()) impl_->values.erase(v);
+    // After a pending delete-all the old value has to be written again.
+    if (impl_->clearAll && c->second) impl_->dirty.emplace(key);
+    else if (auto d = impl_->dirty.find(key); d != impl_->dirty.end()) impl_->dirty.erase(d);
+    impl_->committed.erase(c);
 }
 
 std::vector<PreferenceStore::Entry> PreferenceStore::entries() const {
@@ -357,13 +478,26 @@ bool PreferenceStore::hasPendingChanges() const { return impl_->clearAll || !imp
 
 bool PreferenceStore::flush() {
     if (!hasPendingChanges()) return true;
+    if (!impl_->db && !impl_->byChoice) return false;  // nowhere to write: keep them for this run
+    if (impl_->readOnly) return false;
     if (impl_->db && !impl_->writePending()) return false;
     impl_->dirty.clear();
+    impl_->committed.clear();
     impl_->clearAll = false;
     return true;
 }
 
-bool PreferenceStore::isPersistent() const { return impl_->db != nullptr; }
+bool PreferenceStore::isPersistent() const { return impl_->db != nullptr && !impl_->readOnly; }
+
+bool PreferenceStore::canKeepChanges() const {
+    if (impl_->byChoice) return true;
+    return impl_->db && !impl_->readOnly && !impl_->writeFailing;
+}
+
+std::string PreferenceStore::problem() const {
+    if (canKeepChanges()) return {};
+    return impl_->problem.empty() ? std::string("the saved data cannot be written") : impl_->problem;
+}
 
 const char* toString(PreferenceStore::Type type) { return type == PreferenceStore::Type::Int ? "int" : "string"; }
 

@@ -3,6 +3,7 @@
 // transaction per flush, so a crash loses at most the last unflushed frame and never half of one.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,10 @@ public:
     // A store that lives only as long as the object (tests, or when no file can be used).
     static PreferenceStore inMemory();
 
-    // The SQLite store at file. A file that cannot be opened or read, or fails its check, is moved
-    // aside as "<name>.corrupt-<YYYYmmdd-HHMMSS>" and a fresh store is used. When not even a fresh
-    // file can be made the store runs in memory (logged), so the game still starts.
+    // The SQLite store at file. Only a damaged file (SQLite says corrupt or not a database, or its
+    // integrity check fails) is moved aside as "<name>.corrupt-<YYYYmmdd-HHMMSS>" for a fresh
+    // store. Any other failure (a full disk, an I/O error, a read-only folder) leaves the file as
+    // it is: the store then holds what could be read, read-only, and canKeepChanges() is false.
     static PreferenceStore open(const std::filesystem::path& file);
 
     // A moved-from store may only be assigned to or destroyed.
@@ -47,15 +49,29 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
+    // The type a key holds now, nothing when it is missing.
+    std::optional<Type> typeOf(std::string_view key) const;
+
+    // Puts a key back to what the file held at the last successful flush and drops its pending
+    // change, so a failed write of it is not retried later.
+    void revert(std::string_view key);
+
     // Every key, sorted by key; pending changes included.
     std::vector<Entry> entries() const;
 
     bool hasPendingChanges() const;
-    // Writes every pending change in one transaction. On failure the changes stay pending (logged).
+    // Writes every pending change in one transaction. On failure the changes stay pending (logged
+    // once per run of failures). A store that cannot keep changes returns false and keeps them.
     bool flush();
 
-    // False for inMemory() and for a store that fell back to memory.
+    // False for inMemory(), for a store that fell back to memory and for one that could only be read.
     bool isPersistent() const;
+
+    // False when this run's changes will not last: the file could only be read, or not even that,
+    // or its last write failed. inMemory() keeps its changes as long as it lives.
+    bool canKeepChanges() const;
+    // Why changes cannot be kept, in words for the player; empty when they can.
+    std::string problem() const;
 
     struct Impl;
 

@@ -1,5 +1,6 @@
 #include "platform/store/PreferenceStore.h"
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -233,12 +234,20 @@ TEST(PreferenceStore, FailedFlushKeepsChangesPending) {
         EXPECT_TRUE(cap.containsError("Could not save preferences"));
         EXPECT_TRUE(store.hasPendingChanges());
         EXPECT_EQ(store.getInt("kept"), 1);
+        EXPECT_FALSE(store.canKeepChanges());
+        EXPECT_NE(store.problem(), "");
+        // Retried every frame, told once.
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(cap.errorCount(), 1);
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     EXPECT_TRUE(store.flush());
     EXPECT_FALSE(store.hasPendingChanges());
+    EXPECT_TRUE(store.canKeepChanges());
+    EXPECT_EQ(store.problem(), "");
     store = PreferenceStore::open(file);
     EXPECT_EQ(store.getInt("kept"), 1);
 }
@@ -251,8 +260,66 @@ TEST(PreferenceStore, MissingFolderRunsInMemoryAndCreatesNothing) {
     EXPECT_FALSE(store.isPersistent());
     store.setInt("k", 2);
     EXPECT_EQ(store.getInt("k"), 2);
-    EXPECT_TRUE(store.flush());
+    // The change lives for this run, and nobody is told it was kept.
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.canKeepChanges());
+    EXPECT_NE(store.problem(), "");
     EXPECT_FALSE(fs::exists(tmp / "gone"));
+}
+
+// A store whose keys are out of order passes SQLite's quick check and reads fine, but a write to
+// it goes astray; the full check at open finds it.
+TEST(PreferenceStore, KeysOutOfOrderCountAsDamage) {
+    TempFolder tmp;
+    const fs::path file = tmp / "prefs.db";
+    {
+        PreferenceStore store = PreferenceStore::open(file);
+        for (int i = 0; i < 20; ++i) store.setInt(fmt::format("key{:04}", i), i);
+    }
+    auto bytes = fileBytes(file);
+    const std::string from = "key0005", to = "key0015";
+    auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(to.begin(), to.end(), at);
+    ASSERT_TRUE(files::writeAll(file, bytes));
+
+    LogCapture cap;
+    PreferenceStore store = PreferenceStore::open(file);
+    EXPECT_TRUE(cap.containsError("integrity check"));
+    EXPECT_TRUE(cap.containsError("moved it aside"));
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_TRUE(store.canKeepChanges());
+}
+
+TEST(PreferenceStore, RevertPutsBackWhatTheFileHolds) {
+    TempFolder tmp;
+    PreferenceStore store = PreferenceStore::open(tmp / "prefs.db");
+    store.setInt("n", 1);
+    store.setString("s", "old");
+    ASSERT_TRUE(store.flush());
+
+    store.setInt("n", 2);
+    store.setInt("n", 3);
+    store.setString("s", "new");
+    store.setInt("added", 4);
+    store.deleteKey("s");
+    store.setInt("other", 5);
+    for (const char* k : {"n", "s", "added", "never"}) store.revert(k);
+    EXPECT_EQ(store.getInt("n"), 1);
+    EXPECT_EQ(store.getString("s"), "old");
+    EXPECT_FALSE(store.hasKey("added"));
+    EXPECT_EQ(store.getInt("other"), 5);  // not reverted: still pending
+    ASSERT_TRUE(store.flush());
+
+    // After a delete-all, a reverted key is written back.
+    store.deleteAll();
+    store.revert("n");
+    ASSERT_TRUE(store.flush());
+    store = PreferenceStore::open(tmp / "prefs.db");
+    EXPECT_EQ(store.getInt("n"), 1);
+    EXPECT_FALSE(store.hasKey("s"));
+    EXPECT_EQ(store.typeOf("n"), Type::Int);
+    EXPECT_EQ(store.typeOf("s"), std::nullopt);
 }
 
 }  // namespace
