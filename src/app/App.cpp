@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "app/AssetFolder.h"
 #include "app/GameScriptHost.h"
 #include "app/SdlInput.h"
 #include "app/Script.h"
@@ -111,6 +112,13 @@ int App::run() {
         for (const auto& e : prefs_->entries()) std::printf("%s\n", e.line().c_str());
         return 0;
     }
+    // Without all of its art and sounds the game would be a screen of placeholders: say so once.
+    assets_ = options_.assetDir.empty() ? findAssetFolder(executableFolder())
+                                        : std::filesystem::path(options_.assetDir);
+    if (const std::string problem = checkAssetFolder(assets_); !problem.empty()) {
+        std::fprintf(stderr, "tailorbird: %s\n", problem.c_str());
+        return 1;
+    }
 
     runtime_ = std::make_unique<Runtime>();
     // The window first: without a display there is nothing else to start.
@@ -153,15 +161,10 @@ void App::startServices() {
     // Headless runs are for scripts and tests: no sound device, no noise from the sound system.
     if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     audio_ = std::make_unique<SdlMixerBackend>();
-    const std::filesystem::path assets =
-        options_.assetDir.empty() ? std::filesystem::path(TB_DEFAULT_ASSET_DIR)
-                                  : std::filesystem::path(options_.assetDir);
-    clips_.loadFolder(assets / "sound");
+    clips_.loadFolder(assets_ / "sound");
     // Art is loaded on demand by the scenes, relative to the same folder.
     sprites_ = std::make_unique<SpriteLibrary>(*runtime_);
-    sprites_->setRoot(assets);
-    if (!std::filesystem::is_directory(assets / "art"))
-        Log::errorf("no generated art in {}: items are drawn as placeholders", assets.string());
+    sprites_->setRoot(assets_);
     notifications_ = std::make_unique<Notifications>(*runtime_);
 
     auto& s = runtime_->services();
