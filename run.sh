@@ -50,12 +50,12 @@ case "${1:-}" in
     ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
     ;;
   package)
-    # Its own build: the package keeps Debian's layout for games (/usr/games, /usr/share/games).
-    # Debian's hardening flags, as its own packages are built.
+    # Its own build: Debian's layout for games (/usr/games, /usr/share/games) and Debian's
+    # hardening flags, as its own packages are built.
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
     build build-package -DCMAKE_BUILD_TYPE=Release -DTB_BUILD_TESTS=OFF -DTB_BUILD_BENCH=OFF \
-      -DTB_DEBIAN_GAMES_LAYOUT=ON -DCMAKE_CXX_FLAGS="$cxxflags" \
+      -DTB_DEBIAN_GAMES_LAYOUT=ON \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
       -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
       -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
     cmake --build build-package --target tb_screenshots
