@@ -3,6 +3,7 @@
 #   ./run.sh [GAME OPTIONS]   install what is missing, build a release build, start the game
 #   ./run.sh test             install what is missing, build, run every test with CTest
 #   ./run.sh asan             the same tests built with AddressSanitizer and UBSan
+#   ./run.sh package          the Debian package build-package/tailorbird_*.deb, validated and checked
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,8 +12,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libcli11-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libfontconfig-dev
-  libsqlite3-dev libpng-dev libcairo2-dev libcurl4-openssl-dev xdg-utils python3
+  libsqlite3-dev libpng-dev libcairo2-dev libcurl4-openssl-dev xdg-utils python3 help2man
 )
+# Only the package step checks its output with these.
+package_tools=(lintian desktop-file-utils appstream)
 
 install_missing() {
   local missing=()
@@ -35,6 +38,7 @@ build() {  # build DIR CMAKE-ARGS...
   cmake --build "$dir" --parallel "$jobs"
 }
 
+[ "${1:-}" = package ] && packages+=("${package_tools[@]}")
 install_missing
 case "${1:-}" in
   test)
@@ -44,6 +48,24 @@ case "${1:-}" in
   asan)
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON -DTB_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
+    ;;
+  package)
+    # Its own build: Debian's layout for games (/usr/games, /usr/share/games) and Debian's
+    # hardening flags, as its own packages are built.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    build build-package -DCMAKE_BUILD_TYPE=Release -DTB_BUILD_TESTS=OFF -DTB_BUILD_BENCH=OFF \
+      -DTB_DEBIAN_GAMES_LAYOUT=ON \
+      -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+      -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    cmake --build build-package --target tb_screenshots
+    desktop-file-validate packaging/tailorbird.desktop
+    appstreamcli validate --no-net build-package/packaging/io.github.tailorbird.Tailorbird.metainfo.xml
+    rm -f build-package/tailorbird_*.deb
+    (cd build-package && cpack -G DEB)
+    # Errors fail the step; the warnings kept are explained in the README.
+    lintian --fail-on error build-package/tailorbird_*.deb
+    echo "run.sh: $(ls build-package/tailorbird_*.deb), screenshots in build-package/screenshots"
     ;;
   *)
     build build -DCMAKE_BUILD_TYPE=Release

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "app/AssetFolder.h"
 #include "app/GameScriptHost.h"
 #include "app/SdlInput.h"
 #include "app/Script.h"
@@ -124,6 +125,13 @@ int App::run() {
         for (const auto& e : prefs_->entries()) std::printf("%s\n", e.line().c_str());
         return 0;
     }
+    // Without all of its art and sounds the game would be a screen of placeholders: say so once.
+    assets_ = options_.assetDir.empty() ? findAssetFolder(executableFolder())
+                                        : std::filesystem::path(options_.assetDir);
+    if (const std::string problem = checkAssetFolder(assets_); !problem.empty()) {
+        std::fprintf(stderr, "tailorbird: %s\n", problem.c_str());
+        return 1;
+    }
 
     runtime_ = std::make_unique<Runtime>();
     // The window first: without a display there is nothing else to start.
@@ -168,19 +176,14 @@ void App::startServices() {
     // Headless runs are for scripts and tests: no sound device, no noise from the sound system.
     if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     audio_ = std::make_unique<SdlMixerBackend>();
-    const std::filesystem::path assets =
-        options_.assetDir.empty() ? std::filesystem::path(TB_DEFAULT_ASSET_DIR)
-                                  : std::filesystem::path(options_.assetDir);
-    clips_.loadFolder(assets / "sound");
+    clips_.loadFolder(assets_ / "sound");
     // Art is loaded on demand by the scenes, relative to the same folder.
     sprites_ = std::make_unique<SpriteLibrary>(*runtime_);
-    sprites_->setRoot(assets);
+    sprites_->setRoot(assets_);
     // Item art decodes on two workers as it is first shown, and what has not been seen for a
     // while goes once the decoded art passes the budget.
     sprites_->setWorkers(2);
     sprites_->setMemoryBudget(std::size_t{48} << 20, 20.0);
-    if (!std::filesystem::is_directory(assets / "art"))
-        Log::errorf("no generated art in {}: items are drawn as placeholders", assets.string());
     notifications_ = std::make_unique<Notifications>(*runtime_);
 
     auto& s = runtime_->services();

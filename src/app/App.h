@@ -2,6 +2,7 @@
 // The game process: picks the backends, opens the data folder and the preference store, registers
 // the scenes and runs the frame loop, in a window or headless on the virtual clock.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +85,7 @@ private:
     std::unique_ptr<SdlInput> sdlInput_;
     std::unique_ptr<SdlClipboard> clipboard_;  // the window's events as input, made with the first pump
     Clock::time_point nextFrame_{};
+    std::filesystem::path assets_;  // the generated art and sounds, checked before the first frame
 
     // Desktop backends, made once the data folder is ours; they outlive the scene.
     Settings settings_;

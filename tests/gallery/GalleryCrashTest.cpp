@@ -115,6 +115,9 @@ void checkStore(const std::filesystem::path& dir, int& stored, int* lost = nullp
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << "moved aside: " << name;
         if (name.find('?') == std::string::npos || tb::DataFolder::isTemporaryName(name)) continue;
+        // The gallery's small copies are a cache written without a sync: a torn one fails its
+        // own checks when read and is cut again, so it may be anything here.
+        if (name.starts_with('.') && name.ends_with(".small")) continue;
         EXPECT_TRUE(wholePicture(entry.path())) << name;
     }
     auto folder = tb::DataFolder::open(dir);

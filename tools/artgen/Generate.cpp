@@ -1,5 +1,7 @@
 #include "Generate.h"
 
+#include <cairo-svg.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -247,6 +249,36 @@ std::vector<Job> allJobs() {
   auto ui = interfaceJobs();
   jobs.insert(jobs.end(), ui.begin(), ui.end());
   return jobs;
+}
+
+std::vector<Job> iconJobs() {
+  std::vector<Job> jobs;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    Job j;
+    j.path = "hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/tailorbird.png";
+    j.width = j.height = size;
+    j.draw = [size](cairo_t* cr) { drawAppIcon(cr, size); };
+    jobs.push_back(j);
+  }
+  return jobs;
+}
+
+bool writeSvgIcon(const std::filesystem::path& iconsDir, std::string& error) {
+  const auto file = iconsDir / "hicolor/scalable/apps/tailorbird.svg";
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  // Drawn at the largest raster size so stroke widths and the tile match the PNGs.
+  constexpr double kSize = 512;
+  cairo_surface_t* s = cairo_svg_surface_create(file.c_str(), kSize, kSize);
+  cairo_svg_surface_set_document_unit(s, CAIRO_SVG_UNIT_PX);
+  cairo_t* cr = cairo_create(s);
+  drawAppIcon(cr, kSize);
+  cairo_destroy(cr);
+  cairo_surface_finish(s);
+  const bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  if (!ok) error = file.string() + ": cannot write";
+  return ok;
 }
 
 int runJobs(std::vector<Job> jobs, const std::filesystem::path& assetsDir, int threads,

@@ -44,6 +44,11 @@ int runJobs(std::vector<Job> jobs, const std::filesystem::path& assetsDir, int t
 // Everything: the item art of both characters, the backgrounds and the interface.
 std::vector<Job> allJobs();
 
+// The application icon at the sizes desktops ask for, as hicolor/NxN/apps/tailorbird.png.
+std::vector<Job> iconJobs();
+// The same icon on cairo's SVG surface: the scalable one, hicolor/scalable/apps/tailorbird.svg.
+bool writeSvgIcon(const std::filesystem::path& iconsDir, std::string& error);
+
 // Tight box of the non-transparent pixels; false when the surface is empty.
 bool opaqueBox(cairo_surface_t* s, int& x0, int& y0, int& x1, int& y1);
 

@@ -3,6 +3,7 @@
 
 #include "Interface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -725,6 +726,23 @@ void drawTitle(cairo_t* cr, double cx, double cy, double size) {
   cairo_stroke_preserve(cr);
   vgrad(cr, y - e.height, y, kWhite, hex(0xFFE1EC));
   cairo_fill(cr);
+}
+
+void drawAppIcon(cairo_t* cr, double size) {
+  // The loading screen's colours on a rounded tile, with the logo's bird filling most of it.
+  const double m = size * 0.04, r = size * 0.2;
+  roundRectPath(cr, m, m + size * 0.02, size - 2 * m, size - 2 * m - size * 0.01, r);
+  setColour(cr, kInk, 0.3);
+  cairo_fill(cr);
+  roundRectPath(cr, m, m, size - 2 * m, size - 2 * m - size * 0.01, r);
+  vgrad(cr, m, size - m, hex(0xFFC3D8), hex(0xC9B3F2));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, std::max(1.0, size * 0.025));
+  setColour(cr, kInk);
+  cairo_stroke(cr);
+  // The bird spans about 186 x 126 of its units around (15, -23).
+  const double s = size * 0.41;
+  bird(cr, size / 2 - 0.15 * s, size / 2 + 0.23 * s, s);
 }
 
 void uiSize(std::string_view name, int& w, int& h) {

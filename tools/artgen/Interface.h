@@ -23,4 +23,7 @@ void profileSize(int index, bool phone, int& w, int& h);
 // The game's title lettering, centred on (cx, cy), `size` pixels tall.
 void drawTitle(cairo_t* cr, double cx, double cy, double size);
 
+// The application icon: the logo's bird on a rounded tile, filling a size x size canvas.
+void drawAppIcon(cairo_t* cr, double size);
+
 }  // namespace art

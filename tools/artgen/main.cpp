@@ -1,4 +1,5 @@
 // artgen ASSETDIR [THREADS]: draws the whole wardrobe and the interface into ASSETDIR.
+// artgen --icons DIR: draws the application icon (PNGs and an SVG) into DIR/hicolor.
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
@@ -11,9 +12,25 @@
 #include "Generate.h"
 #include "Pack.h"
 
+namespace {
+
+int drawIcons(const char* dir) {
+  std::vector<std::string> errors;
+  const int written = art::runJobs(art::iconJobs(), dir, 1, errors);
+  std::string error;
+  if (!art::writeSvgIcon(dir, error)) errors.push_back(error);
+  cairo_debug_reset_static_data();
+  for (const auto& e : errors) std::fprintf(stderr, "artgen: %s\n", e.c_str());
+  std::printf("artgen: %d icons and the scalable one in %s\n", written, dir);
+  return errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") return drawIcons(argv[2]);
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: artgen ASSETDIR [THREADS]\n");
+    std::fprintf(stderr, "usage: artgen ASSETDIR [THREADS] | artgen --icons DIR\n");
     return 2;
   }
   int threads = static_cast<int>(std::thread::hardware_concurrency());
