@@ -44,12 +44,16 @@ WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Rend
     }
     int ow = w, oh = h;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) makeFrameTexture(ow, oh);
     attachTarget(renderer_, ow, oh);
     applyScreenSaver();
 }
 
 WindowRenderer::~WindowRenderer() {
     attachTarget(nullptr, width(), height());  // textures go before their renderer
+    if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (screenSaverState_ == 1) SDL_EnableScreenSaver();
@@ -61,7 +65,47 @@ std::uint32_t WindowRenderer::windowId() const { return window_ ? SDL_GetWindowI
 void WindowRenderer::syncSize() {
     if (!renderer_) return;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) targetResized(w, h);
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    int fw = 0, fh = 0;
+    if (frame_ && SDL_QueryTexture(frame_, nullptr, nullptr, &fw, &fh) == 0 && (fw != w || fh != h))
+        makeFrameTexture(w, h);
+    targetResized(w, h);
+}
+
+void WindowRenderer::makeFrameTexture(int width, int height) {
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    // Without one every present draws the whole frame, as the back buffer is lost each time.
+    if (!frame_) Log::infof("the window draws whole frames: no frame texture ({})", SDL_GetError());
+}
+
+void WindowRenderer::present() {
+    const auto rects = takeUnpresented();
+    if (rects.empty()) return;
+    const auto started = SDL_GetPerformanceCounter();
+    if (software_) {
+        SDL_RenderFlush(renderer_);
+        if (presentsWhole(rects)) SDL_RenderPresent(renderer_);
+        else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    } else if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, frame_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+    countPresent(static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                 static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 bool WindowRenderer::handleEvent(const SDL_Event& e) {
@@ -94,7 +138,8 @@ void WindowRenderer::applyScreenSaver() {
 void WindowRenderer::onDrawPhase() {
     if (!renderer_) return;
     applyScreenSaver();
-    if (drawIfNeeded()) SDL_RenderPresent(renderer_);
+    drawIfNeeded();
+    present();
 }
 
 void WindowRenderer::setFullscreen(bool on) {
