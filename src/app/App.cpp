@@ -352,8 +352,10 @@ void App::step(double dt) {
     const Renderer::DrawStats& after = renderer_->drawStats();
     const double drawMs = (after.seconds - before.seconds) * 1000.0;
     const double allMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    frameStats_->add(std::chrono::duration<double>(t1 - started_).count(), std::max(0.0, allMs - drawMs), drawMs,
-                     after.pixels - before.pixels, after.presents > before.presents);
+    const double presentMs = (after.presentSeconds - before.presentSeconds) * 1000.0;
+    frameStats_->add(std::chrono::duration<double>(t1 - started_).count(),
+                     std::max(0.0, allMs - drawMs - presentMs), drawMs, presentMs, after.pixels - before.pixels,
+                     after.presents > before.presents);
 }
 
 bool App::pumpEvents() {

@@ -1,7 +1,8 @@
 #pragma once
-// --frame-stats FILE: one JSON line per frame (when it ended, the game step's and the drawing's
-// milliseconds, the pixels redrawn, whether the frame reached the display) and, at the end, a
-// summary line of the frame costs (step and drawing together).
+// --frame-stats FILE: one JSON line per frame (when it ended, the game step's, the drawing's and
+// the present's milliseconds, the pixels redrawn, whether the frame reached the display) and, at
+// the end, a summary line of the frame costs (step and drawing; a present with vsync is mostly
+// waiting for the display, so it is not counted).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,7 +19,7 @@ public:
     FrameRecorder& operator=(const FrameRecorder&) = delete;
 
     bool ok() const { return file_ != nullptr; }
-    void add(double seconds, double stepMs, double drawMs, std::int64_t pixels, bool presented);
+    void add(double seconds, double stepMs, double drawMs, double presentMs, std::int64_t pixels, bool presented);
 
     struct Summary {
         std::size_t frames = 0;

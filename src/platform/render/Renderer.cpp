@@ -661,7 +661,7 @@ std::vector<SDL_Rect> Renderer::takeUnpresented() {
 
 void Renderer::countPresent(double seconds) {
     ++impl_->stats.presents;
-    impl_->stats.seconds += seconds;
+    impl_->stats.presentSeconds += seconds;
 }
 
 bool Renderer::presentsWhole(const std::vector<SDL_Rect>& rects) const {

@@ -67,8 +67,9 @@ public:
     struct DrawStats {
         std::uint64_t frames = 0;
         std::int64_t pixels = 0;  // redrawn
-        double seconds = 0;       // drawing and presenting
+        double seconds = 0;  // drawing
         std::uint64_t presents = 0;
+        double presentSeconds = 0;  // presenting (with vsync, mostly waiting for the display)
     };
     const DrawStats& drawStats() const;
 

@@ -2,10 +2,33 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
 namespace tb {
+
+namespace {
+
+// True for an OpenGL renderer whose driver rasterises on the processor (Mesa's llvmpipe,
+// softpipe, swrast), as on a virtual display.
+bool emulatedOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!name) return false;
+    const std::string driver(name);
+    return driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos ||
+           driver.find("swrast") != std::string::npos;
+}
+
+}  // namespace
 
 WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Renderer(rt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -37,6 +60,11 @@ WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Rend
     if (!renderer_) {
         Log::errorf("accelerated renderer not created ({}); using the software one", SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    } else if (emulatedOnTheProcessor(renderer_)) {
+        // A GPU emulated on the processor redraws and sends the whole window each present; our
+        // software renderer draws and sends only what changed.
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
         Log::errorf("window renderer not created: {}", SDL_GetError());
@@ -46,6 +74,7 @@ WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Rend
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    Log::infof("window renderer: {}", info.name ? info.name : "unknown");
     if (!software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) makeFrameTexture(ow, oh);
     attachTarget(renderer_, ow, oh);
     applyScreenSaver();
