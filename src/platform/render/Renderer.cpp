@@ -389,22 +389,40 @@ struct Renderer::Impl : DrawContext {
         drawSprite(s, q, sr.color(), {}, sr.material().get());
     }
 
+    // Live objects: not destroyed, active up to the root. Scenes are walked flat: the draw
+    // order comes from sorting, and a tree walk costs more than the drawing of an idle frame.
+    template <typename Fn>
+    void forEachLiveObject(Fn fn) {
+        for (Scene* scene : {&rt.activeScene(), &rt.keptScene()})
+            for (const auto& obj : scene->objects()) {
+                bool live = true;
+                for (const GameObject* o = obj.get(); o && live; o = o->parent())
+                    live = o->activeSelf() && !o->isDestroying();
+                if (live) fn(*obj);
+            }
+    }
+
     // The frame as commands, in drawing order.
     void recordFrame() {
         next.commands.clear();
         next.width = w;
         next.height = h;
-        const Color bg = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
-        const auto b = bg.toBytes();
-        next.background = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | 255;
 
         std::vector<DrawItem> items;
-        rt.forEachObject([&](GameObject& o) {
-            if (!o.activeInHierarchy()) return;
+        Camera* onlyCamera = nullptr;
+        int cameras = 0;
+        forEachLiveObject([&](GameObject& o) {
+            if (auto* cam = o.getComponent<Camera>(); cam && cam->enabled()) onlyCamera = cam, ++cameras;
             for (auto* sr : o.getComponents<SpriteRenderer>())
                 if (sr->enabled() && sr->sprite())
                     items.push_back({layers->order(sr->sortingLayerName()), sr->sortingOrder(), sr->sequence(), sr, -1});
         });
+        // With more than one camera the tags and the scene order decide.
+        camera = cameras > 1 ? Camera::main(rt) : onlyCamera;
+        const Color bg = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
+        const auto b = bg.toBytes();
+        next.background = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | 255;
+
         const auto walked = callbacks;  // callbacks may register or remove others
         std::vector<DrawItem> overlays;
         for (std::size_t i = 0; i < walked.size(); ++i) {
@@ -511,7 +529,6 @@ struct Renderer::Impl : DrawContext {
         if (!sdl || drawing) return;
         const auto started = std::chrono::steady_clock::now();
         drawing = true;
-        camera = Camera::main(rt);
         recordFrame();
         const auto regions = regionsToDraw(forceWhole);
         const bool whole = regions.size() == 1 && regions[0] == screen();

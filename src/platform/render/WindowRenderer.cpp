@@ -62,8 +62,10 @@ WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Rend
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else if (emulatedOnTheProcessor(renderer_)) {
         // A GPU emulated on the processor redraws and sends the whole window each present; our
-        // software renderer draws and sends only what changed.
+        // software renderer draws and sends only what changed. SDL would put the window's own
+        // surface on that same emulated GPU unless told not to.
         SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
