@@ -11,19 +11,24 @@ namespace tb {
 
 FrameRecorder::FrameRecorder(const std::string& path) : path_(path) {
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) Log::errorf("frame statistics not recorded: cannot write {} ({})", path, std::strerror(errno));
+    if (!file_)
+        Log::errorf("frame statistics not recorded: cannot write {} ({})", path,
+                    std::strerror(errno));
 }
 
-FrameRecorder::~FrameRecorder() { finish(); }
+FrameRecorder::~FrameRecorder() {
+    finish();
+}
 
-void FrameRecorder::add(double seconds, double stepMs, double drawMs, double presentMs, std::int64_t pixels,
-                        bool presented) {
+void FrameRecorder::add(double seconds, double stepMs, double drawMs, double presentMs,
+                        std::int64_t pixels, bool presented) {
     if (!file_) return;
-    std::fprintf(file_,
-                 "{\"frame\":%llu,\"time\":%.4f,\"step_ms\":%.3f,\"draw_ms\":%.3f,\"present_ms\":%.3f,"
-                 "\"area\":%lld,\"presented\":%s}\n",
-                 static_cast<unsigned long long>(frame_++), seconds, stepMs, drawMs, presentMs,
-                 static_cast<long long>(pixels), presented ? "true" : "false");
+    std::fprintf(
+        file_,
+        "{\"frame\":%llu,\"time\":%.4f,\"step_ms\":%.3f,\"draw_ms\":%.3f,\"present_ms\":%.3f,"
+        "\"area\":%lld,\"presented\":%s}\n",
+        static_cast<unsigned long long>(frame_++), seconds, stepMs, drawMs, presentMs,
+        static_cast<long long>(pixels), presented ? "true" : "false");
     costs_.push_back(stepMs + drawMs);
 }
 
@@ -56,9 +61,11 @@ void FrameRecorder::finish() {
                  s.frames, s.p50, s.p99, s.max, s.over16, s.over33);
     std::fclose(file_);
     file_ = nullptr;
-    Log::infof("frame statistics in {}: {} frames, p50 {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms, {} over 16.7 ms, "
-               "{} over 33 ms",
-               path_, s.frames, s.p50, s.p99, s.max, s.over16, s.over33);
+    Log::infof(
+        "frame statistics in {}: {} frames, p50 {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms, {} over "
+        "16.7 ms, "
+        "{} over 33 ms",
+        path_, s.frames, s.p50, s.p99, s.max, s.over16, s.over33);
 }
 
 }  // namespace tb

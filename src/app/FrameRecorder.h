@@ -11,7 +11,7 @@
 namespace tb {
 
 class FrameRecorder {
-public:
+  public:
     // Logs and records nothing when the file cannot be written.
     explicit FrameRecorder(const std::string& path);
     ~FrameRecorder();
@@ -19,7 +19,8 @@ public:
     FrameRecorder& operator=(const FrameRecorder&) = delete;
 
     bool ok() const { return file_ != nullptr; }
-    void add(double seconds, double stepMs, double drawMs, double presentMs, std::int64_t pixels, bool presented);
+    void add(double seconds, double stepMs, double drawMs, double presentMs, std::int64_t pixels,
+             bool presented);
 
     struct Summary {
         std::size_t frames = 0;
@@ -30,7 +31,7 @@ public:
     // Writes the summary line and closes the file; also done on destruction.
     void finish();
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::string path_;
     std::vector<double> costs_;

@@ -15,7 +15,7 @@ namespace tb {
 class MainThreadQueue;
 
 class CaptureQueue {
-public:
+  public:
     using Done = PngFileWriter::Done;
     explicit CaptureQueue(MainThreadQueue& completions) : completions_(completions) {}
 
@@ -29,7 +29,7 @@ public:
     // Finishes the writes under way.
     void finish() { writer_.reset(); }
 
-private:
+  private:
     struct Capture {
         std::filesystem::path path;
         Done done;

@@ -17,11 +17,14 @@ constexpr std::size_t kMaxRects = 12;
 constexpr double kFullShare = 0.6;
 
 bool sameStyle(const TextStyle& a, const TextStyle& b) {
-    return a.sizePx == b.sizePx && a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
-           a.color.a == b.color.a && a.alignH == b.alignH && a.alignV == b.alignV && a.wrap == b.wrap;
+    return a.sizePx == b.sizePx && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a && a.alignH == b.alignH &&
+           a.alignV == b.alignV && a.wrap == b.wrap;
 }
 
-bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 
 bool sameFRect(const SDL_FRect& a, const SDL_FRect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -31,8 +34,9 @@ bool sameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const SDL_Vertex &p = a[i], &q = b[i];
-        if (p.position.x != q.position.x || p.position.y != q.position.y || p.tex_coord.x != q.tex_coord.x ||
-            p.tex_coord.y != q.tex_coord.y || std::memcmp(&p.color, &q.color, sizeof p.color) != 0)
+        if (p.position.x != q.position.x || p.position.y != q.position.y ||
+            p.tex_coord.x != q.tex_coord.x || p.tex_coord.y != q.tex_coord.y ||
+            std::memcmp(&p.color, &q.color, sizeof p.color) != 0)
             return false;
     }
     return true;
@@ -53,8 +57,12 @@ PixelRect PixelRect::unite(const PixelRect& o) const {
 }
 
 PixelRect PixelRect::around(float fx0, float fy0, float fx1, float fy1, int slack) {
-    auto lo = [&](float v) { return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)) - slack; };
-    auto hi = [&](float v) { return static_cast<int>(std::clamp(std::ceil(v), -1e8f, 1e8f)) + slack; };
+    auto lo = [&](float v) {
+        return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)) - slack;
+    };
+    auto hi = [&](float v) {
+        return static_cast<int>(std::clamp(std::ceil(v), -1e8f, 1e8f)) + slack;
+    };
     if (!(fx1 >= fx0) || !(fy1 >= fy0)) return {};
     return {lo(fx0), lo(fy0), hi(fx1), hi(fy1)};
 }
@@ -65,7 +73,8 @@ bool DrawCommand::sameAs(const DrawCommand& o) const {
         case Kind::Fill:
             return sameFRect(dst, o.dst);
         case Kind::Text:
-            return text == o.text && sameStyle(style, o.style) && boxWidth == o.boxWidth && sameFRect(dst, o.dst);
+            return text == o.text && sameStyle(style, o.style) && boxWidth == o.boxWidth &&
+                   sameFRect(dst, o.dst);
         default:
             break;
     }
@@ -74,9 +83,11 @@ bool DrawCommand::sameAs(const DrawCommand& o) const {
         case Kind::Copy:
             return sameRect(src, o.src) && sameFRect(dst, o.dst);
         case Kind::KeptCopy:
-            return sameRect(whole, o.whole) && texels == o.texels && sameRect(src, o.src) && sameFRect(dst, o.dst);
+            return sameRect(whole, o.whole) && texels == o.texels && sameRect(src, o.src) &&
+                   sameFRect(dst, o.dst);
         case Kind::CopyEx:
-            return sameRect(src, o.src) && sameFRect(dst, o.dst) && angle == o.angle && flip == o.flip;
+            return sameRect(src, o.src) && sameFRect(dst, o.dst) && angle == o.angle &&
+                   flip == o.flip;
         case Kind::Geometry:
             return indices == o.indices && sameVertices(vertices, o.vertices);
         default:
@@ -127,7 +138,8 @@ std::vector<PixelRect> mergeRects(std::vector<PixelRect> rects) {
         for (std::size_t i = 0; i < rects.size() && !merged; ++i)
             for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
                 const PixelRect u = rects[i].unite(rects[j]);
-                if (rects[i].intersects(rects[j]) || u.area() <= rects[i].area() + rects[j].area() + kMergeSlack) {
+                if (rects[i].intersects(rects[j]) ||
+                    u.area() <= rects[i].area() + rects[j].area() + kMergeSlack) {
                     rects[i] = u;
                     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                     merged = true;
@@ -139,7 +151,8 @@ std::vector<PixelRect> mergeRects(std::vector<PixelRect> rects) {
         std::int64_t best = -1;
         for (std::size_t i = 0; i < rects.size(); ++i)
             for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                const std::int64_t growth = rects[i].unite(rects[j]).area() - rects[i].area() - rects[j].area();
+                const std::int64_t growth =
+                    rects[i].unite(rects[j]).area() - rects[i].area() - rects[j].area();
                 if (best < 0 || growth < best) best = growth, bi = i, bj = j;
             }
         rects[bi] = rects[bi].unite(rects[bj]);
@@ -165,7 +178,8 @@ std::vector<PixelRect> DrawList::regionsFor(std::vector<PixelRect> changed) cons
     }
     std::int64_t area = 0;
     for (const auto& r : regions) area += r.area();
-    if (static_cast<double>(area) >= kFullShare * static_cast<double>(screen.area())) return {screen};
+    if (static_cast<double>(area) >= kFullShare * static_cast<double>(screen.area()))
+        return {screen};
     return regions;
 }
 

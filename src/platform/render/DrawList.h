@@ -82,7 +82,7 @@ struct DrawItem {
 void sortDrawItems(std::vector<DrawItem>& items);
 
 class DrawList {
-public:
+  public:
     std::vector<DrawCommand> commands;
     std::uint32_t background = 0;  // the clear colour, 0xRRGGBBAA
     int width = 0, height = 0;

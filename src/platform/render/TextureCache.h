@@ -19,10 +19,12 @@ namespace tb {
 
 using TintBytes = std::array<std::uint8_t, 4>;
 
-inline bool isWhite(const TintBytes& t) { return t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255; }
+inline bool isWhite(const TintBytes& t) {
+    return t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255;
+}
 
 class TextureCache {
-public:
+  public:
     TextureCache() = default;
     ~TextureCache() { clear(); }
     TextureCache(const TextureCache&) = delete;
@@ -43,8 +45,8 @@ public:
     SDL_Texture* scaledCopy(const Texture& t, IntRect rect, const TintBytes& tint, int dw, int dh);
     // Keeps the copies a command would use through this frame's sweep without drawing it.
     void touch(std::uint64_t id, std::uint64_t generation, IntRect rect, const TintBytes& tint);
-    void touchScaled(std::uint64_t id, std::uint64_t generation, IntRect rect, const TintBytes& tint, int dw,
-                     int dh);
+    void touchScaled(std::uint64_t id, std::uint64_t generation, IntRect rect,
+                     const TintBytes& tint, int dw, int dh);
 
     // The frame's end: drops copies not used since the last sweep and uploads of textures gone.
     void sweep();
@@ -52,7 +54,7 @@ public:
     void dropCopies();
     void clear();
 
-private:
+  private:
     struct Upload {
         std::weak_ptr<void> life;
         std::uint64_t generation = 0;
@@ -65,7 +67,8 @@ private:
         bool used = true;
     };
     using TintKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, std::uint32_t>;
-    using ScaleKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, std::uint32_t, int, int>;
+    using ScaleKey =
+        std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, std::uint32_t, int, int>;
 
     Upload* upload(const Texture& t);
     void dropExpiredUploads();

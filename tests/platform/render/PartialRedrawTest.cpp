@@ -17,8 +17,11 @@ SpritePtr patternSprite(int w, int h) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, {static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(y * 53 + x),
-                                static_cast<std::uint8_t>(x * y * 7), static_cast<std::uint8_t>(128 + (x + y) % 128)});
+            img.setPixel(
+                x, y,
+                {static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(y * 53 + x),
+                 static_cast<std::uint8_t>(x * y * 7),
+                 static_cast<std::uint8_t>(128 + (x + y) % 128)});
     return Sprite::create(Texture::fromImage(std::move(img)), {0.5f, 0.5f}, 10.0f);
 }
 
@@ -31,7 +34,7 @@ bool sameImage(const Image& a, const Image& b) {
 }
 
 class PartialRedrawTest : public RenderTest {
-protected:
+  protected:
     PartialRedrawTest() {
         scaled = &addSprite("scaled", patternSprite(13, 9), {-5, 1, 0});
         scaled->gameObject().setLocalScale({1.7f, 1.3f, 1});
@@ -71,17 +74,43 @@ TEST_F(PartialRedrawTest, EveryKindOfChangeGivesTheWholeFrame) {
         std::function<void()> change;
     } cases[] = {
         {"a small sprite moved over the scaled one",
-         [this] { mover->gameObject().setLocalPosition({-5.3f, 0.6f, 0}); }},
-        {"moved across the rotated one", [this] { mover->gameObject().setLocalPosition({2.6f, -1.2f, 0}); }},
-        {"moved by a fraction of a pixel", [this] { mover->gameObject().setLocalPosition({2.63f, -1.17f, 0}); }},
-        {"tinted", [this] { mover->setColor({1, 0.5f, 0.2f, 0.8f}); }},
-        {"the scaled one grows", [this] { scaled->gameObject().setLocalScale({1.9f, 1.4f, 1}); }},
-        {"the rotated one turns", [this] { rotated->gameObject().setLocalEulerAngles({0, 0, 47}); }},
+         [this] {
+             mover->gameObject().setLocalPosition({-5.3f, 0.6f, 0});
+         }},
+        {"moved across the rotated one",
+         [this] {
+             mover->gameObject().setLocalPosition({2.6f, -1.2f, 0});
+         }},
+        {"moved by a fraction of a pixel",
+         [this] {
+             mover->gameObject().setLocalPosition({2.63f, -1.17f, 0});
+         }},
+        {"tinted",
+         [this] {
+             mover->setColor({1, 0.5f, 0.2f, 0.8f});
+         }},
+        {"the scaled one grows",
+         [this] {
+             scaled->gameObject().setLocalScale({1.9f, 1.4f, 1});
+         }},
+        {"the rotated one turns",
+         [this] {
+             rotated->gameObject().setLocalEulerAngles({0, 0, 47});
+         }},
         {"hidden", [this] { flipped->gameObject().setActive(false); }},
         {"shown again", [this] { flipped->gameObject().setActive(true); }},
-        {"a radial fill grows", [this] { radial = 0.65f; rt.markChanged(); }},
-        {"a label changes", [this] { label = "Bella"; rt.markChanged(); }},
-        {"texels change", [this] {
+        {"a radial fill grows",
+         [this] {
+             radial = 0.65f;
+             rt.markChanged();
+         }},
+        {"a label changes",
+         [this] {
+             label = "Bella";
+             rt.markChanged();
+         }},
+        {"texels change",
+         [this] {
              mover->sprite()->texture()->setPixel32(2, 2, {255, 255, 255, 255});
              mover->sprite()->texture()->apply();
          }},
