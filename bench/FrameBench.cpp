@@ -113,47 +113,32 @@ double pixelsRedrawn(R& renderer) {
 // Steps and draws what changed, as each window frame does, and counts what was drawn.
 template <typename Scene>
 void idleFrames(benchmark::State& state, Scene& e) {
-    e.renderer.drawIfNeeded();
-    const auto draws = e.renderer.drawCount();
-    const double pixels = pixelsRedrawn(e.renderer);
+    e.renderer->drawIfNeeded();
+    const auto draws = e.renderer->drawCount();
+    const double pixels = pixelsRedrawn(*e.renderer);
     for (auto _ : state) {
         e.rt.step(kFrame);
-        e.renderer.drawIfNeeded();
+        e.renderer->drawIfNeeded();
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["draws_per_frame"] = static_cast<double>(e.renderer.drawCount() - draws) / n;
-    if (pixels >= 0) state.counters["pixels_per_frame"] = (pixelsRedrawn(e.renderer) - pixels) / n;
+    state.counters["draws_per_frame"] = static_cast<double>(e.renderer->drawCount() - draws) / n;
+    if (pixels >= 0) state.counters["pixels_per_frame"] = (pixelsRedrawn(*e.renderer) - pixels) / n;
 }
 
 // The dressed editor left alone: only its decorative motion (the reward chest) changes.
 void BM_AnimatedIdleFrame(benchmark::State& state) { idleFrames(state, editorScene()); }
 BENCHMARK(BM_AnimatedIdleFrame)->Unit(benchmark::kMicrosecond);
 
-// The home screen as it first shows, left alone.
-struct HomeScreen {
-    tb::PreferenceStore prefs = tb::PreferenceStore::inMemory();
-    tb::RecordingAnalytics analytics;
-    tb::StateProviders providers;
-    tb::Runtime rt;
-    tb::SpriteLibrary sprites{rt};
-    tb::SoftwareRenderer renderer{rt, 1280, 720};
-
-    HomeScreen() {
-        tb::Log::setEchoToStderr(false);
-        rt.services().set<tb::PreferenceStore>(&prefs);
-        rt.services().set<tb::IAnalytics>(&analytics);
-        rt.services().set<tb::StateProviders>(&providers);
-        sprites.setRoot(TB_BENCH_ASSET_DIR);
-        scenes::registerScenes(rt);
-        rt.loadScene(scenes::kMainSceneName);
-        CanvasController::connectivityProbe = [](CanvasController& c, std::function<void(bool)> done) {
-            c.IsNet = true;
-            done(true);
-        };
-        rt.advance(3.0);
-        renderer.draw();
+// The home screen left alone, once the loading screen has gone.
+struct HomeScreen : tb::test::MainFixture {
+    HomeScreen()
+        : MainFixture({.parts = tb::test::MainOptions::Parts::Linked,
+                       .capture = tb::test::MainOptions::Capture::Renderer,
+                       .assets = TB_BENCH_ASSET_DIR,
+                       .settle = 12.0}) {
+        renderer->draw();
         if (const char* file = std::getenv("TB_BENCH_HOME")) {
-            const auto png = tb::encodePng(renderer.readScreen());
+            const auto png = tb::encodePng(renderer->readScreen());
             std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                         static_cast<std::streamsize>(png.size()));
         }
