@@ -101,6 +101,56 @@ void BM_RescaledRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_RescaledRedraw)->Unit(benchmark::kMillisecond);
 
+// Pixels redrawn so far, where the renderer counts them (-1 where it does not).
+template <typename R>
+double pixelsRedrawn(R& renderer) {
+    if constexpr (requires { renderer.drawStats().pixels; })
+        return static_cast<double>(renderer.drawStats().pixels);
+    else
+        return -1;
+}
+
+// Steps and draws what changed, as each window frame does, and counts what was drawn.
+template <typename Scene>
+void idleFrames(benchmark::State& state, Scene& e) {
+    e.renderer->drawIfNeeded();
+    const auto draws = e.renderer->drawCount();
+    const double pixels = pixelsRedrawn(*e.renderer);
+    for (auto _ : state) {
+        e.rt.step(kFrame);
+        e.renderer->drawIfNeeded();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["draws_per_frame"] = static_cast<double>(e.renderer->drawCount() - draws) / n;
+    if (pixels >= 0) state.counters["pixels_per_frame"] = (pixelsRedrawn(*e.renderer) - pixels) / n;
+}
+
+// The dressed editor left alone: only its decorative motion (the reward chest) changes.
+void BM_AnimatedIdleFrame(benchmark::State& state) { idleFrames(state, editorScene()); }
+BENCHMARK(BM_AnimatedIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The home screen left alone, once the loading screen has gone.
+struct HomeScreen : tb::test::MainFixture {
+    HomeScreen()
+        : MainFixture({.parts = tb::test::MainOptions::Parts::Linked,
+                       .capture = tb::test::MainOptions::Capture::Renderer,
+                       .assets = TB_BENCH_ASSET_DIR,
+                       .settle = 12.0}) {
+        renderer->draw();
+        if (const char* file = std::getenv("TB_BENCH_HOME")) {
+            const auto png = tb::encodePng(renderer->readScreen());
+            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                        static_cast<std::streamsize>(png.size()));
+        }
+    }
+};
+
+void BM_HomeIdleFrame(benchmark::State& state) {
+    static auto* home = new HomeScreen();
+    idleFrames(state, *home);
+}
+BENCHMARK(BM_HomeIdleFrame)->Unit(benchmark::kMicrosecond);
+
 // One window frame with nothing changing: the game steps and the renderer finds nothing to draw.
 void BM_UnchangedFrame(benchmark::State& state) {
     auto& e = editorScene();

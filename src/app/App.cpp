@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "app/AssetFolder.h"
+#include "app/FrameRecorder.h"
 #include "app/GameScriptHost.h"
 #include "app/SdlInput.h"
 #include "app/Script.h"
@@ -72,6 +73,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
+    frameStats_.reset();
     // The store writes what the last frame changed; then the scene goes before its services, and
     // the renderer (which finishes queued captures) before the runtime it draws. The sprite
     // library signs itself off the runtime's services, so it too goes before the runtime.
@@ -143,6 +145,9 @@ int App::run() {
     runtime_->addFrameHook(FramePhase::PostFrame, [this] {
         if (prefs_->hasPendingChanges()) prefs_->flush();
     });
+
+    started_ = Clock::now();
+    if (!options_.frameStats.empty()) frameStats_ = std::make_unique<FrameRecorder>(options_.frameStats);
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -305,14 +310,14 @@ int App::runScript() {
         nextFrame_ = Clock::now();
         runner.setFrameStepper([this] {
             if (!pumpEvents()) return false;
-            runtime_->step(kFixedFrame);
+            step(kFixedFrame);
             pace(kFixedFrame);  // game time and real time stay together whatever the frame rate
             return true;
         });
     } else {
         runner.setFrameStepper([this] {
             if (quitRequested) return false;
-            runtime_->step(kFixedFrame);
+            step(kFixedFrame);
             return true;
         });
     }
@@ -323,7 +328,7 @@ void App::runHeadless() {
     // Headless runs on the virtual clock: as fast as the machine allows.
     for (long long frame = 0; !quitRequested; ++frame) {
         if (options_.frames >= 0 && frame >= options_.frames) break;
-        runtime_->step(kFixedFrame);
+        step(kFixedFrame);
     }
 }
 
@@ -336,7 +341,7 @@ int App::runWindow() {
         // A stall (the window dragged, the machine asleep) is not a jump in game time.
         const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.25);
         last = now;
-        runtime_->step(dt);
+        step(dt);
         const int fps = runtime_->targetFrameRate > 0 ? runtime_->targetFrameRate : kDefaultFrameRate;
         pace(1.0 / fps);
     }
@@ -347,6 +352,26 @@ void App::toggleFullscreen() {
     window_->setFullscreen(!window_->fullscreen());
     // Remembered for the next start.
     if (prefs_) prefs_->setInt(std::string(kFullscreenKey), window_->fullscreen() ? 1 : 0);
+}
+
+void App::step(double dt) {
+    if (!frameStats_ || !frameStats_->ok()) {
+        runtime_->step(dt);
+        return;
+    }
+    const Renderer::DrawStats before = renderer_->drawStats();
+    const auto t0 = Clock::now();
+    runtime_->step(dt);
+    // Headless frames are drawn only when read; here each is drawn as the window would draw it.
+    if (!window_) renderer_->drawIfNeeded();
+    const auto t1 = Clock::now();
+    const Renderer::DrawStats& after = renderer_->drawStats();
+    const double drawMs = (after.seconds - before.seconds) * 1000.0;
+    const double allMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    const double presentMs = (after.presentSeconds - before.presentSeconds) * 1000.0;
+    frameStats_->add(std::chrono::duration<double>(t1 - started_).count(),
+                     std::max(0.0, allMs - drawMs - presentMs), drawMs, presentMs, after.pixels - before.pixels,
+                     after.presents > before.presents);
 }
 
 bool App::pumpEvents() {

@@ -29,6 +29,7 @@
 
 namespace tb {
 
+class FrameRecorder;
 class Renderer;
 class SdlInput;
 class SdlClipboard;
@@ -72,6 +73,8 @@ private:
     void toggleFullscreen();  // F11
     // Sleeps until the next frame, `seconds` after the last one, is due.
     void pace(double seconds);
+    // One game step (recorded with --frame-stats).
+    void step(double dt);
 
     AppOptions options_;
     std::function<void(Runtime&)> registrar_;
@@ -86,6 +89,8 @@ private:
     std::unique_ptr<SdlClipboard> clipboard_;  // the window's events as input, made with the first pump
     Clock::time_point nextFrame_{};
     std::filesystem::path assets_;  // the generated art and sounds, checked before the first frame
+    std::unique_ptr<FrameRecorder> frameStats_;
+    Clock::time_point started_{};
 
     // Desktop backends, made once the data folder is ours; they outlive the scene.
     Settings settings_;

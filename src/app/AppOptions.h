@@ -19,6 +19,7 @@ struct AppOptions {
     bool vsync = true;
     std::string scene;          // start in this scene instead of the one at build index 0
     std::optional<std::string> notification;  // delivered to the receiver once "Main" runs
+    std::string frameStats;     // write frame statistics to this file
 };
 
 // "1280x720" -> width and height (each 1..16384); false on anything else.

@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     auto* note = cli.add_option("--notification", notification,
                                 "open as a notification would, delivering TEXT to the game");
+    cli.add_option("--frame-stats", options.frameStats,
+                   "write one JSON line per frame (step and draw milliseconds, area redrawn) and a summary");
     bool printCatalogue = false;
     cli.add_flag("--catalogue", printCatalogue, "print the item catalogue as JSON and exit");
     CLI11_PARSE(cli, argc, argv);

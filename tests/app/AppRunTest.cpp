@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameRecorder.h"
 #include "platform/render/Png.h"
 #include "platform/store/DataFolder.h"
 
@@ -174,4 +175,41 @@ TEST_F(AppRun, BadCommandLineValuesAreRefused) {
         EXPECT_NE(r.code, 0) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+TEST_F(AppRun, FrameStatsRecordEveryFrameAndASummary) {
+    const fs::path stats = path("frames.jsonl");
+    const Outcome r = game({"--headless", "--scene", "Placeholder", "--frames", "30", "--frame-stats", stats.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(stats);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 31u) << r.err;
+    // The first frame is drawn whole; nothing moves in the placeholder after that.
+    EXPECT_NE(lines[0].find("\"area\":921600"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[5].find("\"area\":0"), std::string::npos) << lines[5];
+    for (const char* key : {"\"time\":", "\"step_ms\":", "\"draw_ms\":", "\"presented\":false"})
+        EXPECT_NE(lines[5].find(key), std::string::npos) << key;
+    for (const char* key : {"\"summary\":true", "\"frames\":30", "\"p50_ms\":", "\"p99_ms\":", "\"max_ms\":",
+                            "\"over_16_7_ms\":", "\"over_33_ms\":"})
+        EXPECT_NE(lines.back().find(key), std::string::npos) << key;
+
+    // A file that cannot be written is logged and the game still runs.
+    const Outcome bad = game({"--headless", "--scene", "Placeholder", "--frames", "3", "--frame-stats",
+                              (path("no-such-folder") / "f.jsonl").string()});
+    EXPECT_EQ(bad.code, 0);
+    EXPECT_NE(bad.err.find("frame statistics not recorded"), std::string::npos) << bad.err;
+}
+
+TEST(FrameRecorderSummary, PercentilesAndSlowFrames) {
+    std::vector<double> costs;
+    for (int i = 1; i <= 100; ++i) costs.push_back(i);  // 1 .. 100 ms
+    const auto s = tb::FrameRecorder::summarise(costs);
+    EXPECT_EQ(s.frames, 100u);
+    EXPECT_DOUBLE_EQ(s.p50, 50);
+    EXPECT_DOUBLE_EQ(s.p99, 99);
+    EXPECT_DOUBLE_EQ(s.max, 100);
+    EXPECT_EQ(s.over16, 84u);
+    EXPECT_EQ(s.over33, 67u);
+    EXPECT_EQ(tb::FrameRecorder::summarise({}).frames, 0u);
 }

@@ -3,67 +3,31 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CaptureQueue.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextEngine.h"
+#include "platform/render/TextureCache.h"
 
 namespace tb {
 
 namespace {
 
-std::uint8_t mulByte(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
-
 Color mulColor(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-// RGBA bytes -> ARGB8888 words, optionally multiplied by a tint.
-std::vector<std::uint32_t> toArgb(const Image& img, IntRect r, const std::array<std::uint8_t, 4>* tint) {
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(r.w) * r.h);
-    for (int y = 0; y < r.h; ++y) {
-        const std::uint8_t* src = img.data() + static_cast<std::size_t>(r.y + y) * img.stride() + r.x * 4;
-        std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * r.w;
-        for (int x = 0; x < r.w; ++x, src += 4) {
-            std::uint8_t cr = src[0], cg = src[1], cb = src[2], ca = src[3];
-            if (tint) {
-                cr = mulByte(cr, (*tint)[0]);
-                cg = mulByte(cg, (*tint)[1]);
-                cb = mulByte(cb, (*tint)[2]);
-                ca = mulByte(ca, (*tint)[3]);
-            }
-            dst[x] = (std::uint32_t{ca} << 24) | (std::uint32_t{cr} << 16) | (std::uint32_t{cg} << 8) | cb;
-        }
-    }
-    return out;
-}
-
-bool allOpaque(const std::vector<std::uint32_t>& argb) {
-    std::uint32_t all = 0xFF000000u;
-    for (std::uint32_t p : argb) all &= p;
-    return (all & 0xFF000000u) == 0xFF000000u;
-}
-
-// Texels without any transparency are copied instead of blended: the same pixels for a
-// fraction of the work on the software renderer.
-void setBlendFor(SDL_Texture* tex, const std::vector<std::uint32_t>& argb) {
-    SDL_SetTextureBlendMode(tex, allOpaque(argb) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-}
-
-bool safeFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
-    for (char ch : name)
-        if (ch == '/' || ch == '\\' || ch == '\0' || static_cast<unsigned char>(ch) < 32) return false;
-    return true;
-}
 
 // A polygon in the sprite's normalised full-rect coordinates (u right, v up, 0..1).
 using Poly = std::vector<Vec2>;
@@ -92,8 +56,19 @@ Poly clipPoly(const Poly& in, float u0, float u1, float v0, float v1) {
     return p;
 }
 
+// TB_FULL_REDRAW=1 draws every frame whole; =check also draws each partial frame whole and
+// logs where the two differ. Both are for comparing, never for playing.
+Renderer::RedrawMode redrawModeFromEnvironment() {
+    const char* v = std::getenv("TB_FULL_REDRAW");
+    if (!v || !*v || std::strcmp(v, "0") == 0) return Renderer::RedrawMode::Partial;
+    if (std::strcmp(v, "check") == 0) return Renderer::RedrawMode::Check;
+    return Renderer::RedrawMode::Full;
+}
+
 }  // namespace
 
+// Records a frame: the draw callbacks and sprite renderers speak to it as their DrawContext,
+// and each call becomes a command of the list with the pixels it can touch.
 struct Renderer::Impl : DrawContext {
     Renderer& owner;
     Runtime& rt;
@@ -128,57 +103,36 @@ struct Renderer::Impl : DrawContext {
     std::uint64_t drawCount = 0;
     bool drawing = false;
 
-    // Uploaded textures by texture id; tinted copies of a sprite's rect by (id, generation, rect, tint).
-    struct Upload {
-        std::weak_ptr<void> life;
-        std::uint64_t generation = 0;
-        SDL_Texture* tex = nullptr;
-        int tw = 0, th = 0;
-    };
-    std::unordered_map<std::uint64_t, Upload> uploads;
-    using TintKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, std::uint32_t>;
-    struct Tinted {
-        std::weak_ptr<void> life;
-        SDL_Texture* tex = nullptr;
-        bool used = true;
-    };
-    std::map<TintKey, Tinted> tinted;
-    // Copies already scaled to the size they are drawn at, by (id, generation, texel rect, tint,
-    // drawn size): a scaled blend on the software renderer costs several times a 1:1 one.
-    using ScaleKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, std::uint32_t, int, int>;
-    std::map<ScaleKey, Tinted> scaled;
-
+    TextureCache cache;
     std::unique_ptr<TextEngine> text;
 
-    // Clipping for the callback being run.
-    std::vector<SDL_Rect> clips;
+    // The frame on the target, and the one being recorded.
+    DrawList shown;
+    bool shownValid = false;      // false: the target's pixels are not shown's (drawn whole next)
+    const Scene* shownScene = nullptr;
+    DrawList next;
+    RedrawMode mode = redrawModeFromEnvironment();
+
+    // Clipping for the callback being recorded.
+    std::vector<PixelRect> clips;
     bool clipEmpty = false;
 
-    // Captures waiting for the frame's end, and the writer that encodes them.
-    struct Capture {
-        std::filesystem::path path;
-        CaptureDone done;
-    };
-    std::vector<Capture> captures;
-    std::unique_ptr<PngFileWriter> writer;
-
+    CaptureQueue captures;
     Camera* camera = nullptr;  // for the frame being drawn
 
-    Impl(Renderer& o, Runtime& r) : owner(o), rt(r) {}
+    DrawStats stats;
+    std::vector<PixelRect> unpresented;
+
+    Impl(Renderer& o, Runtime& r) : owner(o), rt(r), captures(r.mainThread()) {}
 
     ~Impl() override { releaseAll(); }
 
     void releaseAll() {
-        for (auto& [k, u] : uploads)
-            if (u.tex) SDL_DestroyTexture(u.tex);
-        uploads.clear();
-        for (auto& [k, t] : tinted)
-            if (t.tex) SDL_DestroyTexture(t.tex);
-        tinted.clear();
-        for (auto& [k, t] : scaled)
-            if (t.tex) SDL_DestroyTexture(t.tex);
-        scaled.clear();
+        cache.clear();
         text.reset();
+        shown.releaseTextures();
+        next.releaseTextures();
+        shownValid = false;
     }
 
     Snapshot snapshot() const {
@@ -191,127 +145,15 @@ struct Renderer::Impl : DrawContext {
         return *text;
     }
 
-    // ---- textures
+    PixelRect screen() const { return {0, 0, w, h}; }
+    PixelRect currentClip() const { return clips.empty() ? screen() : clips.back().intersect(screen()); }
 
-    Upload* upload(const Texture& t) {
-        if (!sdl || t.width() <= 0 || t.height() <= 0) return nullptr;
-        Upload& u = uploads[t.id()];
-        if (u.tex && u.generation == t.generation()) return &u;
-        if (u.tex && (u.tw != t.width() || u.th != t.height())) {
-            SDL_DestroyTexture(u.tex);
-            u.tex = nullptr;
-        }
-        if (!u.tex) {
-            u.tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
-            if (!u.tex) {
-                Log::errorf("texture {} not uploaded: {}", t.name(), SDL_GetError());
-                uploads.erase(t.id());
-                return nullptr;
-            }
-        }
-        const auto px = toArgb(t.image(), {0, 0, t.width(), t.height()}, nullptr);
-        SDL_UpdateTexture(u.tex, nullptr, px.data(), t.width() * 4);
-        setBlendFor(u.tex, px);
-        u.life = t.lifeToken();
-        u.generation = t.generation();
-        u.tw = t.width();
-        u.th = t.height();
-        return &u;
-    }
-
-    struct Source {
-        SDL_Texture* tex = nullptr;
-        int ox = 0, oy = 0;  // subtract from texel coordinates of the texture
-        int tw = 1, th = 1;
-    };
-
-    // The texture to copy the rect from: the upload itself, or (tinted) a cached tinted copy
-    // of just that rect, since colour modulation on the software renderer costs several times
-    // a plain blend.
-    Source source(const Texture& t, IntRect r, const std::array<std::uint8_t, 4>& tint) {
-        const bool white = tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255;
-        if (white) {
-            Upload* u = upload(t);
-            if (!u) return {};
-            return {u->tex, 0, 0, u->tw, u->th};
-        }
-        const std::uint32_t tk = (std::uint32_t{tint[0]} << 24) | (tint[1] << 16) | (tint[2] << 8) | tint[3];
-        TintKey key{t.id(), t.generation(), r.x, r.y, r.w, r.h, tk};
-        auto it = tinted.find(key);
-        if (it == tinted.end()) {
-            SDL_Texture* tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.w, r.h);
-            if (!tex) {
-                Log::errorf("tinted copy of {} not created: {}", t.name(), SDL_GetError());
-                return {};
-            }
-            const auto px = toArgb(t.image(), r, &tint);
-            SDL_UpdateTexture(tex, nullptr, px.data(), r.w * 4);
-            setBlendFor(tex, px);
-            it = tinted.emplace(key, Tinted{t.lifeToken(), tex, true}).first;
-        }
-        it->second.used = true;
-        return {it->second.tex, r.x, r.y, r.w, r.h};
-    }
-
-    // The texels rect of t (tinted) scaled to dw x dh the way the renderer scales a copy, made
-    // once and kept while it is drawn. Null when it cannot be made (the caller draws scaled).
-    SDL_Texture* scaledCopy(const Texture& t, IntRect rect, const std::array<std::uint8_t, 4>& tint, int dw, int dh) {
-        const std::uint32_t tk = (std::uint32_t{tint[0]} << 24) | (tint[1] << 16) | (tint[2] << 8) | tint[3];
-        ScaleKey key{t.id(), t.generation(), rect.x, rect.y, rect.w, rect.h, tk, dw, dh};
-        auto it = scaled.find(key);
-        if (it == scaled.end()) {
-            const bool white = tk == 0xFFFFFFFFu;
-            auto px = toArgb(t.image(), rect, white ? nullptr : &tint);
-            SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), rect.w, rect.h, 32, rect.w * 4,
-                                                                   SDL_PIXELFORMAT_ARGB8888);
-            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
-            SDL_Texture* tex = nullptr;
-            if (from && to) {
-                SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-                SDL_Rect all{0, 0, dw, dh};
-                if (SDL_BlitScaled(from, nullptr, to, &all) == 0) {
-                    tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh);
-                    if (tex) {
-                        SDL_UpdateTexture(tex, nullptr, to->pixels, to->pitch);
-                        SDL_SetTextureBlendMode(tex, allOpaque(px) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                    }
-                }
-            }
-            if (from) SDL_FreeSurface(from);
-            if (to) SDL_FreeSurface(to);
-            if (!tex) return nullptr;
-            it = scaled.emplace(key, Tinted{t.lifeToken(), tex, true}).first;
-        }
-        it->second.used = true;
-        return it->second.tex;
-    }
-
-    // Drops what the frame just drawn did not use, or whose texture is gone.
-    template <typename Cache>
-    static void sweep(Cache& cache) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            if (!it->second.used || it->second.life.expired()) {
-                SDL_DestroyTexture(it->second.tex);
-                it = cache.erase(it);
-            } else {
-                it->second.used = false;
-                ++it;
-            }
-        }
-    }
-
-    void sweepCaches() {
-        sweep(tinted);
-        sweep(scaled);
-        for (auto it = uploads.begin(); it != uploads.end();) {
-            if (it->second.life.expired()) {
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-                it = uploads.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        if (text) text->endFrame();
+    // Keeps cmd when it can touch anything.
+    void record(DrawCommand&& cmd, PixelRect reach) {
+        cmd.clip = currentClip();
+        cmd.bounds = reach.intersect(cmd.clip);
+        if (cmd.bounds.empty()) return;
+        next.commands.push_back(std::move(cmd));
     }
 
     // ---- DrawContext
@@ -331,10 +173,10 @@ struct Renderer::Impl : DrawContext {
     void drawSprite(const Sprite& sprite, const ScreenQuad& quad, Color tint, const Fill& fill,
                     const Material* material) override {
         if (!sdl || clipEmpty) return;
-        const Texture* tex = sprite.texture().get();
+        TexturePtr tex = sprite.texture();
         if (material) {
             tint = mulColor(tint, material->color());
-            if (material->mainTexture()) tex = material->mainTexture().get();
+            if (material->mainTexture()) tex = material->mainTexture();
         }
         IntRect r = sprite.rect();
         if (!tex || r.empty() || sprite.fullWidth() <= 0 || sprite.fullHeight() <= 0) return;
@@ -344,14 +186,16 @@ struct Renderer::Impl : DrawContext {
         if (r.empty()) return;
         const auto tb = tint.toBytes();
         if (tb[3] == 0) return;
-        // Where the texels come from; the texture itself is fetched (and a tinted copy made)
-        // only when it is drawn from directly.
-        const bool white = tb[0] == 255 && tb[1] == 255 && tb[2] == 255 && tb[3] == 255;
-        Source src = white ? Source{nullptr, 0, 0, tex->width(), tex->height()} : Source{nullptr, r.x, r.y, r.w, r.h};
-        auto fetch = [&] {
-            src.tex = source(*tex, r, tb).tex;
-            return src.tex != nullptr;
-        };
+        DrawCommand cmd;
+        cmd.colour = tb;
+        cmd.textureId = tex->id();
+        cmd.generation = tex->generation();
+        cmd.rect = r;
+        // Where the texels come from: the texture itself, or (tinted) a copy of just the rect.
+        const bool white = isWhite(tb);
+        const int ox = white ? 0 : r.x, oy = white ? 0 : r.y;
+        const int tw = white ? tex->width() : r.w, th = white ? tex->height() : r.h;
+        cmd.texture = std::move(tex);
 
         const float fw = static_cast<float>(sprite.fullWidth()), fh = static_cast<float>(sprite.fullHeight());
         // The drawn texels inside the full rect, in normalised coordinates (v up).
@@ -374,11 +218,11 @@ struct Renderer::Impl : DrawContext {
         auto at = [&](float u, float v) { return O + U * u + V * v; };
         // Normalised -> texel of the source texture.
         auto texel = [&](float u, float v) {
-            return Vec2{u * fw - sprite.trimX() + r.x - src.ox, (1.0f - v) * fh - sprite.trimY() + r.y - src.oy};
+            return Vec2{u * fw - sprite.trimX() + r.x - ox, (1.0f - v) * fh - sprite.trimY() + r.y - oy};
         };
 
         if (fill.method == FillMethod::Radial360 && amount < 1.0f) {
-            if (fetch()) drawRadial(src, amount, fill.fromEnd, u0, u1, v0, v1, at, texel);
+            planRadial(cmd, amount, fill.fromEnd, u0, u1, v0, v1, tw, th, at, texel);
             return;
         }
 
@@ -402,9 +246,19 @@ struct Renderer::Impl : DrawContext {
         }
         if (std::fabs(angle) < 1e-3) angle = 0;
         const SDL_FRect d{c.x - qw * 0.5f, c.y - qh * 0.5f, qw, qh};
+        cmd.src = s;
+        cmd.dst = d;
         if (angle != 0 || flip != SDL_FLIP_NONE) {
-            if (fetch())
-                SDL_RenderCopyExF(sdl, src.tex, &s, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+            cmd.kind = DrawCommand::Kind::CopyEx;
+            cmd.angle = angle;
+            cmd.flip = flip;
+            cmd.exact = false;
+            float x0 = bl.x, x1 = bl.x, y0 = bl.y, y1 = bl.y;
+            for (Vec2 p : {br, tl, tr}) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            record(std::move(cmd), PixelRect::around(x0, y0, x1, y1, 3));
             return;
         }
         // The renderer places a copy at whole pixels, cutting the fractions off; a copy kept at
@@ -413,21 +267,21 @@ struct Renderer::Impl : DrawContext {
         // screen, which would mostly be cut off.
         const SDL_Rect whole{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
                              static_cast<int>(d.h)};
-        const IntRect texels{s.x + src.ox, s.y + src.oy, s.w, s.h};
+        const IntRect texels{s.x + ox, s.y + oy, s.w, s.h};
         const bool keep = keepScaledCopies && (whole.w != s.w || whole.h != s.h) && whole.w > 0 && whole.h > 0 &&
                           std::int64_t{whole.w} * whole.h <= std::int64_t{4} * w * h && texels.x >= r.x &&
                           texels.y >= r.y && texels.x + texels.w <= r.x + r.w && texels.y + texels.h <= r.y + r.h;
-        if (keep)
-            if (SDL_Texture* copy = scaledCopy(*tex, texels, tb, whole.w, whole.h)) {
-                SDL_RenderCopy(sdl, copy, nullptr, &whole);
-                return;
-            }
-        if (fetch()) SDL_RenderCopyF(sdl, src.tex, &s, &d);
+        cmd.whole = whole;
+        cmd.texels = texels;
+        cmd.kind = keep ? DrawCommand::Kind::KeptCopy : DrawCommand::Kind::Copy;
+        // A scaled blit samples from where the clip starts; a 1:1 one does not.
+        cmd.exact = keep || !keepScaledCopies || (whole.w == s.w && whole.h == s.h);
+        record(std::move(cmd), PixelRect::around(d.x, d.y, d.x + d.w, d.y + d.h, cmd.exact ? 1 : 3));
     }
 
     template <typename At, typename Texel>
-    void drawRadial(const Source& src, float amount, bool anticlockwise, float u0, float u1, float v0, float v1,
-                    At at, Texel texel) {
+    void planRadial(DrawCommand& cmd, float amount, bool anticlockwise, float u0, float u1, float v0, float v1,
+                    int tw, int th, At at, Texel texel) {
         // Pie from 12 o'clock: boundary points on the unit square every 45 degrees and at the end.
         const float total = amount * 360.0f;
         std::vector<float> angles;
@@ -440,38 +294,39 @@ struct Renderer::Impl : DrawContext {
             const float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
             return Vec2{0.5f + dx * t, 0.5f + dy * t};
         };
-        std::vector<SDL_Vertex> verts;
-        std::vector<int> idx;
         const Vec2 centre{0.5f, 0.5f};
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
             Poly tri{centre, edgePoint(angles[i]), edgePoint(angles[i + 1])};
             Poly p = clipPoly(tri, u0, u1, v0, v1);
             if (p.size() < 3) continue;
-            const int base = static_cast<int>(verts.size());
+            const int base = static_cast<int>(cmd.vertices.size());
             for (Vec2 q : p) {
                 const Vec2 s = at(q.x, q.y);
                 const Vec2 t = texel(q.x, q.y);
-                verts.push_back({{s.x, s.y}, {255, 255, 255, 255}, {t.x / src.tw, t.y / src.th}});
+                cmd.vertices.push_back({{s.x, s.y}, {255, 255, 255, 255}, {t.x / tw, t.y / th}});
+                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
             }
             for (std::size_t k = 1; k + 1 < p.size(); ++k) {
-                idx.push_back(base);
-                idx.push_back(base + static_cast<int>(k));
-                idx.push_back(base + static_cast<int>(k) + 1);
+                cmd.indices.push_back(base);
+                cmd.indices.push_back(base + static_cast<int>(k));
+                cmd.indices.push_back(base + static_cast<int>(k) + 1);
             }
         }
-        if (!idx.empty())
-            SDL_RenderGeometry(sdl, src.tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                               static_cast<int>(idx.size()));
+        if (cmd.indices.empty()) return;
+        cmd.kind = DrawCommand::Kind::Geometry;
+        cmd.exact = false;
+        record(std::move(cmd), PixelRect::around(x0, y0, x1, y1, 3));
     }
 
     void fillRect(const ScreenRect& rect, Color color) override {
         if (!sdl || clipEmpty) return;
-        const auto c = color.toBytes();
-        if (c[3] == 0) return;
-        SDL_SetRenderDrawBlendMode(sdl, c[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(sdl, c[0], c[1], c[2], c[3]);
-        const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
-        SDL_RenderFillRectF(sdl, &r);
+        DrawCommand cmd;
+        cmd.colour = color.toBytes();
+        if (cmd.colour[3] == 0) return;
+        cmd.kind = DrawCommand::Kind::Fill;
+        cmd.dst = {rect.x, rect.y, rect.w, rect.h};
+        record(std::move(cmd), PixelRect::around(rect.x, rect.y, rect.x + rect.w, rect.y + rect.h));
     }
 
     void drawText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) override {
@@ -483,57 +338,46 @@ struct Renderer::Impl : DrawContext {
         if (style.alignH == TextAlignH::Right) x += box.w - t.width;
         if (style.alignV == TextAlignV::Middle) y += (box.h - t.height) * 0.5f;
         if (style.alignV == TextAlignV::Bottom) y += box.h - t.height;
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Text;
+        cmd.text = std::string(utf8);
+        cmd.style = style;
+        cmd.boxWidth = box.w;
+        cmd.label = t.texture;
         // Whole pixels keep glyphs crisp.
         const SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.width, t.height};
-        SDL_RenderCopy(sdl, t.texture, nullptr, &d);
-    }
-
-    void applyClip() {
-        clipEmpty = false;
-        if (clips.empty()) {
-            SDL_RenderSetClipRect(sdl, nullptr);
-            return;
-        }
-        const SDL_Rect& r = clips.back();
-        if (r.w <= 0 || r.h <= 0) {
-            clipEmpty = true;
-            return;
-        }
-        SDL_RenderSetClipRect(sdl, &r);
+        cmd.whole = d;
+        cmd.dst = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
+                   static_cast<float>(d.h)};
+        record(std::move(cmd), {d.x, d.y, d.x + d.w, d.y + d.h});
     }
 
     void pushClip(const ScreenRect& rect) override {
         if (!sdl) return;
         const int x0 = static_cast<int>(std::floor(rect.x)), y0 = static_cast<int>(std::floor(rect.y));
         const int x1 = static_cast<int>(std::ceil(rect.x + rect.w)), y1 = static_cast<int>(std::ceil(rect.y + rect.h));
-        SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        if (!clips.empty()) {
-            SDL_Rect out{0, 0, 0, 0};
-            if (!SDL_IntersectRect(&clips.back(), &r, &out)) out = {0, 0, 0, 0};
-            r = out;
-        }
+        PixelRect r{x0, y0, std::max(x0, x1), std::max(y0, y1)};
+        if (!clips.empty()) r = r.intersect(clips.back());
         clips.push_back(r);
-        applyClip();
+        clipEmpty = r.empty();
     }
 
     void popClip() override {
         if (!sdl || clips.empty()) return;
         clips.pop_back();
-        applyClip();
+        clipEmpty = !clips.empty() && clips.back().empty();
     }
 
     void runCallback(const Callback& cb) {
         if (cb.removed || !cb.fn) return;
         clips.clear();
-        applyClip();
+        clipEmpty = false;
         cb.fn(*this);
         clips.clear();
-        applyClip();
+        clipEmpty = false;
     }
 
-    // ---- the frame
-
-    void drawSpriteRenderer(const SpriteRenderer& sr) {
+    void recordSpriteRenderer(const SpriteRenderer& sr) {
         const Sprite& s = *sr.sprite();
         const Mat4 m = sr.gameObject().worldMatrix();
         Vec2 lo = s.localMin(), hi = s.localMax();
@@ -545,55 +389,198 @@ struct Renderer::Impl : DrawContext {
         drawSprite(s, q, sr.color(), {}, sr.material().get());
     }
 
-    void drawFrame() {
-        if (!sdl || drawing) return;
-        drawing = true;
-        camera = Camera::main(rt);
-        const Color bg = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
-        const auto b = bg.toBytes();
-        SDL_RenderSetClipRect(sdl, nullptr);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, b[0], b[1], b[2], 255);
-        SDL_RenderClear(sdl);
+    // Live objects: not destroyed, active up to the root. Scenes are walked flat: the draw
+    // order comes from sorting, and a tree walk costs more than the drawing of an idle frame.
+    template <typename Fn>
+    void forEachLiveObject(Fn fn) {
+        for (Scene* scene : {&rt.activeScene(), &rt.keptScene()})
+            for (const auto& obj : scene->objects()) {
+                bool live = true;
+                for (const GameObject* o = obj.get(); o && live; o = o->parent())
+                    live = o->activeSelf() && !o->isDestroying();
+                if (live) fn(*obj);
+            }
+    }
 
-        struct Item {
-            int layer;
-            int order;
-            std::uint64_t seq;
-            const SpriteRenderer* sprite;
-            std::shared_ptr<Callback> callback;
-        };
-        std::vector<Item> items;
-        rt.forEachObject([&](GameObject& o) {
-            if (!o.activeInHierarchy()) return;
+    // The frame as commands, in drawing order.
+    void recordFrame() {
+        next.commands.clear();
+        next.width = w;
+        next.height = h;
+
+        std::vector<DrawItem> items;
+        Camera* onlyCamera = nullptr;
+        int cameras = 0;
+        forEachLiveObject([&](GameObject& o) {
+            if (auto* cam = o.getComponent<Camera>(); cam && cam->enabled()) onlyCamera = cam, ++cameras;
             for (auto* sr : o.getComponents<SpriteRenderer>())
                 if (sr->enabled() && sr->sprite())
-                    items.push_back({layers->order(sr->sortingLayerName()), sr->sortingOrder(), sr->sequence(), sr, nullptr});
+                    items.push_back({layers->order(sr->sortingLayerName()), sr->sortingOrder(), sr->sequence(), sr, -1});
         });
-        std::vector<std::shared_ptr<Callback>> overlays;
-        for (const auto& cb : callbacks) {
+        // With more than one camera the tags and the scene order decide.
+        camera = cameras > 1 ? Camera::main(rt) : onlyCamera;
+        const Color bg = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
+        const auto b = bg.toBytes();
+        next.background = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | 255;
+
+        const auto walked = callbacks;  // callbacks may register or remove others
+        std::vector<DrawItem> overlays;
+        for (std::size_t i = 0; i < walked.size(); ++i) {
+            const auto& cb = walked[i];
+            const int index = static_cast<int>(i);
             if (cb->slot.kind == DrawSlot::Kind::World)
-                items.push_back({layers->order(cb->slot.sortingLayer), cb->slot.order, cb->seq, nullptr, cb});
+                items.push_back({layers->order(cb->slot.sortingLayer), cb->slot.order, cb->seq, nullptr, index});
             else
-                overlays.push_back(cb);
+                overlays.push_back({0, cb->slot.order, cb->seq, nullptr, index});
         }
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& c) {
-            return std::tie(a.layer, a.order, a.seq) < std::tie(c.layer, c.order, c.seq);
-        });
-        std::stable_sort(overlays.begin(), overlays.end(), [](const auto& a, const auto& c) {
-            return std::tie(a->slot.order, a->seq) < std::tie(c->slot.order, c->seq);
-        });
-        for (const Item& it : items) {
-            if (it.sprite) drawSpriteRenderer(*it.sprite);
-            else runCallback(*it.callback);
+        sortDrawItems(items);
+        sortDrawItems(overlays);
+        for (const DrawItem& it : items) {
+            if (it.sprite) recordSpriteRenderer(*it.sprite);
+            else runCallback(*walked[static_cast<std::size_t>(it.callback)]);
         }
-        for (const auto& cb : overlays) runCallback(*cb);
+        for (const DrawItem& it : overlays) runCallback(*walked[static_cast<std::size_t>(it.callback)]);
+    }
+
+    // ---- drawing the commands
+
+    void setClip(const PixelRect& r) {
+        const SDL_Rect c = r.sdl();
+        SDL_RenderSetClipRect(sdl, &c);
+    }
+
+    void execute(const DrawCommand& c) {
+        switch (c.kind) {
+            case DrawCommand::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(sdl, c.colour[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(sdl, c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
+                SDL_RenderFillRectF(sdl, &c.dst);
+                return;
+            case DrawCommand::Kind::Text:
+                SDL_RenderCopy(sdl, c.label, nullptr, &c.whole);
+                return;
+            case DrawCommand::Kind::KeptCopy:
+                if (SDL_Texture* copy = cache.scaledCopy(*c.texture, c.texels, c.colour, c.whole.w, c.whole.h)) {
+                    SDL_RenderCopy(sdl, copy, nullptr, &c.whole);
+                    return;
+                }
+                break;
+            default:
+                break;
+        }
+        SDL_Texture* from = cache.source(*c.texture, c.rect, c.colour).tex;
+        if (!from) return;
+        switch (c.kind) {
+            case DrawCommand::Kind::CopyEx:
+                SDL_RenderCopyExF(sdl, from, &c.src, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+                return;
+            case DrawCommand::Kind::Geometry:
+                SDL_RenderGeometry(sdl, from, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                                   c.indices.data(), static_cast<int>(c.indices.size()));
+                return;
+            default:
+                SDL_RenderCopyF(sdl, from, &c.src, &c.dst);
+                return;
+        }
+    }
+
+    // Clears region and draws every command touching it, clipped to it.
+    void drawRegion(const PixelRect& region, bool whole) {
+        const std::uint32_t bg = next.background;
+        const auto r = static_cast<std::uint8_t>(bg >> 24), g = static_cast<std::uint8_t>(bg >> 16),
+                   b = static_cast<std::uint8_t>(bg >> 8);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, r, g, b, 255);
+        if (whole) {
+            SDL_RenderSetClipRect(sdl, nullptr);
+            SDL_RenderClear(sdl);
+        } else {
+            setClip(region);
+            const SDL_Rect all = region.sdl();
+            SDL_RenderFillRect(sdl, &all);
+        }
+        for (const DrawCommand& c : next.commands) {
+            const PixelRect clip = c.clip.intersect(region);
+            if (clip.empty() || !clip.intersects(c.bounds)) continue;
+            setClip(clip);
+            execute(c);
+        }
+    }
+
+    // What the partial redraw will keep in the caches without drawing.
+    void keepCopies() {
+        for (const DrawCommand& c : next.commands) {
+            if (!c.texture) continue;
+            if (c.kind == DrawCommand::Kind::KeptCopy)
+                cache.touchScaled(c.textureId, c.generation, c.texels, c.colour, c.whole.w, c.whole.h);
+            cache.touch(c.textureId, c.generation, c.rect, c.colour);
+        }
+    }
+
+    std::vector<PixelRect> regionsToDraw(bool forceWhole) {
+        const bool whole = forceWhole || mode == RedrawMode::Full || !shownValid || !owner.targetKeepsFrame() ||
+                           shown.width != w || shown.height != h || shown.background != next.background ||
+                           shownScene != &rt.activeScene();
+        if (whole) return {screen()};
+        return next.regionsFor(DrawList::changes(shown, next));
+    }
+
+    void drawFrame(bool forceWhole) {
+        if (!sdl || drawing) return;
+        const auto started = std::chrono::steady_clock::now();
+        drawing = true;
+        recordFrame();
+        const auto regions = regionsToDraw(forceWhole);
+        const bool whole = regions.size() == 1 && regions[0] == screen();
+        if (!whole) keepCopies();
+        for (const auto& region : regions) drawRegion(region, whole);
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_RenderFlush(sdl);
-        sweepCaches();
+        if (mode == RedrawMode::Check && !whole && !regions.empty()) checkAgainstWhole();
+        cache.sweep();
+        if (text) text->endFrame();
+        std::swap(shown, next);
+        shown.releaseTextures();
+        next.commands.clear();
+        shownValid = true;
+        shownScene = &rt.activeScene();
         ++drawCount;
         camera = nullptr;
         drawing = false;
+
+        std::int64_t area = 0;
+        for (const auto& r : regions) area += r.area();
+        if (whole) unpresented = {screen()};
+        else if (!regions.empty()) unpresented = mergeRects([&] {
+                auto all = unpresented;
+                all.insert(all.end(), regions.begin(), regions.end());
+                return all;
+            }());
+        ++stats.frames;
+        stats.pixels += area;
+        stats.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+
+    // The partial frame just drawn against the same commands drawn whole.
+    void checkAgainstWhole() {
+        auto read = [&] {
+            Image img(w, h);
+            if (!img.empty())
+                SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), static_cast<int>(img.stride()));
+            return img;
+        };
+        const Image partial = read();
+        drawRegion(screen(), true);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_RenderFlush(sdl);
+        const Image full = read();
+        if (partial.empty() || full.empty()) return;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (!(partial.pixel(x, y) == full.pixel(x, y))) {
+                    Log::errorf("a partial redraw differs from a full one first at ({}, {})", x, y);
+                    return;
+                }
     }
 };
 
@@ -605,18 +592,7 @@ Renderer::Renderer(Runtime& rt) : impl_(std::make_unique<Impl>(*this, rt)) {
     impl_->hookIds.push_back(rt.addFrameHook(FramePhase::Draw, [this] { onDrawPhase(); }));
     impl_->hookIds.push_back(rt.addFrameHook(FramePhase::EndOfFrame, [this] {
         if (impl_->captures.empty()) return;
-        auto caps = std::move(impl_->captures);
-        impl_->captures.clear();
-        Image frame = readScreen();
-        for (auto& c : caps) {
-            if (frame.empty()) {
-                Log::errorf("screen capture {} failed: nothing was drawn", c.path.string());
-                if (c.done) c.done(c.path, false);
-                continue;
-            }
-            if (!impl_->writer) impl_->writer = std::make_unique<PngFileWriter>(impl_->rt.mainThread());
-            impl_->writer->write(frame, c.path, std::move(c.done));
-        }
+        impl_->captures.takeFrom(readScreen());
     }));
     std::weak_ptr<char> alive = impl_->alive;
     rt.addUnloadHook([this, alive] {
@@ -630,7 +606,7 @@ Renderer::~Renderer() {
     if (rt.services().get<DrawHost>() == this) rt.services().set<DrawHost>(nullptr);
     if (rt.services().get<Renderer>() == this) rt.services().set<Renderer>(nullptr);
     if (rt.services().get<SortingLayers>() == &impl_->ownLayers) rt.services().set<SortingLayers>(nullptr);
-    impl_->writer.reset();  // finishes queued captures
+    impl_->captures.finish();  // finishes queued captures
     impl_->releaseAll();
 }
 
@@ -674,18 +650,41 @@ int Renderer::height() const { return impl_->h; }
 bool Renderer::drawIfNeeded() {
     if (!impl_->sdl) return false;
     if (impl_->drawn && *impl_->drawn == impl_->snapshot()) return false;
-    draw();
+    drawFrame(false);
     return true;
 }
 
-void Renderer::draw() {
+void Renderer::draw() { drawFrame(true); }
+
+void Renderer::drawFrame(bool whole) {
     if (!impl_->sdl || impl_->drawing) return;
-    impl_->drawFrame();
+    impl_->drawFrame(whole);
     // Taken after drawing: changes a draw callback makes while laying out are part of this frame.
     impl_->drawn = impl_->snapshot();
 }
 
 std::uint64_t Renderer::drawCount() const { return impl_->drawCount; }
+
+void Renderer::setRedrawMode(RedrawMode mode) { impl_->mode = mode; }
+Renderer::RedrawMode Renderer::redrawMode() const { return impl_->mode; }
+const Renderer::DrawStats& Renderer::drawStats() const { return impl_->stats; }
+
+std::vector<SDL_Rect> Renderer::takeUnpresented() {
+    std::vector<SDL_Rect> out;
+    for (const auto& r : impl_->unpresented) out.push_back(r.sdl());
+    impl_->unpresented.clear();
+    return out;
+}
+
+void Renderer::countPresent(double seconds) {
+    ++impl_->stats.presents;
+    impl_->stats.presentSeconds += seconds;
+}
+
+bool Renderer::presentsWhole(const std::vector<SDL_Rect>& rects) const {
+    return rects.size() == 1 && rects[0].x == 0 && rects[0].y == 0 && rects[0].w == impl_->w &&
+           rects[0].h == impl_->h;
+}
 
 Image Renderer::readScreen() {
     if (!impl_->sdl) return {};
@@ -731,42 +730,22 @@ Rgba8 Renderer::readPixel(int x, int y) {
 }
 
 void Renderer::captureScreenshot(const std::filesystem::path& folder, std::string_view fileName, CaptureDone done) {
-    const std::filesystem::path path = folder / std::string(fileName);
-    if (!safeFileName(fileName)) {
-        Log::errorf("screen capture refused: bad file name \"{}\"", fileName);
-        if (done) done(path, false);
-        return;
-    }
-    impl_->captures.push_back({path, std::move(done)});
+    impl_->captures.add(folder, fileName, std::move(done));
 }
 
-int Renderer::pendingCaptures() const {
-    return static_cast<int>(impl_->captures.size()) + (impl_->writer ? impl_->writer->pending() : 0);
-}
+int Renderer::pendingCaptures() const { return impl_->captures.waiting() + impl_->captures.writing(); }
 
-int Renderer::pendingWrites() const { return impl_->writer ? impl_->writer->pending() : 0; }
+int Renderer::pendingWrites() const { return impl_->captures.writing(); }
 
 void Renderer::dropCaches() {
-    for (auto& [k, t] : impl_->tinted)
-        if (t.tex) SDL_DestroyTexture(t.tex);
-    impl_->tinted.clear();
-    for (auto& [k, t] : impl_->scaled)
-        if (t.tex) SDL_DestroyTexture(t.tex);
-    impl_->scaled.clear();
-    for (auto it = impl_->uploads.begin(); it != impl_->uploads.end();) {
-        if (it->second.life.expired()) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-            it = impl_->uploads.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    impl_->cache.dropCopies();
     if (impl_->text) impl_->text->clear();
 }
 
 void Renderer::attachTarget(SDL_Renderer* renderer, int width, int height) {
     impl_->releaseAll();
     impl_->sdl = renderer;
+    impl_->cache.attach(renderer);
     SDL_RendererInfo info{};
     impl_->keepScaledCopies = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -783,8 +762,12 @@ void Renderer::targetResized(int width, int height) {
     impl_->rt.screen.resolutionWidth = width;
     impl_->rt.screen.resolutionHeight = height;
     impl_->drawn.reset();
+    impl_->shownValid = false;
 }
 
-void Renderer::invalidate() { impl_->drawn.reset(); }
+void Renderer::invalidate() {
+    impl_->drawn.reset();
+    impl_->shownValid = false;
+}
 
 }  // namespace tb

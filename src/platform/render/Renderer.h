@@ -6,7 +6,8 @@
 // It draws only when needed: when Runtime::changeCounter(), a texture or material, the sorting
 // layers or the draw callbacks changed since the last frame drawn. The window backend checks at
 // each frame's draw phase; the offscreen one only when a frame is read (readScreen, readPixel,
-// a capture).
+// a capture). Of such a frame it draws again only the areas whose pixels can differ from the
+// frame on the target (see DrawList.h); new sizes, scenes and targets are drawn whole.
 //
 // Construction registers the renderer as the DrawHost service and its SortingLayers (unless one
 // is registered already); destruction removes its hooks and services.
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/DrawApi.h"
 #include "platform/render/Image.h"
@@ -22,6 +24,7 @@
 #include "platform/render/Texture.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace tb {
 
@@ -50,10 +53,25 @@ public:
     // ---- drawing
     // Draws the frame if anything changed since the last one drawn; true when it drew.
     bool drawIfNeeded();
-    // Draws the frame now.
+    // Draws the whole frame now.
     void draw();
     // Frames drawn so far.
     std::uint64_t drawCount() const;
+
+    // Partial redraws, or (to compare against them) whole ones, or both with a logged error
+    // where they differ. TB_FULL_REDRAW=1 or =check in the environment sets it at the start.
+    enum class RedrawMode { Partial, Full, Check };
+    void setRedrawMode(RedrawMode mode);
+    RedrawMode redrawMode() const;
+    // Totals since the start, for frame statistics.
+    struct DrawStats {
+        std::uint64_t frames = 0;
+        std::int64_t pixels = 0;  // redrawn
+        double seconds = 0;  // drawing
+        std::uint64_t presents = 0;
+        double presentSeconds = 0;  // presenting (with vsync, mostly waiting for the display)
+    };
+    const DrawStats& drawStats() const;
 
     // ---- reading the screen (each draws the frame first when needed)
     Image readScreen();
@@ -88,8 +106,16 @@ protected:
     // True when the target's contents are gone after presenting (a window's back buffer), so a
     // read draws the frame again first.
     virtual bool readsNeedRedraw() const { return false; }
+    // True when the target keeps the last frame drawn, so the next one may draw only changes.
+    virtual bool targetKeepsFrame() const { return true; }
+    // The areas drawn since the last call (merged), for a backend that presents only those.
+    std::vector<SDL_Rect> takeUnpresented();
+    bool presentsWhole(const std::vector<SDL_Rect>& rects) const;
+    // A backend presented, taking this long.
+    void countPresent(double seconds);
 
 private:
+    void drawFrame(bool whole);
     void prepareRead();
     void finishRead();
     struct Impl;

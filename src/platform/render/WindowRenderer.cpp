@@ -2,10 +2,33 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
 namespace tb {
+
+namespace {
+
+// True for an OpenGL renderer whose driver rasterises on the processor (Mesa's llvmpipe,
+// softpipe, swrast), as on a virtual display.
+bool emulatedOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!name) return false;
+    const std::string driver(name);
+    return driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos ||
+           driver.find("swrast") != std::string::npos;
+}
+
+}  // namespace
 
 WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Renderer(rt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -37,6 +60,13 @@ WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Rend
     if (!renderer_) {
         Log::errorf("accelerated renderer not created ({}); using the software one", SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    } else if (emulatedOnTheProcessor(renderer_)) {
+        // A GPU emulated on the processor redraws and sends the whole window each present; our
+        // software renderer draws and sends only what changed. SDL would put the window's own
+        // surface on that same emulated GPU unless told not to.
+        SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
         Log::errorf("window renderer not created: {}", SDL_GetError());
@@ -44,12 +74,17 @@ WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Rend
     }
     int ow = w, oh = h;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    Log::infof("window renderer: {}", info.name ? info.name : "unknown");
+    if (!software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) makeFrameTexture(ow, oh);
     attachTarget(renderer_, ow, oh);
     applyScreenSaver();
 }
 
 WindowRenderer::~WindowRenderer() {
     attachTarget(nullptr, width(), height());  // textures go before their renderer
+    if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (screenSaverState_ == 1) SDL_EnableScreenSaver();
@@ -61,7 +96,47 @@ std::uint32_t WindowRenderer::windowId() const { return window_ ? SDL_GetWindowI
 void WindowRenderer::syncSize() {
     if (!renderer_) return;
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) targetResized(w, h);
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    int fw = 0, fh = 0;
+    if (frame_ && SDL_QueryTexture(frame_, nullptr, nullptr, &fw, &fh) == 0 && (fw != w || fh != h))
+        makeFrameTexture(w, h);
+    targetResized(w, h);
+}
+
+void WindowRenderer::makeFrameTexture(int width, int height) {
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    // Without one every present draws the whole frame, as the back buffer is lost each time.
+    if (!frame_) Log::infof("the window draws whole frames: no frame texture ({})", SDL_GetError());
+}
+
+void WindowRenderer::present() {
+    const auto rects = takeUnpresented();
+    if (rects.empty()) return;
+    const auto started = SDL_GetPerformanceCounter();
+    if (software_) {
+        SDL_RenderFlush(renderer_);
+        if (presentsWhole(rects)) SDL_RenderPresent(renderer_);
+        else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    } else if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, frame_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+    countPresent(static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                 static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 bool WindowRenderer::handleEvent(const SDL_Event& e) {
@@ -94,7 +169,8 @@ void WindowRenderer::applyScreenSaver() {
 void WindowRenderer::onDrawPhase() {
     if (!renderer_) return;
     applyScreenSaver();
-    if (drawIfNeeded()) SDL_RenderPresent(renderer_);
+    drawIfNeeded();
+    present();
 }
 
 void WindowRenderer::setFullscreen(bool on) {

@@ -1,13 +1,18 @@
 #pragma once
 // The window backend: a resizable SDL window with an accelerated renderer (software when no
-// accelerated one starts). Redraws at the frame's draw phase only when something visible
-// changed, or the window was exposed or resized; keeps the screen awake while
-// Runtime::sleepTimeout is -1.
+// accelerated one starts, or SDL_RENDER_DRIVER=software). Redraws at the frame's draw phase only
+// when something visible changed, or the window was exposed or resized; keeps the screen awake
+// while Runtime::sleepTimeout is -1.
+//
+// The frame is kept between presents so only changes are drawn: the software renderer draws
+// into the window's own surface and sends only the changed areas to the display; an
+// accelerated one draws into a texture that is copied to the back buffer for each present.
 #include <string>
 
 #include "platform/render/Renderer.h"
 
 struct SDL_Window;
+struct SDL_Texture;
 union SDL_Event;
 
 namespace tb {
@@ -40,10 +45,15 @@ public:
 
 protected:
     void onDrawPhase() override;
-    bool readsNeedRedraw() const override { return true; }
+    bool readsNeedRedraw() const override { return !targetKeepsFrame(); }
+    bool targetKeepsFrame() const override { return software_ || frame_ != nullptr; }
 
 private:
     void syncSize();
+    void makeFrameTexture(int width, int height);
+    void present();
+    SDL_Texture* frame_ = nullptr;  // accelerated: the frame kept between presents
+    bool software_ = false;
     void applyScreenSaver();
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
