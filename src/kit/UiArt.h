@@ -69,6 +69,7 @@ inline constexpr std::string_view kLoading = "loading";        // 1280 x 720 bac
 inline constexpr std::string_view kLoadingBar = "loading_bar";  // bar track, 720 x 48
 inline constexpr std::string_view kLoadingFill = "loading_fill";  // bar fill, same size
 inline constexpr std::string_view kLogo = "logo";
+inline constexpr std::string_view kStage = "stage";  // soft oval a character choice stands on
 }  // namespace ui
 
 inline constexpr int kPanelCorner = 40;
@@ -76,7 +77,7 @@ inline constexpr int kIconSize = 128;  // every square icon and badge
 
 // Every plain interface sprite the generator writes under ui/ (category icons and the
 // display-profile sets are listed separately below).
-inline constexpr std::array<std::string_view, 51> kUiSprites = {
+inline constexpr std::array<std::string_view, 52> kUiSprites = {
     ui::kPicker,     ui::kPlus,      ui::kSwap,        ui::kHome,       ui::kSave,
     ui::kShare,      ui::kEdit,      ui::kDone,        ui::kNext,       ui::kClose,
     ui::kDelete,     ui::kGallery,   ui::kRemove,      ui::kArrowLeft,  ui::kArrowRight,
@@ -87,7 +88,7 @@ inline constexpr std::array<std::string_view, 51> kUiSprites = {
     ui::kRing,       ui::kThumbFrame, ui::kWhite,      ui::kPanel,      ui::kNotice,
     ui::kButton,     ui::kButtonAlt, ui::kBar,         ui::kNoNet,      ui::kHouseAd,
     ui::kLoading,    ui::kLoadingBar, ui::kLoadingFill, ui::kLogo,      ui::kPickerClose,
-    ui::kTab,
+    ui::kTab,        ui::kStage,
 };
 
 // "ui/home.png".

@@ -500,13 +500,21 @@ GameObject& buildHomePanel(EditorBuild& e) {
     Builder& b = e.b;
     GameManager& gm = e.gm;
     GameObject& home = b.stretched("MainPanel", e.root);
-    b.image(home, spriteOrPlaceholder(e.rt, kit::profileFile(true, 0)), kPaper, tb::ui::Fit::Fill);
-    // The backdrop carries the title; the two characters stand on its pedestals. The backdrop
-    // stretches to the screen, so what sits on it is anchored at the same fractions of its height.
+    // The backdrop covers a screen of any shape without being squashed; the title and the two
+    // stages are pictures of their own, anchored at fractions of the height, so each keeps its
+    // shape and stays with its character button.
+    b.image(home, spriteOrPlaceholder(e.rt, kit::profileFile(true, 0)), kPaper, tb::ui::Fit::Cover);
+    constexpr float kTitleAt = 1 - 128.f / 720;
     constexpr float kPromptAt = 1 - 221.f / 720;
     constexpr float kChoicesAt = 1 - 440.f / 720;
+    GameObject& title = b.rect("Logo", home, {0.5f, kTitleAt}, {0.5f, 0.5f}, {-20, 0}, {760, 280});
+    b.image(title, ui::kLogo, kAccent).setRaycastTarget(false);
     GameObject& prompt = b.rect("Prompt", home, {0.5f, kPromptAt}, {0.5f, 0.5f}, {0, 0}, {900, 50});
     b.text(prompt, "Who will you dress today?", 32, kInk);
+    for (float x : {-282.f, 282.f}) {
+        GameObject& stage = b.rect("Stage", home, {0.5f, kChoicesAt}, {0.5f, 0.5f}, {x, -150}, {300, 76});
+        b.image(stage, ui::kStage, {1, 1, 1, 0.5f}).setRaycastTarget(false);
+    }
     GameObject& female = b.rect("Female", home, {0.5f, kChoicesAt}, {0.5f, 0.5f}, {-282, 0}, {260, 300});
     b.image(female, ui::kGirl, kAccent);
     b.button(female, &gm, "StartNewGame", 1);

@@ -756,7 +756,8 @@ void uiSize(std::string_view name, int& w, int& h) {
   else if (name == u::kBar) w = 1280, h = 140;
   else if (name == u::kHouseAd) w = 960, h = 540;
   else if (name == u::kLoadingBar || name == u::kLoadingFill) w = 720, h = 48;
-  else if (name == u::kLogo) w = 640, h = 280;
+  else if (name == u::kLogo) w = 760, h = 280;
+  else if (name == u::kStage) w = 320, h = 80;
   else if (name == u::kChest || name == u::kChestOpen || name == u::kGlow) w = h = 256;
   else if (name == u::kLock || name == u::kRing || name == u::kThumbFrame || name == u::kHand)
     w = h = kThumbSize;
@@ -825,8 +826,30 @@ bool drawUiSprite(cairo_t* cr, std::string_view name, int w, int h) {
     return true;
   }
   if (name == u::kLogo) {
-    bird(cr, w * 0.16, h * 0.42, h * 0.5);
-    drawTitle(cr, w * 0.6, h * 0.45, h * 0.3);
+    // The bird beside the title, clear of its first letter.
+    bird(cr, w * 0.14, h * 0.42, h * 0.42);
+    drawTitle(cr, w * 0.62, h * 0.5, h * 0.28);
+    return true;
+  }
+  if (name == u::kStage) {
+    // A flat oval of light with a soft rim.
+    cairo_save(cr);
+    cairo_translate(cr, w / 2.0, h / 2.0);
+    cairo_scale(cr, w / 2.0 - 2, h / 2.0 - 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2.0, h / 2.0, 0, w / 2.0, h / 2.0, w / 2.0);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.7);
+    cairo_pattern_add_color_stop_rgba(p, 0.8, 1, 1, 1, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.15);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, w / 2.0, h / 2.0);
+    cairo_matrix_scale(&m, 1, static_cast<double>(w) / h);
+    cairo_matrix_translate(&m, -w / 2.0, -h / 2.0);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
     return true;
   }
   cairo_scale(cr, w / 100.0, h / 100.0);
@@ -1188,23 +1211,9 @@ void profileSize(int index, bool phone, int& w, int& h) {
 
 void drawProfileSprite(cairo_t* cr, int index, int w, int h, bool phone) {
   switch (index) {
-    case 0: {  // home: title at the top, room for the two character buttons below
+    case 0:  // home: only the backdrop; the game places the title and the two stages itself
       backdrop(cr, w, h, hex(0xFFC9DC), hex(0xCDB8F5));
-      bird(cr, w / 2 - h * 0.42, h * 0.2, h * 0.16);
-      drawTitle(cr, w / 2 + h * 0.06, h * 0.2, h * 0.11);
-      // Two soft stages where the character choices stand.
-      const double gap = phone ? w * 0.22 : w * 0.24;
-      for (int s : {-1, 1}) {
-        cairo_save(cr);
-        cairo_translate(cr, w / 2 + s * gap, h * 0.82);
-        cairo_scale(cr, 1, 0.25);
-        cairo_arc(cr, 0, 0, h * 0.2, 0, 2 * M_PI);
-        cairo_restore(cr);
-        setColour(cr, kWhite, 0.45);
-        cairo_fill(cr);
-      }
       break;
-    }
     case 1: {  // editor: a light room with a floor; the bars sit at the bottom and right
       backdrop(cr, w, h, hex(0xFFF1F6), hex(0xF3E6FF));
       cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);

@@ -130,6 +130,11 @@ void UiImage::setPreserveAspect(bool on) {
     gameObject().markChanged();
 }
 
+void UiImage::setCoversRect(bool on) {
+    covers_ = on;
+    gameObject().markChanged();
+}
+
 void UiImage::setNativeSize() {
     if (!sprite_) return;
     RectTransform& rt = rectTransform();
@@ -146,7 +151,7 @@ Rect UiImage::drawRect() const {
     const float spriteAspect = static_cast<float>(sprite_->fullWidth()) / sprite_->fullHeight();
     const float rectAspect = r.width / r.height;
     const Vec2 pivot = rectTransform().pivot();
-    if (spriteAspect > rectAspect) {
+    if ((spriteAspect > rectAspect) != covers_) {
         const float h = r.width / spriteAspect;
         r.y += (r.height - h) * pivot.y;
         r.height = h;

@@ -60,10 +60,15 @@ public:
     RangeValue& fill() { return fill_; }
     bool preserveAspect() const { return preserveAspect_; }
     void setPreserveAspect(bool on);
+    // With preserveAspect: cover the whole rect instead of fitting inside it (the sprite runs
+    // past the rect's sides, as a backdrop behind a screen of any shape does).
+    bool coversRect() const { return covers_; }
+    void setCoversRect(bool on);
     // Sizes the rect to the sprite's pixels (its full size when trimmed).
     void setNativeSize();
 
-    // The rect the sprite is drawn into (preserveAspect fits it inside, centred on the pivot).
+    // The rect the sprite is drawn into (preserveAspect fits it inside, or covers it, centred on
+    // the pivot).
     Rect drawRect() const;
     void drawGraphic(DrawContext& ctx, const Mat4& toScreen) const override;
 
@@ -81,6 +86,7 @@ private:
     FillMethod fillMethod_ = FillMethod::Radial360;
     bool fillFromEnd_ = false;
     bool preserveAspect_ = false;
+    bool covers_ = false;
     RangeValue fill_{0, 1, 1};
 };
 

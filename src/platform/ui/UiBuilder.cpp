@@ -42,7 +42,8 @@ UiImage& UiBuilder::image(GameObject& o, SpritePtr s, Color fallback, Fit fit) {
     const bool found = static_cast<bool>(s);
     img.setSprite(std::move(s));
     img.setColor(found ? Color{1, 1, 1, 1} : fallback);
-    img.setPreserveAspect(found && fit == Fit::KeepAspect);
+    img.setPreserveAspect(found && (fit == Fit::KeepAspect || fit == Fit::Cover));
+    img.setCoversRect(fit == Fit::Cover);
     return img;
 }
 

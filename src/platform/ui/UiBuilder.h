@@ -28,7 +28,9 @@ namespace tb::ui {
 using SpriteLookup = std::function<SpritePtr(std::string_view)>;
 
 // How a found sprite sits in its rect: icons keep their shape, backings and panels fill it.
-enum class Fit { KeepAspect, Fill };
+// KeepAspect fits inside the rect, Cover fills it keeping the aspect (running past two sides),
+// Fill stretches.
+enum class Fit { KeepAspect, Fill, Cover };
 
 // Icon buttons: the fallback colour when the icon is missing, and the caption under the icon.
 struct IconButtonStyle {
