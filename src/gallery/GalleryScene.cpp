@@ -367,6 +367,11 @@ void buildBigGallery(GalleryBuild& g, GameObject& content) {
     b.text(bigLoad, "Loading...", 24, kInk);
     bigLoad.setActive(false);
     big.showLoad = &bigLoad;
+    GameObject& empty = b.rect("EmptyGallery", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight / 2}, {900, 140});
+    b.text(empty, "No saved characters yet.\nPick a character on the home screen, dress it and tap Save.", 28, kInk)
+        .setWrap(true);
+    empty.setActive(false);
+    big.emptyNotice = &empty;
     big._GameManager = g.gm;
     big.Main = g.home;
 }

@@ -265,6 +265,10 @@ void LoadGallery::start() {
 void LoadGallery::update() {
     // Only while the big gallery is on screen: its bar does not move while hidden.
     if (!bar || !bar->isActiveAndEnabled()) return;
+    if (tb::GameObject* notice = emptyNotice.get()) {
+        const bool empty = count == 0 && !(showLoad && showLoad->activeSelf());
+        if (notice->activeSelf() != empty) notice->setActive(empty);
+    }
     const float v = bar->value();
     // The bar's value comes out of layout arithmetic: within a hair of the end counts as the end.
     const bool atEnd = v >= 1.0f - 1e-4f;

@@ -79,6 +79,7 @@ public:
     LoadGallery();
 
     tb::Ref<tb::Scrollbar> bar;
+    tb::Ref<tb::GameObject> emptyNotice;  // says how to make a character while none is listed
     std::vector<tb::Ref<tb::UiImage>> imgMain;
     std::vector<tb::Ref<tb::GameObject>> MainImg, MainEdit;
     int pics2 = 1;

@@ -1228,22 +1228,28 @@ void drawProfileSprite(cairo_t* cr, int index, int w, int h, bool phone) {
       cairo_fill(cr);
       break;
     }
-    case 2: {  // gallery: a wall with a picture rail
+    case 2: {  // gallery: a wall with a line of bunting (not frames: empty frames read as empty slots)
       backdrop(cr, w, h, hex(0xD4F1F5), hex(0xFFE0EA));
-      cairo_rectangle(cr, 0, h * 0.16, w, 10);
-      setColour(cr, kInk, 0.3);
-      cairo_fill(cr);
-      const int frames = phone ? 5 : 4;
-      for (int i = 0; i < frames; ++i) {
-        const double fw = w / (frames + 1.0) * 0.6;
-        const double x = w * (i + 1) / (frames + 1.0) - fw / 2;
-        cairo_move_to(cr, x + fw / 2, h * 0.16 + 10);
-        cairo_line_to(cr, x + fw / 2, h * 0.22);
-        cairo_set_line_width(cr, 2);
-        setColour(cr, kInk, 0.3);
-        cairo_stroke(cr);
-        roundRectPath(cr, x, h * 0.22, fw, fw * 0.7, 8);
-        setColour(cr, kWhite, 0.35);
+      const double top = h * 0.16;
+      cairo_move_to(cr, 0, top);
+      for (int i = 1; i <= 4; ++i) cairo_line_to(cr, w * i / 4.0, top + (i % 2 ? 14 : 0));
+      cairo_set_line_width(cr, 3);
+      setColour(cr, kInk, 0.35);
+      cairo_stroke(cr);
+      const Rgb flags[] = {kPink, kTeal, kLilac, kPink.mix(kWhite, 0.4)};
+      const int count = phone ? 18 : 14;
+      for (int i = 0; i < count; ++i) {
+        const double x = w * (i + 0.5) / count;
+        // On the line: it dips by 14 at every odd quarter of the width.
+        const double q = x / (w / 4.0);
+        const int k = static_cast<int>(q);
+        const double y0 = top + (k % 2 ? 14 : 0), y1 = top + ((k + 1) % 2 ? 14 : 0);
+        const double y = y0 + (y1 - y0) * (q - k), fw = w / count * 0.55;
+        cairo_move_to(cr, x - fw / 2, y);
+        cairo_line_to(cr, x + fw / 2, y);
+        cairo_line_to(cr, x, y + fw * 1.1);
+        cairo_close_path(cr);
+        setColour(cr, flags[i % 4], 0.75);
         cairo_fill(cr);
       }
       break;
