@@ -2,13 +2,14 @@
 // The countdown panel before a timed interstitial: it announces the advert for a few seconds,
 // then asks the ad manager to show it (and to load the next one). The editor starts it through
 // the interstitial gate and stops it when it leaves edit mode.
+#include "editor/EditorPorts.h"
 #include "platform/core/Runtime.h"
 
 namespace tb {
 class Text;
 }
 
-class Ads_withDelay : public tb::Behaviour {
+class Ads_withDelay : public tb::Behaviour, public editor::DelayedAdvert {
 public:
     Ads_withDelay();
 

@@ -71,8 +71,6 @@ tb::Behaviour* adManager::controller() {
     return cc.get();
 }
 
-CanvasController* adManager::canvasController() const { return ads::asCanvasController(cc.get()); }
-
 // ---------------------------------------------------------------- interstitial
 
 void adManager::LoadAd() {
@@ -110,10 +108,10 @@ void adManager::HandleOn_Interstitial_AdOpened() {
     isInterstitialReady = false;
     // The interstitial stood in for a rewarded video that was not ready: it earns the reward.
     tb::Behaviour* target = controller();
-    if (bool* standsIn = ads::interstitialRewardFlagOf(target); standsIn && *standsIn) {
+    if (auto* standsIn = ads::interstitialRewardFlagOf(target); standsIn && standsIn->interstitialReward()) {
         LoadRewardBasedVideoAd();
         ads::giveReward(target);
-        if (bool* flag = ads::interstitialRewardFlagOf(controller())) *flag = false;
+        if (auto* flag = ads::interstitialRewardFlagOf(controller())) flag->setInterstitialReward(false);
     }
     Log::info("HandleAdOpened event received");
 }

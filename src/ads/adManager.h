@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "editor/EditorPorts.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/Advertising.h"
 
 class Ads_withDelay;
-class CanvasController;
 
-class adManager : public tb::Behaviour {
+class adManager : public tb::Behaviour, public editor::Adverts {
 public:
     adManager();
 
@@ -55,9 +55,6 @@ public:
     void HandleRewardedAdFailedToShow(const std::string& message);
     void HandleUserEarnedReward(const tb::AdReward& reward);
     void HandleRewardedAdClosed();
-
-    // The editor's controller as its own class, for callers that link the editor.
-    CanvasController* canvasController() const;
 
 private:
     // The controller to reward: the one found at start, or, once that one went with its scene,

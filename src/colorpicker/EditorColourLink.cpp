@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "kit/ColourCodeReceiver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -30,7 +31,7 @@ bool EditorColourLink::find(tb::Runtime& rt) {
             if (found || !o.activeInHierarchy()) return;
             for (const auto& c : o.components())
                 if (auto* b = dynamic_cast<tb::Behaviour*>(c.get());
-                    b && b->typeName() == "GameManager" && b->ops().find(op_)) {
+                    b && dynamic_cast<ColourCodeReceiver*>(b) && b->ops().find(op_)) {
                     found = b;
                     return;
                 }

@@ -1,7 +1,8 @@
 #pragma once
 // How both pickers hand a colour to the editor: a twelve-character code passed to the editor's
-// "ColorChangeHairs". The editor is found by its tag (or its type name) and called by operation,
-// so the picker needs nothing of the editor's code and works in scenes without one.
+// "ColorChangeHairs". The editor is found by its tag (or as the ColourCodeReceiver it implements)
+// and called by operation, so the picker needs nothing of the editor's code and works in scenes
+// without one.
 #include <string>
 
 #include "platform/core/Color.h"

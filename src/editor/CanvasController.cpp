@@ -90,8 +90,8 @@ bool CanvasController::callOptional(std::string_view op, const std::any& arg) {
 }
 
 void CanvasController::awake() {
-    for (auto& install : lockInstallers)
-        if (install) install(*this);
+    for (auto& part : runtime().service<editor::EditorHooks>().controllerParts)
+        if (part.second) part.second(*this);
 }
 
 void CanvasController::start() {
@@ -100,7 +100,7 @@ void CanvasController::start() {
     for (int category : kit::lockableCategories()) editor::setPref(rt, kit::unlockKey(category), 0);
     GameManager = rt.findWithTag("GameManager");
     pressCount = false;
-    sc = editor::findBehaviour(rt, "SoundController", true);
+    sc = editor::find<editor::SoundCues>(rt);
     editor::playSound(rt, sc, "MenuMusicPlay");
     callOptional("lockItems");
     if (can) can->setRenderMode(tb::RenderMode::ScreenSpaceOverlay);
@@ -125,7 +125,7 @@ void CanvasController::update() {
 
 bool CanvasController::interstitialGate(tb::Runtime& rt) {
     if (AdTimeStamp < TimeInAdShowing) return false;
-    editor::callByType(rt, "Ads_withDelay", "Show_Ad_In_Few_Seconds");
+    editor::callByType<editor::DelayedAdvert>(rt, "Show_Ad_In_Few_Seconds");
     AdTimeStamp = 0;
     return true;
 }
@@ -279,7 +279,7 @@ void CanvasController::Exit_Edit_Mode() {
     tb::Log::error("ExitEdit_Mode");
     Is_in_EditMode = false;
     AdTimeStamp = 0;
-    editor::callByType(runtime(), "Ads_withDelay", "Quit_Coorutine");
+    editor::callByType<editor::DelayedAdvert>(runtime(), "Quit_Coorutine");
 }
 
 void CanvasController::Home() { runtime().loadScene("Main"); }
@@ -293,7 +293,8 @@ void CanvasController::playGame() {
 void CanvasController::playGame1() { playGame(); }
 
 void CanvasController::checkInternetConnection(std::function<void(bool)> callback) {
-    if (connectivityProbe) connectivityProbe(*this, std::move(callback));
+    auto& probe = runtime().service<editor::EditorHooks>().connectivityProbe;
+    if (probe) probe(*this, std::move(callback));
     else tb::Log::info("connectivity check skipped: no probe in this build");
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/EditorPorts.h"
 #include "editor/EditorShared.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Sprite.h"
@@ -21,7 +22,10 @@ class GameManager;
 // The character's size on a 1792-pixel-high screen, as a share of its usual size.
 inline constexpr float kTallScreenCharacterShare = 0.9f;
 
-class CanvasController : public tb::Behaviour, public CanvasControllerShared {
+class CanvasController : public tb::Behaviour,
+                         public CanvasControllerShared,
+                         public editor::InterstitialRewardFlag,
+                         public editor::ConnectivityResult {
 public:
     CanvasController();
 
@@ -50,17 +54,16 @@ public:
     // ---- connectivity
     bool IsNet = false;  // a probe has reported the network reachable
     tb::Ref<tb::GameObject> NetPanel;
-    // Starts one probe (a routine owned by the controller) and calls back with whether the
-    // network answered; it is the one that sets IsNet. The connectivity check installs it;
-    // without one no probe runs and IsNet stays false, with a log line.
-    using ProbeStarter = std::function<void(CanvasController&, std::function<void(bool)>)>;
-    static inline ProbeStarter connectivityProbe;
+    // A probe's answer: a reachable network sets IsNet, and nothing sets it back.
+    void setConnectivityResult(bool reachable) override {
+        if (reachable) IsNet = true;
+    }
 
     // Item locks
     // The lock markers, unlock prompts and reward panels. Their operations (lockItems,
     // VideoAdCheck, GiveReward, the prompts) are added by the lock part: each installer runs once
-    // per controller when it wakes, so a scene without the lock part still runs.
-    static inline std::vector<std::function<void(CanvasController&)>> lockInstallers;
+    // per controller when it wakes (EditorHooks::controllerParts of its runtime), so a scene
+    // without the lock part still runs.
     std::vector<tb::Ref<tb::GameObject>> HairsLock, EyesLock, MouthLock, NecklessLock, FullLengthLock,
         TopsLock, BottomsLock, ShoesLock, NoseLock, ShadesLock, EyeBrowsLock;
     tb::Ref<tb::GameObject> InAppPanelHair, InAppPanelEye, InAppPanelMouth, InAppPanelNeckless,
@@ -69,6 +72,8 @@ public:
     tb::SpritePtr video, retry;
     int numberUnlock = 0;
     bool isInterstitialReward = false;
+    bool interstitialReward() const override { return isInterstitialReward; }
+    void setInterstitialReward(bool standsIn) override { isInterstitialReward = standsIn; }
     tb::Ref<tb::GameObject> RewardPanel;
     tb::Ref<tb::GameObject> Limit_Panel;
     // The lock array of a lockable category (by category index), or null.

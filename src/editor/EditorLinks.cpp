@@ -8,19 +8,6 @@
 
 namespace editor {
 
-tb::Behaviour* findBehaviour(tb::Runtime& rt, std::string_view typeName, bool includeInactive) {
-    tb::Behaviour* found = nullptr;
-    rt.forEachObject([&](tb::GameObject& o) {
-        if (found || (!includeInactive && !o.activeInHierarchy())) return;
-        for (auto* b : o.getComponents<tb::Behaviour>())
-            if (!b->isDestroying() && b->typeName() == typeName) {
-                found = b;
-                return;
-            }
-    });
-    return found;
-}
-
 bool callIfPresent(tb::Behaviour* target, std::string_view typeName, std::string_view op,
                    const std::any& arg) {
     if (!target) {
@@ -34,14 +21,10 @@ bool callIfPresent(tb::Behaviour* target, std::string_view typeName, std::string
     return target->call(op, arg);
 }
 
-bool callByType(tb::Runtime& rt, std::string_view typeName, std::string_view op, const std::any& arg) {
-    return callIfPresent(findBehaviour(rt, typeName, true), typeName, op, arg);
-}
-
 void playSound(tb::Runtime& rt, tb::Ref<tb::Behaviour>& sc, std::string_view op) {
     // The sound component keeps itself across scene loads, so look again when the one held is gone.
-    if (!sc) sc = findBehaviour(rt, "SoundController", true);
-    callIfPresent(sc.get(), "SoundController", op);
+    if (!sc) sc = find<SoundCues>(rt);
+    callIfPresent<SoundCues>(sc.get(), op);
 }
 
 void logEvent(tb::Runtime& rt, std::string_view name) {

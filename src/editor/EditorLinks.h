@@ -1,24 +1,35 @@
 #pragma once
 // How editor behaviours reach collaborators that other folders build (sound, adverts, gallery,
-// review prompt): found by class name, called by operation name, and silently skipped with a log
-// line when a build or a test scene does not have them.
+// review prompt): found by the role they play (editor/EditorPorts.h), called by operation name,
+// and skipped with a log line when a build or a test scene does not have them.
 #include <any>
 #include <string_view>
 
+#include "editor/EditorPorts.h"
 #include "platform/core/Color.h"
 #include "platform/core/Runtime.h"
 
 namespace editor {
 
-// The first behaviour whose class name is `typeName`; inactive objects too when asked.
-tb::Behaviour* findBehaviour(tb::Runtime& rt, std::string_view typeName, bool includeInactive = false);
+// The first behaviour playing `R` (inactive objects too), or null.
+template <typename R>
+tb::Behaviour* find(tb::Runtime& rt) {
+    return dynamic_cast<tb::Behaviour*>(rt.findFirst<R>());
+}
 
 // Calls `op` on `target` when it is there and has it; otherwise one log line naming what is
 // missing. True when the operation ran.
 bool callIfPresent(tb::Behaviour* target, std::string_view typeName, std::string_view op,
                    const std::any& arg = {});
-// Finds the behaviour by class name (inactive ones included) and calls `op` on it.
-bool callByType(tb::Runtime& rt, std::string_view typeName, std::string_view op, const std::any& arg = {});
+template <typename R>
+bool callIfPresent(tb::Behaviour* target, std::string_view op, const std::any& arg = {}) {
+    return callIfPresent(target, R::kName, op, arg);
+}
+// Finds the behaviour playing `R` (inactive ones included) and calls `op` on it.
+template <typename R>
+bool callByType(tb::Runtime& rt, std::string_view op, const std::any& arg = {}) {
+    return callIfPresent<R>(find<R>(rt), op, arg);
+}
 
 // The SoundController's operations ("ButtonClickPlay", "MenuMusicPlay", ...).
 void playSound(tb::Runtime& rt, tb::Ref<tb::Behaviour>& sc, std::string_view op);

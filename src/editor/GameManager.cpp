@@ -176,18 +176,18 @@ void GameManager::start() {
     BaseColor = kBodyCode;
 
     CanvasControler = rt.findWithTag("CanvasController");
-    sc = editor::findBehaviour(rt, "SoundController", true);
-    CAS = editor::findBehaviour(rt, "ScreenShotTake", true);
-    rr = editor::findBehaviour(rt, "iOSReviewRequest", true);
+    sc = editor::find<editor::SoundCues>(rt);
+    CAS = editor::find<editor::PictureSaver>(rt);
+    rr = editor::find<editor::ReviewPrompt>(rt);
     invoke("PanelDisable", 3);
 
-    tb::Behaviour* ads = editor::findBehaviour(rt, "adManager", true);
-    editor::callIfPresent(ads, "adManager", "LoadAd");
-    editor::callIfPresent(ads, "adManager", "LoadRewardBasedVideoAd");
+    tb::Behaviour* ads = editor::find<editor::Adverts>(rt);
+    editor::callIfPresent<editor::Adverts>(ads, "LoadAd");
+    editor::callIfPresent<editor::Adverts>(ads, "LoadRewardBasedVideoAd");
 
-    SST = editor::findBehaviour(rt, "ScreenShotTake", true);
-    LG = editor::findBehaviour(rt, "LoadGallery1", true);
-    LG2 = editor::findBehaviour(rt, "LoadGallery", true);
+    SST = editor::find<editor::PictureSaver>(rt);
+    LG = editor::find<editor::SmallGallery>(rt);
+    LG2 = editor::find<editor::BigGallery>(rt);
 
     setLayerAll(PentsChar1, "pent");
     setLayerAll(PentsChar2, "pent");
@@ -203,19 +203,20 @@ void GameManager::start() {
         providers->add("GameManager", [self](nlohmann::json& out) {
             if (self) out = self->stateJson();
         });
-        stateOwner_ = this;
+        rt.service<editor::EditorHooks>().stateOwner = this;
     }
 }
 
 void GameManager::onDestroy() {
-    if (stateOwner_ != this) return;
-    stateOwner_ = nullptr;
+    auto& owner = runtime().service<editor::EditorHooks>().stateOwner;
+    if (owner != this) return;
+    owner = nullptr;
     if (auto* providers = runtime().services().get<tb::StateProviders>()) providers->remove("GameManager");
 }
 
 void GameManager::Update_Gallery() {
-    editor::callIfPresent(LG.get(), "LoadGallery1", "MainCalling");
-    editor::callIfPresent(LG2.get(), "LoadGallery", "MainCalling");
+    editor::callIfPresent<editor::SmallGallery>(LG.get(), "MainCalling");
+    editor::callIfPresent<editor::BigGallery>(LG2.get(), "MainCalling");
     editor::callIfPresent(_ResourceManager.get(), "ResourceManager", "Load_Resources");
     if (FadingPanel) FadingPanel->setEnabled(true);
     tb::Log::info("Update_Gallery");
@@ -732,4 +733,4 @@ nlohmann::json GameManager::stateJson() {
     return j;
 }
 
-void GameManager::Share() { editor::callByType(runtime(), "Test", "ShareCharacter"); }
+void GameManager::Share() { editor::callByType<editor::Sharing>(runtime(), "ShareCharacter"); }

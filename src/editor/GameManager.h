@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "editor/EditorPorts.h"
 #include "editor/EditorShared.h"
+#include "kit/ColourCodeReceiver.h"
 #include "platform/core/Color.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Sprite.h"
@@ -21,7 +23,7 @@ class ResourceManager;
 
 using ItemArray = std::vector<tb::Ref<tb::GameObject>>;
 
-class GameManager : public tb::Behaviour, public GameManagerShared {
+class GameManager : public tb::Behaviour, public GameManagerShared, public ColourCodeReceiver {
 public:
     GameManager();
     ~GameManager() override;
@@ -163,8 +165,6 @@ private:
     void startDelayedInterstitial();
     bool isPhone();
     void sound(std::string_view op);
-
-    static inline GameManager* stateOwner_ = nullptr;  // the one whose state `state` reports
 };
 
 // ---- colour codes ("RRRGGGBBB", optionally followed by more groups)

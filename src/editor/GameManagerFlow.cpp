@@ -119,7 +119,7 @@ void GameManager::HomePanelShow() {
     tintHome(runtime(), false);
     if (mainReLoad) {
         tb::Log::info("edit false not main reload");
-        editor::callIfPresent(LG2.get(), "LoadGallery", "updateGaler");
+        editor::callIfPresent<editor::BigGallery>(LG2.get(), "updateGaler");
         mainReLoad = false;
     }
     ResetValue();
@@ -132,14 +132,14 @@ void GameManager::HomePanelShow() {
 void GameManager::Home() {
     sound("ButtonClickPlay");
     if (valuePicker >= 1) showColorPicker();
-    if (!rr) rr = editor::findBehaviour(runtime(), "iOSReviewRequest", true);
-    editor::callIfPresent(rr.get(), "iOSReviewRequest", "Request");
+    if (!rr) rr = editor::find<editor::ReviewPrompt>(runtime());
+    editor::callIfPresent<editor::ReviewPrompt>(rr.get(), "Request");
     show(MainPanel.get(), true);
     show(Gallery.get(), true);
     show(panelHome.get(), false);
     if (CanvasController* cc = canvasController()) cc->Exit_Edit_Mode();
     if (mainReLoad) {
-        editor::callIfPresent(LG2.get(), "LoadGallery", "updateGaler");
+        editor::callIfPresent<editor::BigGallery>(LG2.get(), "updateGaler");
         mainReLoad = false;
     }
     ResetValue();

@@ -95,7 +95,7 @@ void ClickPicture::findCollaborators() {
     tb::Runtime& rt = runtime();
     if (!GameManager) GameManager = rt.findWithTag("GameManager");
     if (!CanvasControler) CanvasControler = rt.findWithTag("CanvasController");
-    if (!sc) sc = editor::findBehaviour(rt, "SoundController", true);
+    if (!sc) sc = editor::find<editor::SoundCues>(rt);
     if (!SST) SST = rt.findObjectOfType<ScreenShotTake>(true);
 }
 
@@ -207,7 +207,7 @@ void ClickDefault::awake() {
         }
     GameManager = rt.findWithTag("GameManager");
     CanvasControler = rt.findWithTag("CanvasController");
-    sc = editor::findBehaviour(rt, "SoundController", true);
+    sc = editor::find<editor::SoundCues>(rt);
     SST = rt.findObjectOfType<ScreenShotTake>(true);
 }
 

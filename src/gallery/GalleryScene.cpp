@@ -241,7 +241,7 @@ void buildSavePanels(GalleryBuild& g, GameObject& overlays, GameObject* editorRo
     share.panel = editorRoot;
     share.cam = &cam;
     // The lock part owns the save-limit notice; a build without it gets this one.
-    if (cc && !cc->Limit_Panel && CanvasController::lockInstallers.empty()) {
+    if (cc && !cc->Limit_Panel && g.rt.service<editor::EditorHooks>().controllerParts.empty()) {
         GameObject& limit = notice(b, "Limit_Panel", overlays,
                                      "Your gallery is full (50 characters). Delete one to save a new one.", nullptr, {});
         cc->Limit_Panel = &limit;

@@ -259,7 +259,7 @@ void LoadGallery::start() {
         for (auto& page : MainImg) show(page.get(), false);
     tb::Runtime& rt = runtime();
     gm = rt.findWithTag("GameManager");
-    sc = editor::findBehaviour(rt, "SoundController", true);
+    sc = editor::find<editor::SoundCues>(rt);
 }
 
 void LoadGallery::update() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/EditorPorts.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Sprite.h"
 
@@ -57,7 +58,7 @@ protected:
     bool chainRunning_ = false;  // a loader routine is waiting for its frame
 };
 
-class LoadGallery1 : public GalleryBase {
+class LoadGallery1 : public GalleryBase, public editor::SmallGallery {
 public:
     LoadGallery1();
     void start() override;
@@ -74,7 +75,7 @@ private:
     void hideSlots();
 };
 
-class LoadGallery : public GalleryBase {
+class LoadGallery : public GalleryBase, public editor::BigGallery {
 public:
     LoadGallery();
 

@@ -8,13 +8,16 @@
 
 namespace gallery {
 
-ScreenCaptureFn& screenCaptureOverride() {
-    static ScreenCaptureFn fn;
-    return fn;
-}
+namespace {
+struct CaptureOverride {
+    ScreenCaptureFn fn;
+};
+}  // namespace
+
+ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt) { return rt.service<CaptureOverride>().fn; }
 
 void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName, CaptureDone done) {
-    if (auto& fn = screenCaptureOverride()) {
+    if (auto& fn = screenCaptureOverride(rt)) {
         fn(rt, folder, fileName, std::move(done));
         return;
     }

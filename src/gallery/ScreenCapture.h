@@ -17,8 +17,8 @@ using CaptureDone = std::function<void(const std::filesystem::path& path, bool o
 using ScreenCaptureFn =
     std::function<void(tb::Runtime&, const std::filesystem::path& folder, std::string_view fileName, CaptureDone)>;
 
-// The capture in use; empty means the renderer's.
-ScreenCaptureFn& screenCaptureOverride();
+// The capture `rt` uses; empty means the renderer's.
+ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt);
 void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName, CaptureDone done);
 
 }  // namespace gallery

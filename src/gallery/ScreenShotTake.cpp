@@ -48,7 +48,7 @@ ScreenShotTake::ScreenShotTake() {
 
 void ScreenShotTake::start() {
     tb::Runtime& rt = runtime();
-    sc = editor::findBehaviour(rt, "SoundController", true);
+    sc = editor::find<editor::SoundCues>(rt);
     CanvasControler = rt.findWithTag("CanvasController");
     GameManager = rt.findWithTag("GameManager");
     // The player hears it now, not after a save that cannot be kept.
@@ -293,9 +293,9 @@ void ScreenShotTake::DisableFlash() {
     show(panel.get(), true);
     show(cam.get(), false);
     editor::logEvent(rt, "ShowPoints_Interstitial");
-    tb::Behaviour* ads = editor::findBehaviour(rt, "adManager", true);
-    editor::callIfPresent(ads, "adManager", "ShowAd");
-    editor::callIfPresent(ads, "adManager", "LoadAd");
+    tb::Behaviour* ads = editor::find<editor::Adverts>(rt);
+    editor::callIfPresent<editor::Adverts>(ads, "ShowAd");
+    editor::callIfPresent<editor::Adverts>(ads, "LoadAd");
     show(saved.get(), true);
     if (CanvasController* cc = canvasController()) show(at(cc->CharItems, cc->character - 1), true);
     if (class GameManager* gm = gameManager()) {

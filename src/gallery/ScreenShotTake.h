@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/EditorPorts.h"
 #include "editor/EditorShared.h"
 #include "platform/core/Runtime.h"
 
@@ -16,7 +17,7 @@ class Text;
 class GameManager;
 class CanvasController;
 
-class ScreenShotTake : public tb::Behaviour, public ScreenShotTakeShared {
+class ScreenShotTake : public tb::Behaviour, public ScreenShotTakeShared, public editor::PictureSaver {
 public:
     ScreenShotTake();
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/EditorPorts.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Texture.h"
 
@@ -12,7 +13,7 @@ namespace tb {
 class PngFileWriter;
 }
 
-class Test : public tb::Behaviour {
+class Test : public tb::Behaviour, public editor::Sharing {
 public:
     Test();
     ~Test() override;

@@ -207,11 +207,8 @@ void CanvasController::DeActivate_Limit_Panel() {
 
 namespace rewards {
 
-void enableLockOperations() {
-    static bool added = false;
-    if (added) return;
-    added = true;
-    CanvasController::lockInstallers.push_back(&CanvasController::installLockOperations);
+void enableLockOperations(tb::Runtime& rt) {
+    rt.service<editor::EditorHooks>().addControllerPart("locks", &CanvasController::installLockOperations);
 }
 
 }  // namespace rewards

@@ -216,7 +216,7 @@ tb::GameObject* DailyRewardBase::claimButton() const { return childOf(Rewardpane
 
 void DailyRewardBase::start() {
     tb::Runtime& rt = runtime();
-    sc = editor::findBehaviour(rt, "SoundController", true);
+    sc = editor::find<editor::SoundCues>(rt);
     GameManager = rt.findWithTag("GameManager");
 
     if (Rewardpanel) {

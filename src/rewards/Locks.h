@@ -8,9 +8,9 @@ class RewardedVideo;
 
 namespace rewards {
 
-// Makes every CanvasController that wakes from now on carry the lock operations (GiveReward,
-// lockItems, the prompts, ...). Calling it again is harmless.
-void enableLockOperations();
+// Makes every CanvasController of `rt` that wakes from now on carry the lock operations
+// (GiveReward, lockItems, the prompts, ...). Calling it again is harmless.
+void enableLockOperations(tb::Runtime& rt);
 
 // The lock markers "Lock<i>" on the thumbnails of the lockable categories (from the catalogue,
 // filed into cc's lock arrays by lock index), the eleven unlock prompts, the reward panel and the

@@ -144,7 +144,7 @@ GameObject& buildNotice(Builder& b, GameObject& overlays, const std::string& nam
 }  // namespace
 
 void buildLockObjects(tb::Runtime& rt, CanvasController& cc, tb::GameObject& overlays) {
-    enableLockOperations();
+    enableLockOperations(rt);
     CanvasController::installLockOperations(cc);  // before the buttons bind to them
     Builder b = rewardBuilder(rt);
 

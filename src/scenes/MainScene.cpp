@@ -132,13 +132,18 @@ public:
 
 // ---- extensions
 
-std::vector<MainSceneExtension>& mainSceneExtensions() {
-    static std::vector<MainSceneExtension> list;
-    return list;
+namespace {
+struct MainSceneExtensions {
+    std::vector<MainSceneExtension> list;
+};
+}  // namespace
+
+std::vector<MainSceneExtension>& mainSceneExtensions(tb::Runtime& rt) {
+    return rt.service<MainSceneExtensions>().list;
 }
 
-void addMainSceneExtension(std::string name, MainSceneBuilder build) {
-    auto& list = mainSceneExtensions();
+void addMainSceneExtension(tb::Runtime& rt, std::string name, MainSceneBuilder build) {
+    auto& list = mainSceneExtensions(rt);
     for (auto& e : list)
         if (e.name == name) {
             e.build = std::move(build);
@@ -645,7 +650,7 @@ void buildMainScene(tb::SceneBuild& build) {
     // the loading screen keeps moving.
     auto parts = std::make_shared<MainSceneParts>(
         MainSceneParts{rt, root, gm, cc, resources, editorRoot, drawer, home, gallery, overlays});
-    for (auto& extension : mainSceneExtensions()) {
+    for (auto& extension : mainSceneExtensions(rt)) {
         if (!extension.build) continue;
         build.step([parts, name = extension.name, fn = extension.build] {
             tb::Log::infof("Main: adding {}", name);

@@ -42,14 +42,14 @@ struct MainSceneParts {
 
 using MainSceneBuilder = std::function<void(MainSceneParts&)>;
 
-// The callbacks every "Main" build runs, in the order they were added.
+// The callbacks every "Main" build of a runtime runs, in the order they were added.
 struct MainSceneExtension {
     std::string name;  // for log lines: "ads", "gallery", ...
     MainSceneBuilder build;
 };
-std::vector<MainSceneExtension>& mainSceneExtensions();
-// Adds a callback; one with the same name replaces the earlier one.
-void addMainSceneExtension(std::string name, MainSceneBuilder build);
+std::vector<MainSceneExtension>& mainSceneExtensions(tb::Runtime& rt);
+// Adds a callback to `rt`'s builds; one with the same name replaces the earlier one.
+void addMainSceneExtension(tb::Runtime& rt, std::string name, MainSceneBuilder build);
 
 // The builder registered as "Main".
 void buildMainScene(tb::SceneBuild& build);

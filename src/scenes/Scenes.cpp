@@ -25,34 +25,35 @@ namespace {
 
 // The builders of the folders this build links. Adding one again replaces it, so this may run
 // with every registration.
-void addLinkedExtensions() {
+void addLinkedExtensions([[maybe_unused]] tb::Runtime& rt) {
 #ifdef TB_WITH_COLOUR_PICKER
-    addMainSceneExtension("colour picker", [](MainSceneParts& parts) {
+    addMainSceneExtension(rt, "colour picker", [](MainSceneParts& parts) {
         buildColourPicker(parts.rt, parts.overlays);
         parts.gm.picker = parts.overlays.findDescendant("picker");
     });
 #endif
 #ifdef TB_WITH_GALLERY
-    addMainSceneExtension("gallery", [](MainSceneParts& parts) {
+    addMainSceneExtension(rt, "gallery", [](MainSceneParts& parts) {
         gallery::buildGalleryObjects(parts.rt, parts.canvas, &parts.gm);
     });
 #endif
 #ifdef TB_WITH_REWARDS
     // The lock operations join every controller that wakes from here on.
-    rewards::enableLockOperations();
-    addMainSceneExtension("locks and rewards",
+    rewards::enableLockOperations(rt);
+    addMainSceneExtension(rt, "locks and rewards",
                           [](MainSceneParts& parts) { rewards::buildRewardObjects(parts.rt, parts.canvas); });
 #endif
 #ifdef TB_WITH_ADS
     // Last, so the countdown panel draws over the rest of the canvas.
-    addMainSceneExtension("adverts", [](MainSceneParts& parts) { ads::buildAdsObjects(parts.rt, parts.canvas); });
+    addMainSceneExtension(rt, "adverts",
+                          [](MainSceneParts& parts) { ads::buildAdsObjects(parts.rt, parts.canvas); });
 #endif
 }
 
 }  // namespace
 
 void registerScenes(tb::Runtime& rt) {
-    addLinkedExtensions();
+    addLinkedExtensions(rt);
     registerLoadingScene(rt);
     rt.registerScene(kMainSceneName, kMainSceneIndex, [](tb::SceneBuild& build) { buildMainScene(build); });
 }

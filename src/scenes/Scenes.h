@@ -10,8 +10,8 @@ inline constexpr const char* kMainSceneName = "Main";
 inline constexpr int kMainSceneIndex = 1;
 
 // Registers both scenes. The objects other folders add to "Main" (adverts, gallery, locks,
-// colour picker, sound, update panel) come from their builders in scenes::mainSceneExtensions();
-// the ones this build has are added here once, before the first registration.
+// colour picker, sound, update panel) come from their builders in scenes::mainSceneExtensions(rt);
+// the ones this build has are added to `rt` here.
 void registerScenes(tb::Runtime& rt);
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/EditorPorts.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -44,7 +45,7 @@ private:
 };
 
 // The store review request: nothing to ask for on this platform, so it returns at once.
-class iOSReviewRequest : public tb::Behaviour {
+class iOSReviewRequest : public tb::Behaviour, public editor::ReviewPrompt {
 public:
     iOSReviewRequest() { ops_.add("Request", [this] { Request(); }); }
     void Request() {}

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editor/CanvasController.h"
+#include "editor/EditorPorts.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/HttpClient.h"
@@ -17,9 +17,6 @@ tb::Routine probe(std::shared_ptr<tb::HttpRequest> request, std::function<void(b
     if (!reached) tb::Log::infof("connectivity probe: not reachable ({})", request->error());
     if (isConnected) isConnected(reached);
 }
-
-// The one place that writes the editor's flag.
-void markReachable(CanvasController& controller) { controller.IsNet = true; }
 
 }  // namespace
 
@@ -39,12 +36,14 @@ tb::RoutineHandle startConnectivityProbe(tb::Behaviour& owner, std::string url,
     return owner.startRoutine(probe(http->get(std::move(url)), std::move(isConnected)));
 }
 
-void installConnectivityCheck() {
-    CanvasController::connectivityProbe = [](CanvasController& controller, std::function<void(bool)> callback) {
-        tb::Ref<CanvasController> target(&controller);
+void installConnectivityCheck(tb::Runtime& rt) {
+    rt.service<editor::EditorHooks>().connectivityProbe = [](tb::Behaviour& controller,
+                                                             std::function<void(bool)> callback) {
+        tb::Ref<tb::Behaviour> target(&controller);
         startConnectivityProbe(controller, connectivityProbeUrl(controller.runtime()),
                                [target, callback = std::move(callback)](bool reached) {
-                                   if (reached && target) markReachable(*target);
+                                   if (auto* result = dynamic_cast<editor::ConnectivityResult*>(target.get()))
+                                       result->setConnectivityResult(reached);
                                    if (callback) callback(reached);
                                });
     };

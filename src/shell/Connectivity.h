@@ -22,8 +22,8 @@ std::string connectivityProbeUrl(tb::Runtime& rt);
 tb::RoutineHandle startConnectivityProbe(tb::Behaviour& owner, std::string url,
                                          std::function<void(bool)> isConnected);
 
-// Installs the probe the editor's CanvasController runs: each probe it starts sets its IsNet to
-// true once the page answers, and never back to false.
-void installConnectivityCheck();
+// Installs, for this runtime, the probe the editor's CanvasController runs: each probe it starts
+// reports its answer to the controller's connectivity result (which only ever turns IsNet on).
+void installConnectivityCheck(tb::Runtime& rt);
 
 }  // namespace shell

@@ -120,7 +120,7 @@ std::function<int()> displayProfileCheck(ResolutionChecking& check) {
 }
 
 ShellParts addShellObjects(tb::Runtime& rt, tb::GameObject* overlayParent) {
-    installConnectivityCheck();
+    installConnectivityCheck(rt);
     return {addUpdatePanel(rt, overlayParent), addSoundController(rt), addNotificationResponder(rt),
             addResolutionChecking(rt)};
 }

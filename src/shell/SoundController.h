@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "editor/EditorPorts.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSources.h"
 #include "platform/core/Component.h"
@@ -13,7 +14,7 @@ namespace tb {
 class ClipLibrary;
 }
 
-class SoundController : public tb::Behaviour {
+class SoundController : public tb::Behaviour, public editor::SoundCues {
 public:
     SoundController();
 

@@ -11,7 +11,8 @@
 #include "ads/Ads_withDelay.h"
 #include "ads/ControllerLink.h"
 #include "ads/adManager.h"
-#include "editor/EditorShared.h"
+#include "editor/EditorPorts.h"
+#include "editor/FreshEditorValues.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/Analytics.h"
@@ -25,14 +26,15 @@
 
 namespace tbtest {
 
-// Answers to the editor controller's class name with the two things the ad manager uses.
-class StandInController : public tb::Behaviour, public ads::InterstitialRewardFlag {
+// Offers what the ad manager uses of the editor controller: the flag and GiveReward.
+class StandInController : public tb::Behaviour, public editor::InterstitialRewardFlag {
 public:
     StandInController() {
         ops_.add("GiveReward", [this] { ++rewards; });
     }
     std::string_view typeName() const override { return "CanvasController"; }
-    bool& interstitialRewardFlag() override { return isInterstitialReward; }
+    bool interstitialReward() const override { return isInterstitialReward; }
+    void setInterstitialReward(bool standsIn) override { isInterstitialReward = standsIn; }
 
     bool isInterstitialReward = false;
     int rewards = 0;
@@ -41,8 +43,7 @@ public:
 class AdsWorld {
 public:
     explicit AdsWorld(bool demoNetwork = false) {
-        CanvasControllerShared::Is_in_EditMode = false;
-        CanvasControllerShared::AdTimeStamp = 0;
+        resetEditorClassValues();
         settings.ads.interstitialTest = "test-interstitial";
         settings.ads.rewardedTest = "test-rewarded";
         settings.ads.interstitialProduction = "prod-interstitial";

@@ -33,10 +33,9 @@ protected:
         }
         return out;
     }
-    // The editor reaches the panel by its class name, whether it is shown or not.
+    // The editor reaches the panel by the role it plays, whether it is shown or not.
     void callAsTheEditorDoes(const char* op) {
-        for (auto* b : rt.findObjectsOfType<Behaviour>(true))
-            if (b->typeName() == "Ads_withDelay") b->call(op);
+        if (auto* b = dynamic_cast<Behaviour*>(rt.findFirst<editor::DelayedAdvert>())) b->call(op);
     }
 
     std::shared_ptr<ScriptedInterstitial> ready;

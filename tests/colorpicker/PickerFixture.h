@@ -14,6 +14,7 @@
 #include "colorpicker/ColorPropertyUI.h"
 #include "colorpicker/HexSanitizer.h"
 #include "colorpicker/ValueSanitizer.h"
+#include "kit/ColourCodeReceiver.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -24,7 +25,7 @@
 namespace tbtest {
 
 // Takes codes the way the editor does: by the operation name, on an object tagged "GameManager".
-class CodeRecorder : public tb::Behaviour {
+class CodeRecorder : public tb::Behaviour, public ColourCodeReceiver {
 public:
     CodeRecorder() {
         ops_.addString("ColorChangeHairs", [this](std::string code) { codes.push_back(std::move(code)); });

@@ -219,8 +219,8 @@ TEST(FlowTest, HandHintAfterFiveQuietSeconds) {
 namespace {
 TEST(FlowTest, ShareHandsTheCharacterToTheSharingBehaviour) {
     MainFixture f;
-    auto& sharing = f.rt.createObject("Test").addComponent<CallRecorder>(
-        "Test", std::vector<std::string>{"ShareCharacter"});
+    auto& sharing = f.rt.createObject("Test").addComponent<tb::test::RoleRecorder<editor::Sharing>>(
+        std::vector<std::string>{"ShareCharacter"});
     f.rt.step(1.0 / 60);
     f.gm->Share();
     EXPECT_EQ(sharing.count("ShareCharacter"), 1);

@@ -13,23 +13,23 @@
 namespace {
 
 // Counts the countdown requests the editor makes, standing in for the advert panel.
-class FakeDelayedAd : public tb::Behaviour {
+class FakeDelayedAd : public tb::Behaviour, public editor::DelayedAdvert {
 public:
     int shows = 0;
     FakeDelayedAd() { ops_.add("Show_Ad_In_Few_Seconds", [this] { ++shows; }); }
     std::string_view typeName() const override { return "Ads_withDelay"; }
 };
 
-// A collaborator from another folder: records which of its operations were called, in order.
-class Recorder : public tb::Behaviour {
+// A collaborator from another folder, found by the role it plays: records which of its
+// operations were called, in order.
+template <typename Role>
+class Recorder : public tb::Behaviour, public Role {
 public:
-    Recorder(std::string type, std::vector<std::string> ops, std::vector<std::string>& calls) : type_(std::move(type)) {
-        for (const auto& op : ops) ops_.add(op, [this, op, &calls] { calls.push_back(type_ + "." + op); });
+    Recorder(std::vector<std::string> ops, std::vector<std::string>& calls) {
+        for (const auto& op : ops)
+            ops_.add(op, [op, &calls] { calls.push_back(std::string(Role::kName) + "." + op); });
     }
-    std::string_view typeName() const override { return type_; }
-
-private:
-    std::string type_;
+    std::string_view typeName() const override { return Role::kName; }
 };
 
 std::vector<int> optionFields(const GameManager& g) {
@@ -58,11 +58,12 @@ TEST(GameManagerStartTest, ConstructionCodesGiveWayToStartUpDefaults) {
     std::vector<std::string> calls;
     {
         tb::Runtime::BuildScope scope(f.rt);
-        f.rt.createObject("adManager").addComponent<Recorder>(
-            "adManager", std::vector<std::string>{"LoadAd", "LoadRewardBasedVideoAd"}, calls);
+        f.rt.createObject("adManager").addComponent<Recorder<editor::Adverts>>(
+            std::vector<std::string>{"LoadAd", "LoadRewardBasedVideoAd"}, calls);
         tb::GameObject& galleries = f.rt.createObject("Galleries");
-        galleries.addComponent<Recorder>("LoadGallery1", std::vector<std::string>{"MainCalling"}, calls);
-        galleries.addComponent<Recorder>("LoadGallery", std::vector<std::string>{"MainCalling"}, calls);
+        const std::vector<std::string> mainCalling{"MainCalling"};
+        galleries.addComponent<Recorder<editor::SmallGallery>>(mainCalling, calls);
+        galleries.addComponent<Recorder<editor::BigGallery>>(mainCalling, calls);
         galleries.setActive(false);  // found while their panel is closed
     }
     f.rt.step(1.0 / 60);

@@ -29,7 +29,7 @@ int killRounds() {
 [[noreturn]] void saveForever(const std::filesystem::path& dir, int readyFd, int keep = 6) {
     tb::Log::setEchoToStderr(false);
     GalleryFixture f(dir);
-    gallery::screenCaptureOverride() = nullptr;
+    gallery::screenCaptureOverride(f.rt) = nullptr;  // the renderer's own capture
     tb::SoftwareRenderer renderer(f.rt, 160, 90);
     f.rt.addFrameHook(tb::FramePhase::PostFrame, [&] {
         if (f.prefs.hasPendingChanges() && !f.prefs.flush()) ::_exit(3);
@@ -198,7 +198,7 @@ TEST(GalleryCrash, KilledDuringTheFirstStartLeavesAStoreThatOpens) {
 
 TEST(GalleryCrash, RendererCaptureBecomesTheSavedPicture) {
     GalleryFixture f;
-    gallery::screenCaptureOverride() = nullptr;
+    gallery::screenCaptureOverride(f.rt) = nullptr;  // the renderer's own capture
     tb::SoftwareRenderer renderer(f.rt, 320, 180);
     f.cc->character = 1;
     ScreenShotTake::checker = true;

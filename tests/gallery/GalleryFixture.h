@@ -55,10 +55,9 @@ struct GalleryFixture : EditorFixture {
         rt.services().set<tb::AppInfo>(&info);
         rt.services().set<tb::IShareSheet>(&shares);
         rt.services().set<tb::IClock>(&clock);
-        Test::ss = 0;
         // Written at the frame's end, as the renderer's capture is (only without the worker thread).
-        gallery::screenCaptureOverride() = [this](tb::Runtime&, const std::filesystem::path& dir,
-                                                  std::string_view name, gallery::CaptureDone done) {
+        gallery::screenCaptureOverride(rt) = [this](tb::Runtime&, const std::filesystem::path& dir,
+                                                    std::string_view name, gallery::CaptureDone done) {
             ++captures;
             pendingCaptures.push_back({dir / std::string(name), std::move(done)});
         };
@@ -74,12 +73,12 @@ struct GalleryFixture : EditorFixture {
             tb::Runtime::BuildScope scope(rt);
             g = gallery::buildGalleryObjects(rt, *rt.findWithTag("CanvasController"));
             auto& adObject = rt.createObject("adManager");
-            ads = &adObject.addComponent<CallRecorder>("adManager", std::vector<std::string>{"ShowAd", "LoadAd"});
+            ads = &adObject.addComponent<tb::test::RoleRecorder<editor::Adverts>>(
+                std::vector<std::string>{"ShowAd", "LoadAd"});
         }
         rt.step(1.0 / 60);
         settle();
     }
-    ~GalleryFixture() { gallery::screenCaptureOverride() = nullptr; }
 
     // Lets loaders and timed calls run out.
     void settle(double seconds = 2.5) { rt.advance(seconds); }

@@ -299,3 +299,23 @@ TEST_F(RewardsTest, EachLockableCategoryHasItsOperationsCounterAndRelocking) {
         EXPECT_EQ(markers[1]->activeSelf(), c.relocked);
     }
 }
+
+// The lock part belongs to the game that asked for it: a second game in the same process whose
+// scene has no locks gets controllers without them.
+TEST(LockPartTest, OnlyControllersOfTheRuntimeThatEnabledItCarryTheLockOperations) {
+    tb::LogCapture log;
+    tb::Runtime with, without;
+    rewards::enableLockOperations(with);
+    rewards::enableLockOperations(with);  // harmless twice
+    auto controllerOf = [](tb::Runtime& rt) {
+        CanvasController* cc = nullptr;
+        {
+            tb::Runtime::BuildScope scope(rt);
+            cc = &rt.createObject("CanvasController").addComponent<CanvasController>();
+        }
+        return cc;
+    };
+    EXPECT_TRUE(controllerOf(with)->hasOp("GiveReward"));
+    EXPECT_FALSE(controllerOf(without)->hasOp("GiveReward"));
+    EXPECT_EQ(with.service<editor::EditorHooks>().controllerParts.size(), 1u);
+}

@@ -83,21 +83,17 @@ TEST(MainSceneTest, NamedObjectsArePresent) {
 }
 
 TEST(MainSceneTest, ExtensionsRunAndMayFillWhatTheEditorLeftEmpty) {
-    scenes::addMainSceneExtension("test-picker", [](scenes::MainSceneParts& parts) {
-        auto& picker = parts.rt.createObject("picker", &parts.overlays);
-        picker.setActive(false);
-        parts.gm.picker = &picker;
-        auto& marker = parts.rt.createObject("Lock0", parts.thumbnail(1, 4, 2));
-        (void)marker;
-    });
-    {
-        MainFixture f;
-        EXPECT_TRUE(f.log.contains("Main: adding test-picker"));
-        EXPECT_EQ(f.gm->picker->parent()->name(), "Overlays");
-        EXPECT_EQ(f.find("PickerClose"), nullptr);  // no stand-in once the real one is there
-        EXPECT_EQ(f.find("Lock0")->parent()->name(), "Item2");
-    }
-    scenes::mainSceneExtensions().clear();
+    MainFixture f({.extensions = {{"test-picker", [](scenes::MainSceneParts& parts) {
+                       auto& picker = parts.rt.createObject("picker", &parts.overlays);
+                       picker.setActive(false);
+                       parts.gm.picker = &picker;
+                       auto& marker = parts.rt.createObject("Lock0", parts.thumbnail(1, 4, 2));
+                       (void)marker;
+                   }}}});
+    EXPECT_TRUE(f.log.contains("Main: adding test-picker"));
+    EXPECT_EQ(f.gm->picker->parent()->name(), "Overlays");
+    EXPECT_EQ(f.find("PickerClose"), nullptr);  // no stand-in once the real one is there
+    EXPECT_EQ(f.find("Lock0")->parent()->name(), "Item2");
 }
 
 // The scene as the game registers it, with the objects of every folder this build links.
@@ -114,8 +110,6 @@ TEST(MainSceneTest, CompleteSceneBindingsAllResolve) {
                 if (!b.target || !b.target->ops().find(b.op)) broken.push_back(o.name() + " -> " + b.describe());
     });
     EXPECT_TRUE(broken.empty()) << testing::PrintToString(broken);
-    scenes::mainSceneExtensions().clear();
-    CanvasController::connectivityProbe = nullptr;
 }
 
 // Thumbnails scroll inside their bar's frame, not over it.

@@ -18,9 +18,8 @@ protected:
     EditorConnectivityTest() {
         shelltest::bypassProxies();
         useHttp(http);
-        shell::installConnectivityCheck();
+        shell::installConnectivityCheck(rt);
     }
-    ~EditorConnectivityTest() override { CanvasController::connectivityProbe = nullptr; }
 
     CanvasController& startEditor(const std::string& probeUrl) {
         settings.connectivityProbeUrl = probeUrl;

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for a behaviour another folder builds: it answers to a class name with a few
 // operations and records which ran, so a test sees the calls the code under test makes.
+// RoleRecorder<R> also plays the role R that the code under test finds it by.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,13 @@ public:
 
 private:
     std::string type_;
+};
+
+template <typename Role>
+class RoleRecorder : public CallRecorder, public Role {
+public:
+    explicit RoleRecorder(std::vector<std::string> ops)
+        : CallRecorder(std::string(Role::kName), std::move(ops)) {}
 };
 
 }  // namespace tb::test

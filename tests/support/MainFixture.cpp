@@ -45,8 +45,8 @@ MainFixture::MainFixture(MainOptions opts) : options(std::move(opts)), prefs(ope
         renderer = std::make_unique<tb::SoftwareRenderer>(rt, 1280, 720);
 #ifdef TB_TEST_WITH_GALLERY
     if (options.capture == MainOptions::Capture::StandIn)
-        gallery::screenCaptureOverride() = [](tb::Runtime&, const std::filesystem::path& d, std::string_view name,
-                                              gallery::CaptureDone done) {
+        gallery::screenCaptureOverride(rt) = [](tb::Runtime&, const std::filesystem::path& d,
+                                                std::string_view name, gallery::CaptureDone done) {
             const auto path = d / std::string(name);
             const bool ok = tb::savePng(tb::Image(16, 9, {90, 140, 200, 255}), path);
             if (done) done(path, ok);
@@ -60,30 +60,23 @@ MainFixture::MainFixture(MainOptions opts) : options(std::move(opts)), prefs(ope
             scenes::buildMainScene(build);
             if (options.parts != MainOptions::Parts::Recorders) return;
             auto& helpers = build.runtime.createObject("Helpers");
-            delayedAd = &helpers.addComponent<CallRecorder>(
-                "Ads_withDelay", std::vector<std::string>{"Show_Ad_In_Few_Seconds", "Quit_Coorutine"});
-            bigGallery = &helpers.addComponent<CallRecorder>("LoadGallery",
-                                                              std::vector<std::string>{"MainCalling", "updateGaler"});
+            delayedAd = &helpers.addComponent<RoleRecorder<editor::DelayedAdvert>>(
+                std::vector<std::string>{"Show_Ad_In_Few_Seconds", "Quit_Coorutine"});
+            bigGallery = &helpers.addComponent<RoleRecorder<editor::BigGallery>>(
+                std::vector<std::string>{"MainCalling", "updateGaler"});
         });
     }
-    for (const auto& extension : options.extensions) scenes::addMainSceneExtension(extension.name, extension.build);
+    for (const auto& extension : options.extensions)
+        scenes::addMainSceneExtension(rt, extension.name, extension.build);
     if (options.load) load();
-}
-
-MainFixture::~MainFixture() {
-    CanvasController::connectivityProbe = nullptr;
-#ifdef TB_TEST_WITH_GALLERY
-    if (options.capture == MainOptions::Capture::StandIn) gallery::screenCaptureOverride() = nullptr;
-#endif
-    if (!options.extensions.empty()) scenes::mainSceneExtensions().clear();
 }
 
 void MainFixture::load() {
     rt.loadScene(scenes::kMainSceneName);
     // The scene installs the real probe; the fixture answers at once instead.
-    CanvasController::connectivityProbe = [online = options.online](CanvasController& c,
-                                                                     std::function<void(bool)> done) {
-        if (online) c.IsNet = true;
+    auto& hooks = rt.service<editor::EditorHooks>();
+    hooks.connectivityProbe = [online = options.online](tb::Behaviour& c, std::function<void(bool)> done) {
+        dynamic_cast<CanvasController&>(c).setConnectivityResult(online);
         done(online);
     };
     rt.advance(options.settle);

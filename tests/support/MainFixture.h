@@ -55,7 +55,7 @@ struct MainOptions {
 class MainFixture {
 public:
     explicit MainFixture(MainOptions options = {});
-    ~MainFixture();
+    ~MainFixture() = default;
     MainFixture(const MainFixture&) = delete;
     MainFixture& operator=(const MainFixture&) = delete;
 

@@ -6,10 +6,6 @@
 
 namespace tb {
 
-double RoutineClock::time = 0;
-double RoutineClock::realTime = 0;
-std::uint64_t RoutineClock::frame = 0;
-
 void Routine::promise_type::unhandled_exception() {
     // A routine that throws ends there; the frame loop goes on.
     try {

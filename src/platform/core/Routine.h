@@ -15,10 +15,19 @@ class Runtime;
 
 enum class WaitKind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until };
 
+// The clock values a wait starts from: each runtime keeps its own and sets them before it
+// resumes its routines.
+struct RoutineClock {
+    double time = 0;
+    double realTime = 0;
+    std::uint64_t frame = 0;
+};
+
 // Shared by a root routine and the child routines it awaits: what the innermost one waits for.
 struct RoutineState {
     std::uint64_t id = 0;
     Behaviour* owner = nullptr;
+    const RoutineClock* clock = nullptr;  // the owning runtime's
     std::coroutine_handle<> leaf;  // the coroutine to resume
     WaitKind wait = WaitKind::None;
     double until = 0;              // time (scaled or real) for Seconds / RealSeconds
@@ -121,39 +130,38 @@ struct WaitRealSeconds {
 struct NextFrame {};
 struct EndOfFrame {};
 
-
-// Current clock values the awaiters need; set by the runtime before it resumes routines.
-struct RoutineClock {
-    static double time;
-    static double realTime;
-    static std::uint64_t frame;
-};
+namespace detail {
+inline const RoutineClock& clockOf(const RoutineState& st) {
+    static constexpr RoutineClock kStopped{};  // a state no runtime started
+    return st.clock ? *st.clock : kStopped;
+}
+}  // namespace detail
 
 inline auto operator co_await(WaitSeconds w) {
     auto fill = [s = w.seconds](RoutineState& st) {
         st.wait = WaitKind::Seconds;
-        st.until = RoutineClock::time + s;
+        st.until = detail::clockOf(st).time + s;
     };
     return detail::WaitAwaiter<decltype(fill)>{fill};
 }
 inline auto operator co_await(WaitRealSeconds w) {
     auto fill = [s = w.seconds](RoutineState& st) {
         st.wait = WaitKind::RealSeconds;
-        st.until = RoutineClock::realTime + s;
+        st.until = detail::clockOf(st).realTime + s;
     };
     return detail::WaitAwaiter<decltype(fill)>{fill};
 }
 inline auto operator co_await(NextFrame) {
     auto fill = [](RoutineState& st) {
         st.wait = WaitKind::NextFrame;
-        st.frame = RoutineClock::frame;
+        st.frame = detail::clockOf(st).frame;
     };
     return detail::WaitAwaiter<decltype(fill)>{fill};
 }
 inline auto operator co_await(EndOfFrame) {
     auto fill = [](RoutineState& st) {
         st.wait = WaitKind::EndOfFrame;
-        st.frame = RoutineClock::frame;
+        st.frame = detail::clockOf(st).frame;
     };
     return detail::WaitAwaiter<decltype(fill)>{fill};
 }

@@ -31,6 +31,7 @@ Runtime::~Runtime() {
     async_.reset();
     active_.reset();
     kept_.reset();
+    owned_.clear();
 }
 
 // ---------------------------------------------------------------- objects
@@ -370,10 +371,10 @@ GameObject* Runtime::instantiate(std::string_view templateName, GameObject* pare
 
 // ---------------------------------------------------------------- the frame
 
-void Runtime::syncRoutineClock() const {
-    RoutineClock::time = time_.time;
-    RoutineClock::realTime = time_.realtimeSinceStartup;
-    RoutineClock::frame = time_.frameCount;
+void Runtime::syncRoutineClock() {
+    routineClock_.time = time_.time;
+    routineClock_.realTime = time_.realtimeSinceStartup;
+    routineClock_.frame = time_.frameCount;
 }
 
 void Runtime::step(double dt) {
@@ -541,6 +542,7 @@ RoutineHandle Runtime::startRoutine(Behaviour* owner, Routine routine) {
     auto entry = std::make_unique<RoutineEntry>();
     entry->state.id = ++routineSeq_;
     entry->state.owner = owner;
+    entry->state.clock = &routineClock_;
     entry->root = std::move(routine);
     entry->root.handle().promise().state = &entry->state;
     entry->state.leaf = entry->root.handle();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -60,6 +62,10 @@ public:
     T* findObjectOfType(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    // The first component that is a T (a class, or an interface a component implements), inactive
+    // objects included, skipping components on their way out; null when there is none.
+    template <typename T>
+    T* findFirst() const;
     // Calls fn for every object of the live scenes, depth first, roots in creation order.
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
 
@@ -134,6 +140,11 @@ public:
     // Keeps a helper (a service made on first use) alive until the runtime goes; helpers go
     // first, while the runtime is still whole.
     void adopt(std::shared_ptr<void> helper) { adopted_.push_back(std::move(helper)); }
+    // This runtime's own instance of T (a part's hook table, an override, a registration), made
+    // on first use and gone with the runtime. What would otherwise be process-wide lives here, so
+    // two runtimes in one process never see each other's. T must be default-constructible.
+    template <typename T>
+    T& service();
 
     // ---- used by Behaviour
     void invoke(Behaviour& b, OpId op, double delay, double interval);
@@ -198,9 +209,10 @@ private:
     const SceneInfo* sceneByIndex(int index) const;
     std::unique_ptr<Scene> buildScene(const SceneInfo& info, std::unique_ptr<SceneBuild>* buildOut);
     void runBuildStep(Scene& scene, const std::function<void()>& fn);
-    void syncRoutineClock() const;
+    void syncRoutineClock();
 
     std::vector<std::shared_ptr<void>> adopted_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> kept_;
     Scene* buildTarget_ = nullptr;
@@ -234,6 +246,7 @@ private:
     // itself) is freed later, not under the callback still running on it.
     int activationDepth_ = 0;
     Random random_;
+    RoutineClock routineClock_;  // what this runtime's routines read when they start a wait
     Services services_;
     MainThreadQueue mainThread_;
     std::uint64_t changes_ = 1;
@@ -290,6 +303,27 @@ T* Runtime::findObjectOfType(bool includeInactive) const {
         found = o.getComponent<T>();
     });
     return found;
+}
+
+template <typename T>
+T* Runtime::findFirst() const {
+    T* found = nullptr;
+    forEachObject([&](GameObject& o) {
+        if (found) return;
+        for (const auto& c : o.components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) {
+                found = t;
+                return;
+            }
+    });
+    return found;
+}
+
+template <typename T>
+T& Runtime::service() {
+    std::shared_ptr<void>& slot = owned_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
 }
 
 template <typename T>

@@ -426,3 +426,60 @@ TEST(Find, ByTagNameAndType) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(rt.findByName("Thing"), t);
 }
+
+// ---- what each runtime keeps for itself
+
+namespace {
+struct Tally {
+    int n = 0;
+};
+struct Flagged {
+    virtual ~Flagged() = default;
+};
+struct FlaggedProbe : Behaviour, Flagged {};
+
+Routine oneFrame() { co_await NextFrame{}; }
+
+struct ClockSleeper : Behaviour {
+    double wokeAt = -1;
+    Routine sleep(Behaviour* otherOwner) {
+        co_await NextFrame{};
+        // Starting another game's routine in the middle of this one must not lend it that
+        // game's clock.
+        otherOwner->startRoutine(oneFrame());
+        co_await WaitSeconds{1.0};
+        wokeAt = runtime().time().time;
+    }
+};
+}  // namespace
+
+TEST(RuntimeServiceTest, EachRuntimeHasItsOwnInstanceMadeOnFirstUse) {
+    Runtime a, b;
+    a.service<Tally>().n = 3;
+    EXPECT_EQ(&a.service<Tally>(), &a.service<Tally>());
+    EXPECT_EQ(a.service<Tally>().n, 3);
+    EXPECT_EQ(b.service<Tally>().n, 0);
+}
+
+TEST(RuntimeServiceTest, FindFirstSeesInterfacesOnInactiveObjectsButNotOnesOnTheirWayOut) {
+    Runtime rt;
+    auto& hidden = rt.createObject("hidden");
+    auto& probe = hidden.addComponent<FlaggedProbe>();
+    hidden.setActive(false);
+    EXPECT_EQ(rt.findFirst<Flagged>(), static_cast<Flagged*>(&probe));
+    rt.step(1.0 / 60);
+    rt.destroy(&hidden);
+    EXPECT_EQ(rt.findFirst<Flagged>(), nullptr);
+}
+
+TEST(RuntimeServiceTest, RoutineWaitsCountOnTheirOwnRuntimesClock) {
+    Runtime a, b;
+    auto& helper = b.createObject("helper").addComponent<Probe>();
+    b.advance(100);  // the other game has run for a while
+    auto& sleeper = a.createObject("sleeper").addComponent<ClockSleeper>();
+    a.step(1.0 / 60);
+    sleeper.startRoutine(sleeper.sleep(&helper));
+    a.advance(2);
+    EXPECT_GT(sleeper.wokeAt, 0);
+    EXPECT_LT(sleeper.wokeAt, 1.2);
+}
