@@ -1,10 +1,12 @@
-// The text field's filter and caret: typed text and editing keys in any order, with any limit.
-// The text never holds a control character nor exceeds the limit, the caret stays within it, and
-// valid UTF-8 typed in stays valid UTF-8.
+// The text field's filter, caret and selection: typed text and editing keys (with Shift and Ctrl)
+// in any order, with any limit. The text never holds a control character nor exceeds the limit,
+// caret and selection stay within it, and valid UTF-8 typed in stays valid UTF-8.
+#include <algorithm>
 #include <fmt/format.h>
 
 #include "fuzz/FuzzTarget.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
 
@@ -29,22 +31,29 @@ std::string check(std::string_view input) {
     field.deactivateInputField();
     field.setCharacterLimit(static_cast<unsigned char>(input[0]) % 40);
     field.setText("");
+    tb::Clipboard::of(rt).setText("");  // an earlier input's cut must not reach this one
     field.activateInputField();
     if (!field.isFocused()) return "the field does not take focus";
     input.remove_prefix(1);
 
-    // A byte 0xF8..0xFF (never part of UTF-8) is a key; any other run up to the next is typed text.
-    static constexpr tb::Key kKeys[] = {tb::Key::BackSpace, tb::Key::Delete, tb::Key::Left, tb::Key::Right,
-                                        tb::Key::Home,      tb::Key::End,    tb::Key::Escape, tb::Key::Other};
+    // A byte 0xF8..0xFF (never part of UTF-8) is a key, and the byte after it says which table
+    // and which modifiers (bit 0 Shift, bit 1 Ctrl); any other run up to the next is typed text.
+    static constexpr tb::Key kKeys[2][8] = {
+        {tb::Key::BackSpace, tb::Key::Delete, tb::Key::Left, tb::Key::Right, tb::Key::Home, tb::Key::End,
+         tb::Key::A, tb::Key::V},
+        {tb::Key::Escape, tb::Key::X, tb::Key::C, tb::Key::Up, tb::Key::Down, tb::Key::Tab, tb::Key::Space,
+         tb::Key::Other}};
     std::vector<tb::InputEvent> events;
     bool typedValid = true;
     while (!input.empty()) {
         const auto b = static_cast<unsigned char>(input[0]);
         tb::InputEvent e;
         if (b >= 0xF8) {
+            const auto how = input.size() > 1 ? static_cast<unsigned char>(input[1]) : 0u;
             e.kind = tb::InputEvent::Kind::Key;
-            e.key = kKeys[b - 0xF8];
-            input.remove_prefix(1);
+            e.key = kKeys[(how >> 2) & 1][b - 0xF8];
+            e.mods = ((how & 1) ? tb::kModShift : 0u) | ((how & 2) ? tb::kModCtrl : 0u);
+            input.remove_prefix(std::min<std::size_t>(2, input.size()));
         } else {
             std::size_t n = 1;
             while (n < input.size() && static_cast<unsigned char>(input[n]) < 0xF8) ++n;
@@ -65,6 +74,8 @@ std::string check(std::string_view input) {
     if (field.characterLimit() > 0 && count > static_cast<std::size_t>(field.characterLimit()))
         return fmt::format("{} characters past the limit {}", count, field.characterLimit());
     if (field.caretPosition() > count) return fmt::format("caret {} past {} characters", field.caretPosition(), count);
+    if (field.selectionStart() > field.selectionEnd() || field.selectionEnd() > count)
+        return fmt::format("selection {}..{} outside {} characters", field.selectionStart(), field.selectionEnd(), count);
     if (typedValid && !validUtf8(text)) return fmt::format("valid input became '{}'", tbfuzz::escaped(text));
     return {};
 }
