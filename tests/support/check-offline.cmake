@@ -102,7 +102,7 @@ foreach(i RANGE ${last})
       endif()
       if(arg STREQUAL "--settings")
         set(next_is_settings TRUE)
-      elseif(arg MATCHES "--settings[= ]+\\?\"?([^ \"\\]+)")
+      elseif(arg MATCHES "--settings[= ]+\"?([^ \"]+)")
         # Inside a shell command line (sh -c "..." $0 $1 ...): a positional parameter names the
         # argument that follows the command line at its place.
         set(value "${CMAKE_MATCH_1}")
