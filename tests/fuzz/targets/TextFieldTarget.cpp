@@ -71,8 +71,9 @@ std::string check(std::string_view input) {
     for (char c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             return fmt::format("control character kept in '{}'", tbfuzz::escaped(text));
-    if (field.characterLimit() > 0 && count > static_cast<std::size_t>(field.characterLimit()))
-        return fmt::format("{} characters past the limit {}", count, field.characterLimit());
+    const std::size_t limit = field.characterLimit() > 0 ? static_cast<std::size_t>(field.characterLimit())
+                                                         : tb::InputField::kMaxCharacters;
+    if (count > limit) return fmt::format("{} characters past the limit {}", count, limit);
     if (field.caretPosition() > count) return fmt::format("caret {} past {} characters", field.caretPosition(), count);
     if (field.selectionStart() > field.selectionEnd() || field.selectionEnd() > count)
         return fmt::format("selection {}..{} outside {} characters", field.selectionStart(), field.selectionEnd(), count);
