@@ -13,30 +13,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& folder() {
-    static const fs::path dir = [] {
+// A fresh folder per input, removed with whatever the store left in it (set-aside copies, its
+// journal), so neither inputs nor runs leave anything behind.
+class Folder {
+public:
+    Folder() {
         // Memory-backed when the machine has it: every input is written and synced twice.
         std::error_code ec;
         const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "tb-fuzz-prefs-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        // Removed at exit, with whatever the last input left in it.
-        static struct Cleanup {
-            fs::path path;
-            ~Cleanup() {
-                std::error_code ignored;
-                fs::remove_all(path, ignored);
-            }
-        } cleanup{pattern};
-        return fs::path(pattern);
-    }();
-    return dir;
-}
+        path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
 
 std::string check(std::string_view input) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder(), ec)) fs::remove_all(e.path(), ec);
-    const fs::path file = folder() / "prefs.sqlite";
+    const Folder folder;
+    const fs::path file = folder.path() / "prefs.sqlite";
     if (!input.empty() && !tb::files::writeAll(file, input)) return "could not write the input";
     {
         tb::PreferenceStore store = tb::PreferenceStore::open(file);
