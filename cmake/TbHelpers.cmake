@@ -25,6 +25,36 @@ function(tb_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # The environment is set once the tests are known: gtest_discover_tests would split a value
+  # holding several entries into separate properties.
+  tb_test_home(${name} home)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${script}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${home}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# Folders of a test's own in place of the player's: data, configuration (holding a settings file
+# whose addresses are all empty) and pictures. Sets out_env to the environment entries.
+function(tb_test_home name out_env)
+  string(MAKE_C_IDENTIFIER "${name}" dir)
+  set(home ${CMAKE_BINARY_DIR}/test-homes/${dir})
+  file(MAKE_DIRECTORY ${home}/data ${home}/config/tailorbird ${home}/pictures)
+  configure_file(${CMAKE_SOURCE_DIR}/tests/support/offline-settings.json
+    ${home}/config/tailorbird/settings.json COPYONLY)
+  set(${out_env} "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;XDG_PICTURES_DIR=${home}/pictures"
+    PARENT_SCOPE)
+endfunction()
+
+# Gives every test that add_test made in the calling folder a home of its own; each folder with
+# such tests calls it at its end (tests.stay_on_this_machine finds one that does not).
+function(tb_isolate_tests_here)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    tb_test_home(${test} env)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${env})
+  endforeach()
 endfunction()

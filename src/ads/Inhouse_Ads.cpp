@@ -17,5 +17,5 @@ void Inhouse_Ads::Goto_URL() {
         tb::Log::error("Inhouse_Ads: there is no URL opener to open " + Ad_URL);
         return;
     }
-    opener->open(Ad_URL);  // it refuses anything but a web or file address, with a log line
+    tb::openWebPage(*opener, Ad_URL, "the promoted app page");
 }

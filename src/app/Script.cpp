@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include <cfloat>
+#include <cmath>
 #include <sstream>
 #include <unordered_map>
 
@@ -62,6 +64,33 @@ ScriptParseResult parseScript(const std::string& text) {
         out.commands.push_back(std::move(cmd));
     }
     return out;
+}
+
+std::optional<double> parseScriptNumber(const std::string& word) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(word, &used);
+        if (used != word.size() || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return std::nullopt;
+        return v;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ScriptPoint> parseScriptPoint(const std::string& target) {
+    if (target.empty() || target[0] != '@') return std::nullopt;
+    const auto comma = target.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto x = parseScriptNumber(target.substr(1, comma - 1));
+    const auto y = parseScriptNumber(target.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return ScriptPoint{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+std::optional<long long> scriptFrameCount(double count, bool nearest) {
+    constexpr double kMaxFrames = 1e12;
+    if (!(count >= 0) || count > kMaxFrames) return std::nullopt;
+    return nearest ? std::llround(count) : static_cast<long long>(count);
 }
 
 }  // namespace tb

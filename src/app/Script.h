@@ -23,6 +23,19 @@ struct ScriptParseResult {
 // Splits a script into commands and checks each command's name and argument count.
 ScriptParseResult parseScript(const std::string& text);
 
+// A number argument: the whole word, finite and within a float's range (points and distances
+// become floats).
+std::optional<double> parseScriptNumber(const std::string& word);
+// "@X,Y": a point of the reference frame; nothing for any other target.
+struct ScriptPoint {
+    float x = 0;
+    float y = 0;
+};
+std::optional<ScriptPoint> parseScriptPoint(const std::string& target);
+// The frames that "frames N" (cut to a whole count) or "wait S" (S / frame seconds, to the nearest)
+// runs; nothing when negative or beyond a trillion frames, which no script could mean.
+std::optional<long long> scriptFrameCount(double count, bool nearest);
+
 enum class ScriptExit { Ok = 0, ScriptError = 2, ExpectationFailed = 3 };
 
 }  // namespace tb

@@ -12,13 +12,9 @@ namespace tb {
 namespace {
 
 bool parseNumber(const std::string& s, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+    const auto v = parseScriptNumber(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 }  // namespace
@@ -47,14 +43,12 @@ int ScriptRunner::fail(const ScriptCommand& c, int code, const std::string& why)
 
 bool ScriptRunner::targetPoint(const ScriptCommand& c, const std::string& target, Vec2& out, int& code) {
     if (!target.empty() && target[0] == '@') {
-        double x = 0, y = 0;
-        const auto comma = target.find(',');
-        if (comma == std::string::npos || !parseNumber(target.substr(1, comma - 1), x) ||
-            !parseNumber(target.substr(comma + 1), y)) {
+        const auto point = parseScriptPoint(target);
+        if (!point) {
             code = fail(c, 2, fmt::format("'{}' is not a point @X,Y", target));
             return false;
         }
-        out = host_.referenceToScreen({static_cast<float>(x), static_cast<float>(y)});
+        out = host_.referenceToScreen({point->x, point->y});
         return true;
     }
     GameObject* o = resolve(rt_, target);
@@ -86,12 +80,14 @@ int ScriptRunner::runOne(const ScriptCommand& c) {
     const auto& a = c.args;
     if (c.name == "wait") {
         double s = 0;
-        if (!parseNumber(a[0], s) || s < 0) return fail(c, 2, "wait needs seconds");
-        frames(std::llround(s / frame_));
+        const auto n = parseNumber(a[0], s) ? scriptFrameCount(s / frame_, true) : std::nullopt;
+        if (!n) return fail(c, 2, "wait needs seconds");
+        frames(*n);
     } else if (c.name == "frames") {
-        double n = 0;
-        if (!parseNumber(a[0], n) || n < 0) return fail(c, 2, "frames needs a count");
-        frames(static_cast<long long>(n));
+        double count = 0;
+        const auto n = parseNumber(a[0], count) ? scriptFrameCount(count, false) : std::nullopt;
+        if (!n) return fail(c, 2, "frames needs a count");
+        frames(*n);
     } else if (c.name == "click" || c.name == "press" || c.name == "release") {
         Vec2 p;
         int code = 0;
@@ -115,7 +111,9 @@ int ScriptRunner::runOne(const ScriptCommand& c) {
         // DX, DY are reference units, in the same orientation as @X,Y: convert through the host.
         const Vec2 origin = host_.referenceToScreen({0, 0});
         const Vec2 delta = host_.referenceToScreen({static_cast<float>(dx), static_cast<float>(dy)}) - origin;
-        const long long steps = std::max<long long>(2, std::llround(s / frame_));
+        const auto frameCount = scriptFrameCount(std::max(0.0, s / frame_), true);
+        if (!frameCount) return fail(c, 2, "drag needs DX DY [S]");
+        const long long steps = std::max<long long>(2, *frameCount);
         host_.pointerMove(p);
         host_.pointerDown(p);
         frames(1);

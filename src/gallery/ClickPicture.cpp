@@ -163,8 +163,12 @@ void ClickPicture::DeletePicture() {
         }
     }
     if (!path.empty()) {
-        tb::files::remove(path);
-        gallery::GalleryPictures::removeSmallCopies(path);  // the gallery's small copies go with it
+        if (gallery::liesIn(gallery::dataFolderPath(rt), path)) {
+            tb::files::remove(path);
+            gallery::GalleryPictures::removeSmallCopies(path);  // the gallery's small copies go with it
+        } else {
+            tb::Log::errorf("DeletePicture: {} is not in the data folder; not deleted", path);
+        }
     }
     if (tb::GameObject* holder = LoadGaller.get())
         if (auto* big = holder->getComponent<LoadGallery>()) big->updateGaler();

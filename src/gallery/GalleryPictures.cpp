@@ -60,7 +60,10 @@ std::optional<std::pair<int, int>> GalleryPictures::pngSize(const fs::path& file
         return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) | h[at + 3];
     };
     const std::uint32_t w = be(16), ht = be(20);
-    if (w == 0 || ht == 0 || w > tb::Image::kMaxSide || ht > tb::Image::kMaxSide) return std::nullopt;
+    // Larger than any screen the game saves: not decoded here (the caller's fallback says why).
+    if (w == 0 || ht == 0 || w > static_cast<std::uint32_t>(kPictureMaxSide) ||
+        ht > static_cast<std::uint32_t>(kPictureMaxSide) || std::uint64_t{w} * ht > kPictureMaxPixels)
+        return std::nullopt;
     return std::pair<int, int>{static_cast<int>(w), static_cast<int>(ht)};
 }
 
@@ -177,7 +180,8 @@ void GalleryPictures::decode(const std::string& fullPath, int srcW, int srcH,
                     continue;
                 }
             if (!full && !unreadable) {
-                if (auto bytes = tb::files::readAll(fullPath)) full = tb::decodePng(*bytes);
+                if (auto bytes = tb::files::readAll(fullPath))
+                    full = tb::decodePng(*bytes, {kPictureMaxSide, kPictureMaxPixels});
                 unreadable = !full || full->width() != srcW || full->height() != srcH;
             }
             if (unreadable) break;

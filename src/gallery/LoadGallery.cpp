@@ -42,7 +42,8 @@ tb::SpritePtr galleryPicture(tb::Runtime& rt, CharacterLoadingManager* cache, co
     if (cache && cache->DoesExist(fullPath)) return cache->LoadImage(fullPath);
     tb::TexturePtr texture;
     if (auto bytes = tb::files::readAll(fullPath))
-        if (auto image = tb::decodePng(*bytes)) texture = tb::Texture::fromImage(std::move(*image), displayNameOf(fullPath));
+        if (auto image = tb::decodePng(*bytes, {kPictureMaxSide, kPictureMaxPixels}))
+            texture = tb::Texture::fromImage(std::move(*image), displayNameOf(fullPath));
     if (!texture) {
         tb::Log::errorf("the picture {} cannot be read; shown blank", fullPath);
         texture = tb::Texture::create(73, 73, displayNameOf(fullPath));
@@ -185,7 +186,7 @@ tb::Routine LoadGallery1::Loader() {
     co_await tb::WaitSeconds{0.001};
     chainRunning_ = false;
     tb::Runtime& rt = runtime();
-    const std::string full = tb::DataFolder::join(gallery::dataFolderPath(rt), url);
+    const std::string full = gallery::picturePathIn(gallery::dataFolderPath(rt), url);
     if (recordReady(full, true) && count < static_cast<int>(imgObj.size())) {
         fill(full);
         ++count;
@@ -205,7 +206,7 @@ tb::Routine LoadGallery1::Loader2() {
     co_await tb::WaitSeconds{0.001};
     chainRunning_ = false;
     tb::Runtime& rt = runtime();
-    const std::string full = tb::DataFolder::join(gallery::dataFolderPath(rt), url);
+    const std::string full = gallery::picturePathIn(gallery::dataFolderPath(rt), url);
     if (recordReady(full, false) && count < static_cast<int>(imgObj.size())) {
         fill(full);
         ++count;
@@ -318,10 +319,10 @@ tb::Routine LoadGallery::Loader() {
     co_await tb::WaitSeconds{0.001};
     chainRunning_ = false;
     tb::Runtime& rt = runtime();
-    const std::string full = tb::DataFolder::join(gallery::dataFolderPath(rt), url);
+    const std::string full = gallery::picturePathIn(gallery::dataFolderPath(rt), url);
     // A deleted record keeps its number but loses its path: nothing to look for, nothing to report.
-    const bool exists = !url.empty() && tb::files::exists(full);
-    if (!exists && !url.empty()) tb::Log::infof("file not found{}", full);
+    const bool exists = !full.empty() && tb::files::exists(full);
+    if (!exists && !full.empty()) tb::Log::infof("file not found{}", full);
     if (exists && recordReady(full, true) && count < static_cast<int>(MainImg.size())) {
         fill(full);
         tb::GameObject* page = at(MainImg, count);
@@ -350,7 +351,7 @@ tb::Routine LoadGallery::Loader2() {
     co_await tb::WaitSeconds{0.001};
     chainRunning_ = false;
     tb::Runtime& rt = runtime();
-    const std::string full = tb::DataFolder::join(gallery::dataFolderPath(rt), url);
+    const std::string full = gallery::picturePathIn(gallery::dataFolderPath(rt), url);
     // Never beyond the pages that exist, whatever the fixed limit says.
     const int capacity = std::min(kMalePageLimit, static_cast<int>(MainImg.size()));
     if (recordReady(full, false) && count < capacity) {

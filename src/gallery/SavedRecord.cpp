@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
@@ -120,7 +122,7 @@ std::string unsafeNameReason(std::string_view name, std::string_view fileName) {
         if (c == '/' || c == '\\') return "A name can't contain / or \\.";
         if (u < 32 || u == 127) return "A name can't contain control characters.";
     }
-    if (fileName.size() > 255) return "That name is too long.";
+    if (fileName.size() + tb::DataFolder::kTemporaryNameExtra > 255) return "That name is too long.";
     return {};
 }
 
@@ -179,6 +181,30 @@ void applyRecord(tb::Runtime& rt, tb::PreferenceStore& prefs, GameManager& gm, b
         if (cc) cc->SelectButon = 6;
         gm.ColorChangeHairs(back);
     }
+}
+
+bool liesIn(std::string_view folder, std::string_view fullPath) {
+    namespace fs = std::filesystem;
+    if (folder.empty() || fullPath.empty()) return false;
+    const fs::path name = fs::path(fullPath).filename();
+    if (name.empty() || name == "." || name == "..") return false;
+    std::error_code ec;
+    const fs::path root = fs::canonical(fs::path(folder), ec);
+    if (ec) return false;
+    // A link is judged by where it leads; a missing file by the folder it would be in.
+    fs::path resolved = fs::canonical(fs::path(fullPath), ec);
+    if (ec) resolved = fs::weakly_canonical(fs::path(fullPath), ec);
+    return !ec && resolved.parent_path() == root;
+}
+
+std::string picturePathIn(std::string_view folder, std::string_view value) {
+    if (value.empty() || folder.empty()) return {};
+    std::string full = tb::DataFolder::join(folder, value);
+    if (!liesIn(folder, full)) {
+        tb::Log::errorf("the stored picture path \"{}\" leads outside the data folder; record skipped", value);
+        return {};
+    }
+    return full;
 }
 
 std::string productName(tb::Runtime& rt) {

@@ -2,6 +2,7 @@
 // How a saved character is kept: a picture file in the data folder named by its path value, and
 // integer and string preference keys. Writer, reader and deleter all build their keys here so
 // they cannot drift apart.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,10 @@ namespace gallery {
 inline constexpr std::string_view kGirlTag = "Girl";
 inline constexpr std::string_view kBoyTag = "Boy";
 inline constexpr int kSaveLimit = 50;
+// A saved picture is one screen; the largest the game draws is an 8K display (7680 x 4320).
+// Anything beyond this, with some margin, was not written by the game and is not decoded.
+inline constexpr int kPictureMaxSide = 8192;
+inline constexpr std::size_t kPictureMaxPixels = 40'000'000;
 inline constexpr std::string_view kDeleteDefaultGirl = "DeleteDefaultGirl";
 inline constexpr std::string_view kDeleteDefaultBoy = "DeleteDefaultBoy";
 
@@ -64,7 +69,8 @@ std::string displayNameOf(std::string_view fullPathOrValue);
 
 // Why a typed display name cannot become part of a file name, or empty when it can. The name
 // must be non-empty, free of "/", "\", NUL and other control characters, not "." or "..", and
-// short enough that the whole file name stays within 255 bytes.
+// short enough that the whole file name, and the temporary name it is first written under,
+// stay within 255 bytes.
 std::string unsafeNameReason(std::string_view name, std::string_view fileName);
 
 // Writes record `number` of `character` from the outfit state, in the table's order.
@@ -75,6 +81,13 @@ void eraseRecord(tb::PreferenceStore& prefs, bool female, int number);
 // Applies record `number` to the editor by the reading rules (items first, colours second,
 // body and background colour last). Writes "FL" = -1 for a female record that has none.
 void applyRecord(tb::Runtime& rt, tb::PreferenceStore& prefs, GameManager& gm, bool female, int number);
+
+// The full path of the picture a stored path value names, when it is a file directly in the data
+// folder (links followed); empty, with a log line, when it would lead anywhere else, so a
+// tampered store can neither show nor delete a file outside the folder.
+std::string picturePathIn(std::string_view folder, std::string_view value);
+// True when fullPath is, or would be, a file directly in folder (links followed).
+bool liesIn(std::string_view folder, std::string_view fullPath);
 
 // The game's product name (AppInfo), "Tailorbird" when the build has none.
 std::string productName(tb::Runtime& rt);

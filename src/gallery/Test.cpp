@@ -14,12 +14,29 @@ using editor::show;
 
 namespace {
 constexpr double kPoll = 0.05;
+constexpr std::string_view kShareBase = "screenshot.png";
+constexpr std::string_view kCharacterShare = "shareImage.png";
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 tb::LocalTime now(tb::Runtime& rt) {
     if (auto* clock = rt.services().get<tb::IClock>()) return clock->now();
     return tb::SystemClock().now();
 }
 }  // namespace
+
+bool isSharedPictureName(std::string_view name) {
+    if (name == kCharacterShare) return true;
+    constexpr std::string_view kStamp = "00-00-0000_00:00:00_";
+    if (name.size() > kStamp.size()) {
+        bool stamped = true;
+        for (std::size_t i = 0; i < kStamp.size() && stamped; ++i)
+            stamped = kStamp[i] == '0' ? isDigit(name[i]) : name[i] == kStamp[i];
+        if (stamped) name.remove_prefix(kStamp.size());
+    }
+    while (!name.empty() && isDigit(name.front())) name.remove_prefix(1);
+    return name == kShareBase;
+}
 
 Test::Test() {
     ops_.addString("ShareScreenshotWithText", [this](std::string t) { ShareScreenshotWithText(std::move(t)); });
@@ -130,7 +147,9 @@ void Test::Clear_SavedScreenShots() {
         tb::Log::error("Clear_SavedScreenShots: no data folder");
         return;
     }
-    for (const auto& file : data->list("*.png")) tb::files::remove(file);
+    // Only what sharing wrote: a saved character named "me.png" ends in ".png" as well.
+    for (const auto& file : data->list("*.png"))
+        if (isSharedPictureName(std::filesystem::path(file).filename().string())) tb::files::remove(file);
 }
 
 void Test::ShareCharacter() {

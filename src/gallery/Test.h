@@ -13,6 +13,10 @@ namespace tb {
 class PngFileWriter;
 }
 
+// True for the names sharing writes: "<digits>screenshot.png", the same behind a
+// "dd-MM-yyyy_HH:mm:ss_" time stamp, and "shareImage.png". No saved character's picture matches.
+bool isSharedPictureName(std::string_view name);
+
 class Test : public tb::Behaviour, public editor::Sharing {
 public:
     Test();

@@ -8,9 +8,14 @@
 
 namespace {
 
-void readOptional(const tb::JsonObjectReader& json, std::string_view member, std::optional<std::string>& out) {
+void readOptional(const tb::JsonObjectReader& json, std::string_view member, std::optional<std::string>& out,
+                  std::size_t maxChars) {
     std::string value;
-    if (json.read(member, value)) out = std::move(value);
+    if (!json.read(member, value)) return;
+    std::string cut = cutToChars(value, maxChars);
+    if (cut.size() != value.size())
+        tb::Log::infof("AppReview: {} of {} bytes cut to {} characters", member, value.size(), maxChars);
+    out = std::move(cut);
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -25,15 +30,30 @@ std::optional<AppData> AppData::fromJson(std::string_view text) {
     }
     AppData d;
     json.read("id", d.id);
-    readOptional(json, "title", d.title);
-    readOptional(json, "msg", d.msg);
-    readOptional(json, "title_Ios", d.title_Ios);
-    readOptional(json, "msg_ios", d.msg_ios);
+    readOptional(json, "title", d.title, kMaxTitleChars);
+    readOptional(json, "msg", d.msg, kMaxMessageChars);
+    readOptional(json, "title_Ios", d.title_Ios, kMaxTitleChars);
+    readOptional(json, "msg_ios", d.msg_ios, kMaxMessageChars);
     json.read("android_version_code", d.android_version_code);
     json.read("ios_version_code", d.ios_version_code);
+    for (std::string* code : {&d.android_version_code, &d.ios_version_code}) {
+        if (code->size() <= kMaxVersionChars) continue;
+        tb::Log::infof("AppReview: a version code of {} bytes is not a version", code->size());
+        code->clear();
+    }
     json.read("android_enabled", d.android_enabled);
     json.read("ios_enabled", d.ios_enabled);
     return d;
+}
+
+std::string cutToChars(std::string_view text, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // Every byte but a continuation byte (10xxxxxx) starts a character.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == maxChars)
+            return std::string(text.substr(0, i));
+    }
+    return std::string(text);
 }
 
 std::optional<float> parseVersionNumber(std::string_view text) {

@@ -45,7 +45,9 @@ tb::Routine AppReview::RequestForFile() {
         tb::Log::info("ERROR: no HTTP client in this build");
         co_return;
     }
-    std::shared_ptr<tb::HttpRequest> request = http->get(jsonFileUrl);
+    tb::HttpOptions options;
+    options.maxBytes = AppData::kMaxFileBytes;
+    std::shared_ptr<tb::HttpRequest> request = http->get(jsonFileUrl, options);
     while (!request->isDone()) co_await tb::NextFrame{};
     if (!request->ok()) {
         tb::Log::info("ERROR: " + request->error());
@@ -62,7 +64,7 @@ void AppReview::OnUpdateButtonClick() {
         tb::Log::info("AppReview: no way to open the store page in this build");
         return;
     }
-    opener->open(andridAppLink);
+    tb::openWebPage(*opener, andridAppLink, "the store page");
 }
 
 void AppReview::OnCancleButtonClick() {

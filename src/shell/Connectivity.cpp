@@ -33,7 +33,11 @@ tb::RoutineHandle startConnectivityProbe(tb::Behaviour& owner, std::string url,
         if (isConnected) isConnected(false);
         return {};
     }
-    return owner.startRoutine(probe(http->get(std::move(url)), std::move(isConnected)));
+    // The probe asks one address and follows no redirect: an answer that points elsewhere is not
+    // the page it was set up to reach.
+    tb::HttpOptions options;
+    options.maxRedirects = 0;
+    return owner.startRoutine(probe(http->get(std::move(url), options), std::move(isConnected)));
 }
 
 void installConnectivityCheck(tb::Runtime& rt) {

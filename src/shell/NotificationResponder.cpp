@@ -26,6 +26,10 @@ void NotificationResponder::awake() {
 
 void NotificationResponder::OnLocalNotification(const std::string& userInfo) {
     PushBtnclick = true;
+    if (userInfo.size() > kMaxUserInfoBytes) {
+        tb::Log::errorf("ParseUserInfo: a text of {} bytes, more than {}, ignored", userInfo.size(), kMaxUserInfoBytes);
+        return;
+    }
     tb::Log::info("ParseUserInfo: " + userInfo);
     ParseUserInfoString(userInfo);
 }

@@ -22,6 +22,8 @@ public:
 
     void awake() override;
 
+    // A reminder's user info is a few short pairs; a longer text is logged by its size and ignored.
+    static constexpr std::size_t kMaxUserInfoBytes = 4096;
     void OnLocalNotification(const std::string& userInfo);
     static std::optional<std::map<std::string, std::string>> ParseUserInfoString(std::string_view text);
     void Check(const std::string&) {}

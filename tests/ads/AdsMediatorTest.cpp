@@ -178,7 +178,11 @@ TEST_F(AdsMediatorTest, InHouseAdvertOpensThePromotedAppPage) {
     ad->Goto_URL();
     EXPECT_EQ(opener.opened, std::vector<std::string>{settings.promotedAppPage});
 
-    ad->Ad_URL = "javascript:alert(1)";
-    ad->Goto_URL();
-    EXPECT_EQ(opener.refused, std::vector<std::string>{"javascript:alert(1)"});
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd"}) {
+        ad->Ad_URL = bad;
+        ad->Goto_URL();
+    }
+    EXPECT_EQ(opener.opened, std::vector<std::string>{settings.promotedAppPage});
+    EXPECT_TRUE(opener.refused.empty()) << "refused before it reaches the opener";
+    EXPECT_EQ(log.count("only http and https pages are opened"), 2);
 }

@@ -101,6 +101,13 @@ TEST(Script, CommandsDriveTheGameAndExpectationsFailWithCode3) {
         {"call GameManager Missing\n", 2},
         {"key F13\n", 2},
         {"click @1\n", 2},
+        // Counts no run could mean, and points no float holds, are script errors, not overflows.
+        {"frames 1e300\n", 2},
+        {"wait 1e300\n", 2},
+        {"frames -1\n", 2},
+        {"click @1e39,0\n", 2},
+        {"drag Label 1e39 0\n", 2},
+        {"drag Label 1 0 1e300\n", 2},
     };
     for (const auto& k : cases) EXPECT_EQ(runText(rt, host, k.script), k.code) << k.script;
 }

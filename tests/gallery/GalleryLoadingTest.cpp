@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gallery/GalleryFixture.h"
+#include "platform/render/Png.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
@@ -51,6 +52,48 @@ TEST(GalleryLoading, MissingPicturesAndNumbersAreSkippedWithoutGaps) {
     f.gm->Update_Gallery();
     f.settle();
     EXPECT_EQ(f.smallGallery(), (std::vector<std::string>{"Girl2", "Girl3"}));
+}
+
+TEST(GalleryLoading, StoredPathsLeadingOutOfTheFolderAreSkippedAndNothingOutsideIsDeleted) {
+    tb::test::TempFolder outside;
+    const auto victim = outside / "TailorbirdGirl1?victim";
+    ASSERT_TRUE(tb::savePng(tb::Image(8, 6, {1, 2, 3, 255}), victim));
+    GalleryFixture f;
+    for (const char* name : {"A", "B", "C"}) f.save(1, name);
+    std::filesystem::create_symlink(victim, f.root / "TailorbirdGirl2?link");
+    f.prefs.setString("GirlPath1", std::filesystem::relative(victim, f.root).string());
+    f.prefs.setString("GirlPath2", "TailorbirdGirl2?link");
+    f.gm->Update_Gallery();
+    f.settle();
+    EXPECT_EQ(f.smallGallery(), std::vector<std::string>{"Girl3"});
+    EXPECT_TRUE(f.log.containsError("leads outside the data folder"));
+    EXPECT_FALSE(f.g.cache->DoesExist(victim.string()));
+
+    // A delete handed an outside path by any other way removes the record's keys only.
+    ClickPicture* entry = f.slot(0);
+    entry->path = (f.root / std::filesystem::relative(victim, f.root)).string();
+    entry->YesDelete();
+    f.settle();
+    EXPECT_TRUE(tb::files::exists(victim));
+    EXPECT_FALSE(f.has("GirlPath3"));
+}
+
+TEST(GalleryLoading, PicturesLargerThanAScreenAreRefusedFromTheirHeader) {
+    GalleryFixture f;
+    f.save(1, "Huge");
+    // The saved picture's header rewritten to claim 8192 x 8192.
+    auto bytes = *tb::files::readAll(f.pictureOf("Girl", 1, "Huge"));
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 4; ++j) bytes[static_cast<std::size_t>(16 + k * 4 + j)] = j == 2 ? 0x20 : 0;
+    ASSERT_TRUE(tb::files::writeAll(f.pictureOf("Girl", 1, "Huge"), bytes));
+    f.g.cache->DeleteImage(f.pictureOf("Girl", 1, "Huge"));
+    f.gm->Update_Gallery();
+    f.settle();
+    EXPECT_TRUE(f.log.containsError("PNG decode refused: 8192 x 8192"));
+    EXPECT_EQ(f.smallGallery(), std::vector<std::string>{"Girl1"});  // listed, shown blank
+    auto* picture = f.g.small->imgObj[0]->child(1)->getComponent<tb::UiImage>();
+    ASSERT_TRUE(picture->sprite());
+    EXPECT_EQ(picture->sprite()->texture()->width(), 73);
 }
 
 TEST(GalleryLoading, PicturesAreDecodedOncePerRun) {

@@ -55,7 +55,8 @@ TEST(SavedRecord, NamesThatCannotBecomeFileNames) {
         {"a/b", true},            {"..", true},            {".", true},          {"a\\b", true},
         {std::string("a\0b", 3), true}, {"tab\there", true}, {"bell\x07", true}, {"del\x7f", true},
         {longName, true},  // with the product name and tag the file name passes 255 bytes
-        {std::string(230, 'b'), false},
+        {std::string(230, 'b'), true},  // its temporary file name would pass 255 bytes
+        {std::string(205, 'b'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.size() > 20 ? std::to_string(c.name.size()) + " bytes" : c.name);

@@ -150,6 +150,24 @@ TEST(Saving, NameWithQuestionMarkIsStoredAsTypedAndShownUpToIt) {
     EXPECT_TRUE(f.g.shot->ShowText->activeSelf());
 }
 
+TEST(Saving, LongestNameTheCheckLetsThroughIsSaved) {
+    GalleryFixture f;
+    std::string name(255, 'n');
+    while (!gallery::unsafeNameReason(name, gallery::pathValue(f.info.productName, "Girl", 1, name)).empty())
+        name.pop_back();
+    auto& bare = f.rt.createObject("BareLabel").addComponent<tb::Text>();
+    f.g.shot->name = &bare;
+    bare.setText(name);
+    f.cc->character = 1;
+    ScreenShotTake::checker = true;
+    f.g.shot->TakeScreenShot();
+    f.g.shot->TakeScreenShotWithName();
+    f.settle();
+    EXPECT_EQ(f.getString("GirlPath1"), gallery::pathValue(f.info.productName, "Girl", 1, name));
+    EXPECT_TRUE(tb::files::exists(f.pictureOf("Girl", 1, name)));
+    EXPECT_EQ(f.smallGallery(), std::vector<std::string>{"Girl1"});
+}
+
 TEST(Saving, UnsafeAndEmptyNamesAreRefusedAndNothingIsWritten) {
     const std::string names[] = {"", "../../evil", "a/b", "a\\b", ".", "..", std::string("nul\0x", 5), "line\nfeed",
                                  std::string(300, 'x')};

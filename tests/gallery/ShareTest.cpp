@@ -52,11 +52,31 @@ TEST(Share, TimeStampedPictureIsNamedByTheClock) {
 TEST(Share, ClearingRemovesSharedPicturesOnly) {
     GalleryFixture f;
     f.save(1, "Keep");
+    f.save(1, "me.png");  // a saved character whose file name ends in ".png" too
     f.g.share->ShareScreenshotWithText("x");
+    f.g.share->ShareScreenshotWithText("x");
+    f.g.share->ShareCharacter();
     f.settle(0.2);
+    f.clock.set(tb::LocalTime::fromFields(2024, 3, 7, 9, 5, 3));
+    f.g.share->Save_Screenshot(tb::Texture::fromImage(tb::Image(4, 4, {1, 2, 3, 255})));
+    waitForShare(f);
+    for (int i = 0; i < 200; ++i) f.rt.step(0.0005);
+    ASSERT_TRUE(tb::files::writeAll(f.root / "holiday.png", std::string_view("not ours")));
+    ASSERT_EQ(f.folder->list("*.png").size(), 6u);
+
     f.g.share->Clear_SavedScreenShots();
-    EXPECT_TRUE(f.folder->list("*.png").empty());
+    EXPECT_EQ(f.folder->list("*.png"), (std::vector<std::string>{f.pictureOf("Girl", 2, "me.png"),
+                                                                 (f.root / "holiday.png").string()}));
     EXPECT_TRUE(tb::files::exists(f.pictureOf("Girl", 1, "Keep")));
+}
+
+TEST(Share, SharedPictureNames) {
+    for (const char* ours : {"screenshot.png", "0screenshot.png", "210screenshot.png", "shareImage.png",
+                             "07-03-2024_09:05:03_screenshot.png", "07-03-2024_09:05:03_10screenshot.png"})
+        EXPECT_TRUE(isSharedPictureName(ours)) << ours;
+    for (const char* theirs : {"TailorbirdGirl3?me.png", "TailorbirdGirl3?screenshot.png", "me.png", "x0screenshot.png",
+                               "07-03-2024 09:05:03_screenshot.png", "screenshot.png.png", "", ".png"})
+        EXPECT_FALSE(isSharedPictureName(theirs)) << theirs;
 }
 
 TEST(Share, GivesUpWhenThePictureNeverAppears) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiQuery.h"
+#include "shell/AppData.h"
 #include "shell/AppReview.h"
 #include "shell/ShellFixture.h"
 #include "shell/ShellObjects.h"
@@ -65,6 +66,42 @@ TEST_F(AppReviewTest, ANewerEnabledVersionShowsThePanelWithTheFilesTexts) {
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(AppReviewTest, OverlongTextsAreCutAtACharacterAndOverlongFilesRefused) {
+    // 200 two-byte characters of title and 3000 characters of message.
+    std::string title;
+    for (int i = 0; i < 200; ++i) title += "\u00e9";
+    server.setRoute("/version.json", {200, versionFile("1.4", 1, title, std::string(3000, 'm'))});
+    runCheck("1.3", "/version.json");
+    ASSERT_TRUE(panelShown());
+    std::string shownTitle;
+    for (std::size_t i = 0; i < AppData::kMaxTitleChars; ++i) shownTitle += "\xc3\xa9";
+    EXPECT_EQ(tb::ui::findComponent<tb::Text>(rt, "updatePanelTitle")->text(), shownTitle);
+    EXPECT_EQ(tb::ui::findComponent<tb::Text>(rt, "updatepanelMsg")->text(), std::string(AppData::kMaxMessageChars, 'm'));
+
+    EXPECT_EQ(cutToChars("ab\xc3\xa9" "cd", 3), "ab\xc3\xa9");
+    EXPECT_EQ(cutToChars("ab", 3), "ab");
+    const auto longVersion = AppData::fromJson(R"({"android_version_code": ")" + std::string(40, '9') + "\"}");
+    ASSERT_TRUE(longVersion);
+    EXPECT_EQ(longVersion->android_version_code, "");
+}
+
+TEST_F(AppReviewTest, AStorePageThatIsNotAWebPageIsNeverOpened) {
+    settings.storePage = "file:///etc/passwd";
+    server.setRoute("/version.json", {200, versionFile("1.4", 1)});
+    runCheck("1.3", "/version.json");
+    ASSERT_TRUE(panelShown());
+    tb::ui::findComponent<tb::Button>(rt, "updateButton")->press();
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_TRUE(log.containsError("Refused to open the store page \"file:///etc/passwd\""));
+}
+
+TEST_F(AppReviewTest, AVersionFileLargerThanOneIsNotRead) {
+    server.setRoute("/version.json", {200, versionFile("1.4", 1) + std::string(AppData::kMaxFileBytes, ' ')});
+    runCheck("1.3", "/version.json");
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(log.contains("ERROR: "));
 }
 
 TEST_F(AppReviewTest, NoPanelUnlessTheFileAnnouncesANewerEnabledVersion) {

@@ -37,9 +37,11 @@ protected:
 TEST_F(ConnectivityTest, OnlyAFinishedRequestWithoutErrorCountsAsReachable) {
     server.setRoute("/probe", {200, "<html>hello</html>"});
     server.setRoute("/gone", {404, "gone"});
+    server.setRoute("/moved", {302, "", 0.0, "text/plain", false, "/probe"});  // the probe follows none
     const std::pair<std::string, bool> cases[] = {
         {server.url("/probe"), true},
         {server.url("/gone"), false},
+        {server.url("/moved"), false},
         {"http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/", false},
         {"", false},
     };
@@ -48,7 +50,8 @@ TEST_F(ConnectivityTest, OnlyAFinishedRequestWithoutErrorCountsAsReachable) {
         ASSERT_TRUE(waitAnswer()) << url;
         EXPECT_EQ(*answer, reachable) << url;
     }
-    EXPECT_EQ(log.count("connectivity probe: not reachable"), 3);
+    EXPECT_EQ(log.count("connectivity probe: not reachable"), 4);
+    EXPECT_EQ(server.requestedPaths(), (std::vector<std::string>{"/probe", "/gone", "/moved"}));
 }
 
 TEST_F(ConnectivityTest, ASlowProbeAnswersOnlyWhenItsRequestEnds) {

@@ -62,6 +62,19 @@ TEST_F(NotificationTest, TheReceiverTakesItsNameAndHearsTheNotification) {
     EXPECT_FALSE(log.contains("ParseUserInfoString"));
 }
 
+TEST_F(NotificationTest, AnOverlongTextIsIgnoredWithItsSize) {
+    auto& responder = rt.createObject("R").addComponent<NotificationResponder>();
+    std::string text = "reward=1&day=2&";
+    text += std::string(NotificationResponder::kMaxUserInfoBytes, 'x');
+    responder.OnLocalNotification(text);
+    EXPECT_TRUE(responder.PushBtnclick);
+    EXPECT_TRUE(log.containsError("ParseUserInfo: a text of 4111 bytes, more than 4096, ignored"));
+    EXPECT_FALSE(log.contains("ParseUserInfoString"));
+    log.clear();
+    responder.OnLocalNotification(text.substr(0, NotificationResponder::kMaxUserInfoBytes));
+    EXPECT_TRUE(log.contains("ParseUserInfoString: day = 2"));
+}
+
 TEST_F(NotificationTest, ReloadingMainKeepsOneReceiver) {
     rt.registerScene("Main", 1, [](tb::SceneBuild& build) { shell::addNotificationResponder(build.runtime); });
     ASSERT_TRUE(rt.loadScene("Main"));

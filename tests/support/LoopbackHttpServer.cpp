@@ -158,6 +158,7 @@ void LoopbackHttpServer::serve(int fd) {
     if (route.delaySeconds <= 0 || waitUnlessStopped(route.delaySeconds)) {
         std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + reason(route.status) +
                            "\r\nContent-Type: " + route.contentType + "\r\n";
+        if (!route.location.empty()) head += "Location: " + route.location + "\r\n";
         if (!route.omitLength) head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         if (sendAll(fd, head.data(), head.size())) sendAll(fd, route.body.data(), route.body.size());

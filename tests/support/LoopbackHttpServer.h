@@ -20,6 +20,8 @@ struct LoopbackRoute {
     std::string contentType = "text/plain";
     // Leave out Content-Length (the body ends when the connection closes).
     bool omitLength = false;
+    // Sent as the Location header when not empty (a redirect).
+    std::string location = {};
 };
 
 class LoopbackHttpServer {

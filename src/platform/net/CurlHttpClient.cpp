@@ -33,6 +33,8 @@ struct Transfer {
     HttpOptions options;
     CURL* easy = nullptr;
     std::string body;
+    std::string currentUrl;
+    int redirects = 0;
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -50,7 +52,33 @@ std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user)
     return len;
 }
 
+std::string part(CURLU* url, CURLUPart which) {
+    char* text = nullptr;
+    if (curl_url_get(url, which, &text, CURLU_DEFAULT_PORT) != CURLUE_OK || !text) return {};
+    std::string out = text;
+    curl_free(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 }  // namespace
+
+bool sameOrigin(const std::string& a, const std::string& b) {
+    CURLU* ua = curl_url();
+    CURLU* ub = curl_url();
+    bool same = ua && ub && curl_url_set(ua, CURLUPART_URL, a.c_str(), 0) == CURLUE_OK &&
+                curl_url_set(ub, CURLUPART_URL, b.c_str(), 0) == CURLUE_OK;
+    if (same) {
+        for (CURLUPart which : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+            const std::string pa = part(ua, which);
+            same = same && !pa.empty() && pa == part(ub, which);
+        }
+    }
+    curl_url_cleanup(ua);
+    curl_url_cleanup(ub);
+    return same;
+}
 
 struct CurlHttpClient::Worker {
     MainThreadQueue& queue;
@@ -100,8 +128,8 @@ struct CurlHttpClient::Worker {
         // Only web addresses: a settings file must not turn a GET into file:// or smtp://.
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        // Redirects are followed by hand (finish), only where sameOrigin allows.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tailorbird");
         // Refuses early when the server announces a length over the cap; the write
         // callback catches the rest.
@@ -118,7 +146,25 @@ struct CurlHttpClient::Worker {
             curl_easy_cleanup(easy);
             return;
         }
+        t->currentUrl = t->request->url();
         running.push_back(std::move(t));
+    }
+
+    // For a finished redirect: the error that ends the request, or empty when it went on to the
+    // next address on the same handle.
+    std::string redirect(Transfer* t, const char* location) {
+        const std::string next = location;
+        if (t->redirects >= t->options.maxRedirects)
+            return t->options.maxRedirects == 0 ? "redirect to " + next + " not followed" : "too many redirects";
+        if (!sameOrigin(t->currentUrl, next)) return "redirect to " + next + " refused: another host or scheme";
+        curl_multi_remove_handle(multi, t->easy);
+        t->currentUrl = next;
+        ++t->redirects;
+        t->body.clear();
+        t->errorBuffer[0] = 0;
+        curl_easy_setopt(t->easy, CURLOPT_URL, t->currentUrl.c_str());
+        if (CURLMcode mc = curl_multi_add_handle(multi, t->easy); mc != CURLM_OK) return curl_multi_strerror(mc);
+        return {};
     }
 
     void drop(Transfer* t) {
@@ -138,6 +184,11 @@ struct CurlHttpClient::Worker {
         std::string body;
         if (t->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             error = kTooLarge;
+        } else if (char* location = nullptr;
+                   result == CURLE_OK && status >= 300 && status < 400 &&
+                   curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+            error = redirect(t, location);
+            if (error.empty()) return;
         } else if (result != CURLE_OK) {
             // A cut-off body is no use to anyone: only the error goes back.
             error = t->errorBuffer[0] ? std::string(t->errorBuffer) : curl_easy_strerror(result);

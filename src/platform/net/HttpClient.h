@@ -13,7 +13,13 @@ namespace tb {
 struct HttpOptions {
     double timeoutSeconds = 10.0;
     std::size_t maxBytes = 1024 * 1024;
+    // Redirects are followed only to the same scheme, host and port, at most this many times;
+    // with 0 a redirect ends the request with an error.
+    int maxRedirects = 5;
 };
+
+// True when both addresses have the same scheme, host and port (the default port counted).
+bool sameOrigin(const std::string& a, const std::string& b);
 
 class HttpRequest {
 public:

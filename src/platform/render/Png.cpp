@@ -81,18 +81,20 @@ struct Decoded {
     png_uint_32 height = 0;
 };
 
-bool decodeInto(png_structp png, png_infop info, Decoded& out) {
+bool decodeInto(png_structp png, png_infop info, Decoded& out, const PngLimits& limits) {
     if (setjmp(png_jmpbuf(png))) return false;
     // Ancillary chunks too: a file read back from disk with any damage is refused, not
     // half-trusted.
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-    png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+    const auto side = static_cast<png_uint_32>(std::clamp(limits.maxSide, 1, Image::kMaxSide));
+    png_set_user_limits(png, side, side);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
-    if (!Image::validSize(static_cast<int>(width), static_cast<int>(height)))
+    if (!Image::validSize(static_cast<int>(width), static_cast<int>(height)) ||
+        static_cast<std::size_t>(width) * height > limits.maxPixels)
         png_error(png, "picture too large");
 
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -159,9 +161,33 @@ std::vector<std::uint8_t> encodePng(const Image& image, int level) {
     return out;
 }
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
+std::optional<PngSize> pngSize(std::span<const std::uint8_t> bytes) {
+    // Signature, then the first chunk: length 13, "IHDR", width and height big-endian.
+    static constexpr std::uint8_t kIhdr[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (bytes.size() < 24 || png_sig_cmp(bytes.data(), 0, 8) != 0 ||
+        std::memcmp(bytes.data() + 8, kIhdr, sizeof kIhdr) != 0)
+        return std::nullopt;
+    auto word = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+               std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
+    };
+    return PngSize{word(16), word(20)};
+}
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) { return decodePng(bytes, PngLimits{}); }
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const PngLimits& limits) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         Log::error("PNG decode failed: not a PNG file");
+        return std::nullopt;
+    }
+    // Refused before libpng allocates anything for it.
+    if (const auto size = pngSize(bytes);
+        size && (size->width > static_cast<std::uint32_t>(limits.maxSide) ||
+                 size->height > static_cast<std::uint32_t>(limits.maxSide) ||
+                 std::uint64_t{size->width} * size->height > limits.maxPixels)) {
+        Log::errorf("PNG decode refused: {} x {} is larger than {} pixels a side or {} pixels in all",
+                    size->width, size->height, limits.maxSide, limits.maxPixels);
         return std::nullopt;
     }
     ErrorSink sink;
@@ -178,7 +204,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
     bool ok = false;
     try {
         png_set_read_fn(png, &source, onRead);
-        ok = decodeInto(png, info, decoded);
+        ok = decodeInto(png, info, decoded, limits);
     } catch (const std::bad_alloc&) {
         std::snprintf(sink.message, sizeof sink.message, "out of memory");
     }

@@ -20,6 +20,21 @@ std::vector<std::uint8_t> encodePng(const Image& image, int level = 1);
 // through IEND, so a flipped bit or a cut-off file is refused.
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes);
 
+// The largest picture a caller accepts. Checked against the header before any pixel is read.
+struct PngLimits {
+    int maxSide = Image::kMaxSide;
+    std::size_t maxPixels = Image::kMaxPixels;
+};
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const PngLimits& limits);
+
+// Width and height as the header states them; nothing when the bytes do not begin with a PNG
+// signature and an image header.
+struct PngSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+std::optional<PngSize> pngSize(std::span<const std::uint8_t> bytes);
+
 std::optional<Image> loadPng(const std::filesystem::path& path);
 
 }  // namespace tb

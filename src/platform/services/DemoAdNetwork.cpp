@@ -210,7 +210,7 @@ struct DemoAdNetwork::Core {
             return;
         }
         auto keep = shown;
-        if (opener->open(page)) keep->onAdLeavingApplication.emit();
+        if (openWebPage(*opener, page, "the promoted app page")) keep->onAdLeavingApplication.emit();
     }
 
     // ---- the full-screen advert

@@ -1,12 +1,17 @@
 #include "platform/services/Settings.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <initializer_list>
-#include <sstream>
 #include <string_view>
-#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/net/JsonReader.h"
@@ -37,16 +42,46 @@ fs::path Settings::defaultPath() {
 }
 
 Settings Settings::load(const fs::path& file) {
-    std::error_code ec;
-    if (file.empty() || !fs::exists(file, ec)) return Settings{};
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || fs::is_directory(file, ec)) {
-        Log::errorf("settings: cannot read {}; using the built-in defaults", file.string());
+    if (file.empty()) return Settings{};
+    // Without blocking: a named pipe put where the file should be must not hold up the start.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            Log::errorf("settings: cannot read {}: {}; using the built-in defaults", file.string(),
+                        std::strerror(errno));
         return Settings{};
     }
-    return parse(text.str(), file.string());
+    std::string text;
+    std::string problem;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) problem = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode)) problem = "not a regular file";
+    else if (st.st_size > static_cast<off_t>(kMaxFileBytes))
+        problem = fmt::format("{} bytes, more than the {} a settings file may have", st.st_size, kMaxFileBytes);
+    else {
+        // One byte more than the cap, so a file that grew since fstat is caught as well.
+        text.resize(kMaxFileBytes + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+        if (problem.empty() && got > kMaxFileBytes)
+            problem = fmt::format("more than the {} bytes a settings file may have", kMaxFileBytes);
+    }
+    ::close(fd);
+    if (!problem.empty()) {
+        Log::errorf("settings: cannot read {}: {}; using the built-in defaults", file.string(), problem);
+        return Settings{};
+    }
+    return parse(text, file.string());
 }
 
 Settings Settings::parse(const std::string& text, const std::string& source) {

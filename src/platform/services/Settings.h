@@ -1,6 +1,7 @@
 #pragma once
 // Configuration values kept out of the code: advert unit identifiers, the demonstration
 // advert network's behaviour and the addresses the game visits. All optional, with defaults.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -36,11 +37,15 @@ struct Settings {
     std::string connectivityProbeUrl = "https://example.com/";  // a page kept up for exactly this
     std::string promotedAppPage;
 
+    // A settings file is a few hundred bytes; anything past this is not one.
+    static constexpr std::size_t kMaxFileBytes = 256 * 1024;
+
     // $XDG_CONFIG_HOME/tailorbird/settings.json, or ~/.config/tailorbird/settings.json;
     // empty when neither can be found.
     static std::filesystem::path defaultPath();
-    // A missing file gives the defaults silently. A malformed one is reported and gives
-    // the defaults; unknown members and wrong types are reported and skipped.
+    // A missing file gives the defaults silently. A malformed one, one that is not a regular
+    // file or one larger than kMaxFileBytes is reported and gives the defaults; unknown
+    // members and wrong types are reported and skipped.
     static Settings load(const std::filesystem::path& file);
     // From text; source names it in log lines.
     static Settings parse(const std::string& text, const std::string& source = "settings");

@@ -18,7 +18,6 @@ fs::path homeFolder() {
     return (home && *home == '/') ? fs::path(home) : fs::path();
 }
 
-// XDG_PICTURES_DIR="$HOME/Pictures" in user-dirs.dirs; only absolute or $HOME-relative values.
 fs::path picturesFromUserDirs(const fs::path& home) {
     fs::path config;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
@@ -28,18 +27,11 @@ fs::path picturesFromUserDirs(const fs::path& home) {
     else
         return {};
     std::ifstream in(config / "user-dirs.dirs");
-    std::string line;
-    const std::string key = "XDG_PICTURES_DIR=\"";
-    while (std::getline(in, line)) {
-        if (line.rfind(key, 0) != 0) continue;
-        auto end = line.find('"', key.size());
-        if (end == std::string::npos) return {};
-        std::string value = line.substr(key.size(), end - key.size());
-        if (value.rfind("$HOME/", 0) == 0 && !home.empty()) return home / value.substr(6);
-        if (!value.empty() && value[0] == '/') return value;
-        return {};
-    }
-    return {};
+    // The file is a few lines; more than this is not one.
+    std::string text(DesktopShareSheet::kMaxUserDirsBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return DesktopShareSheet::picturesFolderFromUserDirs(text, home);
 }
 
 // name.png, name-2.png, name-3.png, ...: never overwrites a picture shared earlier.
@@ -55,6 +47,23 @@ fs::path freeName(const fs::path& folder, const fs::path& name) {
 
 DesktopShareSheet::DesktopShareSheet(IUrlOpener& opener, fs::path targetFolder)
     : opener_(opener), folder_(std::move(targetFolder)) {}
+
+fs::path DesktopShareSheet::picturesFolderFromUserDirs(std::string_view text, const fs::path& home) {
+    constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
+    while (!text.empty()) {
+        const auto nl = text.find('\n');
+        const std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        if (!line.starts_with(key)) continue;
+        const auto end = line.find('"', key.size());
+        if (end == std::string_view::npos) return {};
+        const std::string_view value = line.substr(key.size(), end - key.size());
+        if (value.starts_with("$HOME/") && !home.empty()) return home / std::string(value.substr(6));
+        if (!value.empty() && value[0] == '/') return std::string(value);
+        return {};
+    }
+    return {};
+}
 
 fs::path DesktopShareSheet::defaultFolder() {
     fs::path home = homeFolder();

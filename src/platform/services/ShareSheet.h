@@ -1,8 +1,10 @@
 #pragma once
 // Sharing a picture with another app. On the desktop "sharing" puts a copy in the user's
 // pictures folder and opens it, which is where a person would pick it up from.
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/UrlOpener.h"
@@ -36,6 +38,10 @@ public:
     // $XDG_PICTURES_DIR/Tailorbird, else the pictures folder named in user-dirs.dirs,
     // else ~/Pictures/Tailorbird.
     static std::filesystem::path defaultFolder();
+    // The pictures folder a user-dirs.dirs text names (XDG_PICTURES_DIR="$HOME/..." or an
+    // absolute folder); empty when it names none. Only its first kMaxUserDirsBytes are read.
+    static std::filesystem::path picturesFolderFromUserDirs(std::string_view text, const std::filesystem::path& home);
+    static constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
     // file:// address of an absolute path, with unsafe bytes percent-encoded.
     static std::string fileUrl(const std::filesystem::path& path);
 

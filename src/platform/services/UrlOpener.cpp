@@ -32,12 +32,26 @@ bool refuse(const std::string& url) {
 
 }  // namespace
 
-bool isOpenableUrl(std::string_view url) {
+bool isWebUrl(std::string_view url) {
     for (unsigned char c : url)
         if (c < 0x20 || c == 0x7f) return false;
     for (std::string_view scheme : {"http://", "https://"})
         if (startsWithNoCase(url, scheme)) return url.size() > scheme.size();
-    return startsWithNoCase(url, "file:/");
+    return false;
+}
+
+bool isOpenableUrl(std::string_view url) {
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return false;
+    return isWebUrl(url) || startsWithNoCase(url, "file:/");
+}
+
+bool openWebPage(IUrlOpener& opener, const std::string& url, std::string_view what) {
+    if (!isWebUrl(url)) {
+        Log::errorf("Refused to open {} \"{}\": only http and https pages are opened", what, url);
+        return false;
+    }
+    return opener.open(url);
 }
 
 DesktopUrlOpener::DesktopUrlOpener(std::string program) : program_(std::move(program)) {}

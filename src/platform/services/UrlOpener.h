@@ -18,6 +18,14 @@ public:
     virtual bool open(const std::string& url) = 0;
 };
 
+// True for http:// and https:// addresses with no control characters: what a store page or a
+// promoted page may be.
+bool isWebUrl(std::string_view url);
+
+// Opens a web page (store, promoted app) through opener; anything but http and https, a
+// file: address among them, is refused with a log line naming what asked.
+bool openWebPage(IUrlOpener& opener, const std::string& url, std::string_view what);
+
 class DesktopUrlOpener : public IUrlOpener {
 public:
     // program is looked up on PATH unless it holds a "/".

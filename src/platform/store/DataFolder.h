@@ -41,6 +41,10 @@ public:
     // Returns how many were removed.
     int removeLeftoverTemporaries() const;
 
+    // The most bytes writeAll's temporary name adds to the target's own name: ".", ".tmp-", a
+    // process id (at most 7 digits on Linux), "-" and a 64-bit counter.
+    static constexpr std::size_t kTemporaryNameExtra = 1 + 5 + 7 + 1 + 20;
+
     // True for names writeAll uses for its temporary files.
     static bool isTemporaryName(std::string_view name);
 

@@ -47,8 +47,7 @@ InputField::~InputField() {
 
 void InputField::setText(std::string text) {
     text = printable(text);
-    if (limit_ > 0 && characterCount(text) > static_cast<std::size_t>(limit_))
-        text.resize(byteOffset(text, static_cast<std::size_t>(limit_)));
+    if (characterCount(text) > capacity()) text.resize(byteOffset(text, capacity()));
     if (text == text_) return;
     text_ = std::move(text);
     caret_ = std::min(caret_, characterCount(text_));
@@ -58,12 +57,15 @@ void InputField::setText(std::string text) {
 
 void InputField::setTextWithoutNotify(std::string text) {
     text = printable(text);
-    if (limit_ > 0 && characterCount(text) > static_cast<std::size_t>(limit_))
-        text.resize(byteOffset(text, static_cast<std::size_t>(limit_)));
+    if (characterCount(text) > capacity()) text.resize(byteOffset(text, capacity()));
     text_ = std::move(text);
     caret_ = std::min(caret_, characterCount(text_));
     anchor_ = caret_;
     changed(false);
+}
+
+std::size_t InputField::capacity() const {
+    return limit_ > 0 ? static_cast<std::size_t>(limit_) : kMaxCharacters;
 }
 
 void InputField::setCharacterLimit(int limit) {
@@ -241,8 +243,8 @@ void InputField::insert(std::string_view typed) {
     // What is typed replaces the selection, so the selection's room counts.
     if (hasSelection()) eraseSelection();
     const std::size_t have = characterCount(text_);
-    if (limit_ > 0) {
-        const std::size_t room = have >= static_cast<std::size_t>(limit_) ? 0 : limit_ - have;
+    {
+        const std::size_t room = have >= capacity() ? 0 : capacity() - have;
         if (characterCount(add) > room) add.resize(byteOffset(add, room));
         if (add.empty()) return;
     }

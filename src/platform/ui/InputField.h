@@ -36,8 +36,11 @@ public:
     // Cut to the character limit; value-changed listeners hear of a change.
     void setText(std::string text);
     void setTextWithoutNotify(std::string text);
-    // In characters (not bytes); 0 means no limit. Lowering it cuts the text.
+    // In characters (not bytes); 0 means no limit but kMaxCharacters. Lowering it cuts the text.
     int characterLimit() const { return limit_; }
+    // A one-line field never needs more; without it, select-all, copy and paste twice doubles
+    // the text each round until memory runs out.
+    static constexpr std::size_t kMaxCharacters = 4096;
     void setCharacterLimit(int limit);
 
     Text* textComponent() const { return textComponent_.get(); }
@@ -87,6 +90,7 @@ protected:
     void onRemoved() override;
 
 private:
+    std::size_t capacity() const;  // the limit, or kMaxCharacters without one
     void focus();
     void endEdit();
     void insert(std::string_view typed);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -108,6 +109,56 @@ TEST_F(CurlHttpClientTest, BodyOverTheCapIsRefusedWithOrWithoutALength) {
     ASSERT_TRUE(waitDone(*r));
     EXPECT_TRUE(r->ok()) << r->error();
     EXPECT_EQ(r->text().size(), 1000u);
+}
+
+TEST_F(CurlHttpClientTest, RedirectsAreFollowedOnlyToTheSameHostAndScheme) {
+    LoopbackHttpServer elsewhere;
+    ASSERT_TRUE(elsewhere.started());
+    elsewhere.setRoute("/b", {200, "elsewhere"});
+    const std::string otherPort = elsewhere.url("/b");
+    const std::string otherHost = "http://localhost:" + std::to_string(server.port()) + "/b";
+    server.setRoute("/b", {200, "here"});
+    server.setRoute("/same", {302, "", 0.0, "text/plain", false, "/b"});
+    server.setRoute("/port", {302, "", 0.0, "text/plain", false, otherPort});
+    server.setRoute("/host", {301, "", 0.0, "text/plain", false, otherHost});
+    server.setRoute("/file", {302, "", 0.0, "text/plain", false, "file:///etc/passwd"});
+    server.setRoute("/loop", {307, "", 0.0, "text/plain", false, "/loop"});
+
+    auto same = client.get(server.url("/same"));
+    ASSERT_TRUE(waitDone(*same));
+    EXPECT_TRUE(same->ok()) << same->error();
+    EXPECT_EQ(same->text(), "here");
+
+    HttpOptions probe;
+    probe.maxRedirects = 0;
+    struct Case {
+        std::string path;
+        HttpOptions options;
+        std::string error;
+    };
+    const Case refused[] = {{"/port", {}, "another host"},
+                            {"/host", {}, "another host"},
+                            {"/file", {}, "another host"},
+                            {"/loop", {}, "too many redirects"},
+                            {"/same", probe, "not followed"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path);
+        auto r = client.get(server.url(c.path), c.options);
+        ASSERT_TRUE(waitDone(*r));
+        EXPECT_FALSE(r->ok());
+        EXPECT_NE(r->error().find(c.error), std::string::npos) << r->error();
+        EXPECT_EQ(r->text(), "");
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 0);
+    const auto paths = server.requestedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/b"), 1) << "only the same-host redirect went on";
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/loop"), 6);
+
+    EXPECT_TRUE(sameOrigin("https://a.test/x", "HTTPS://A.test:443/y"));
+    EXPECT_FALSE(sameOrigin("http://a.test/x", "https://a.test/x"));
+    EXPECT_FALSE(sameOrigin("http://a.test/x", "http://b.test/x"));
+    EXPECT_FALSE(sameOrigin("http://a.test/x", "http://a.test:8080/x"));
+    EXPECT_FALSE(sameOrigin("http://a.test/x", "not an address"));
 }
 
 TEST_F(CurlHttpClientTest, EmptyAddressAndForeignSchemesFail) {

@@ -139,6 +139,28 @@ TEST(Png, GarbageAndHostileHeadersFailCleanly) {
     EXPECT_FALSE(tb::decodePng(file));
 }
 
+TEST(Png, SizeIsReadFromTheHeaderAndLimitsRefuseBeforeDecoding) {
+    const auto bytes = tb::encodePng(tbtest::patternImage(10, 4));
+    const auto size = tb::pngSize(bytes);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 10u);
+    EXPECT_EQ(size->height, 4u);
+    EXPECT_FALSE(tb::pngSize(std::span(bytes).first(20)));
+    EXPECT_FALSE(tb::pngSize(std::vector<std::uint8_t>(32, 0)));
+
+    struct Case {
+        tb::PngLimits limits;
+        bool decoded;
+    };
+    const Case cases[] = {{{10, 40}, true}, {{9, 40}, false}, {{10, 39}, false}, {{4, 1000}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.limits.maxSide << " " << c.limits.maxPixels);
+        tb::LogCapture cap;
+        EXPECT_EQ(tb::decodePng(bytes, c.limits).has_value(), c.decoded);
+        EXPECT_EQ(cap.containsError("PNG decode refused: 10 x 4"), !c.decoded);
+    }
+}
+
 TEST(Png, LoadReadsFilesAndReportsMissingOnes) {
     char dirTemplate[] = "/tmp/tb_png_load_XXXXXX";
     ASSERT_NE(mkdtemp(dirTemplate), nullptr);

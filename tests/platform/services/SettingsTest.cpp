@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/core/Log.h"
 #include "platform/services/Settings.h"
 #include "platform/services/TempDir.h"
@@ -71,6 +79,43 @@ TEST(Settings, BadInputIsReportedAndTheRestStillApplies) {
     EXPECT_EQ(s.ads.seed, 7);
     EXPECT_EQ(s.storePage, "");
     EXPECT_EQ(s.promotedAppPage, "https://p.test/");
+}
+
+TEST(Settings, OnlyRegularFilesOfASettingsFileSizeAreRead) {
+    TempDir dir;
+    LogCapture cap;
+    // Larger than any settings file, though valid JSON: refused, not read into memory.
+    const std::string padded = std::string(Settings::kMaxFileBytes, ' ') + R"({"storePage": "https://big.test/"})";
+    EXPECT_EQ(Settings::load(dir.write("big.json", padded)).storePage, "");
+    EXPECT_TRUE(cap.containsError("a settings file may have"));
+
+    EXPECT_EQ(Settings::load(dir.path()).storePage, "");  // a folder
+    EXPECT_TRUE(cap.containsError("not a regular file"));
+
+    // A named pipe: reading it would wait for a writer for ever. This writer offers one whenever a
+    // reader opens the pipe, so a reader that waited would get a value instead of the defaults.
+    cap.clear();
+    const auto fifo = dir.path() / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        while (!stop) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                const std::string_view json = R"({"storePage": "https://pipe.test/"})";
+                (void)!::write(fd, json.data(), json.size());
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const Settings s = Settings::load(fifo);
+    stop = true;
+    writer.join();
+    EXPECT_EQ(s.storePage, "");
+    EXPECT_TRUE(cap.containsError("not a regular file"));
 }
 
 TEST(Settings, DefaultPathFollowsXdgConfigHome) {

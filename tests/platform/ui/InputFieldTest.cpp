@@ -261,3 +261,19 @@ TEST(KeyChord, ScriptKeysTakeModifiers) {
     EXPECT_EQ(keyName(Key::Q), "q");
     EXPECT_EQ(keyFromName("Q"), Key::Q);
 }
+
+TEST_F(InputFieldTest, AFieldWithoutALimitStillStopsAtItsMaximum) {
+    field.setCharacterLimit(0);
+    tap({640, 200});
+    type("abcdefgh");
+    // Select all, copy, paste twice: each round doubles the text, and twenty would reach millions.
+    for (int round = 0; round < 20; ++round) {
+        key(Key::A, kModCtrl);
+        key(Key::C, kModCtrl);
+        key(Key::V, kModCtrl);
+        key(Key::V, kModCtrl);
+    }
+    EXPECT_EQ(InputField::characterCount(field.text()), InputField::kMaxCharacters);
+    field.setText(std::string(InputField::kMaxCharacters + 10, 'x'));
+    EXPECT_EQ(field.text().size(), InputField::kMaxCharacters);
+}
