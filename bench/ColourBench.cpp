@@ -33,7 +33,8 @@ void fieldRegenerate(benchmark::State& state, tb::ColorViewMode mode) {
         value += top / 97.0f;
         if (value > top) value -= top;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFieldBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kFieldBytes));
 }
 
 // The generation alone, without the texture: how the regeneration figure splits.
@@ -48,7 +49,8 @@ void fieldFill(benchmark::State& state, tb::ColorViewMode mode) {
         value += top / 97.0f;
         if (value > top) value -= top;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFieldBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kFieldBytes));
 }
 
 void BM_Memcpy256KiB(benchmark::State& state) {
@@ -61,7 +63,8 @@ void BM_Memcpy256KiB(benchmark::State& state) {
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFieldBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kFieldBytes));
 }
 BENCHMARK(BM_Memcpy256KiB);
 
@@ -92,12 +95,13 @@ BENCHMARK(BM_SliderStepFrame)->Unit(benchmark::kMicrosecond);
 const int registered = [] {
     for (auto mode : {tb::ColorViewMode::Hue, tb::ColorViewMode::Saturation, tb::ColorViewMode::Lightness,
                       tb::ColorViewMode::Red, tb::ColorViewMode::Green, tb::ColorViewMode::Blue}) {
-        benchmark::RegisterBenchmark((std::string("BM_FieldRegenerate/") + tb::colorViewModeName(mode)).c_str(),
-                                     fieldRegenerate, mode);
+        benchmark::RegisterBenchmark(
+            (std::string("BM_FieldRegenerate/") + tb::colorViewModeName(mode)).c_str(), fieldRegenerate,
+            mode);
     }
     for (auto mode : {tb::ColorViewMode::Hue, tb::ColorViewMode::Saturation, tb::ColorViewMode::Red})
-        benchmark::RegisterBenchmark((std::string("BM_FieldFill/") + tb::colorViewModeName(mode)).c_str(), fieldFill,
-                                     mode);
+        benchmark::RegisterBenchmark((std::string("BM_FieldFill/") + tb::colorViewModeName(mode)).c_str(),
+                                     fieldFill, mode);
     return 0;
 }();
 

@@ -42,8 +42,8 @@ struct DressedEditor : tb::test::MainFixture {
         // TB_BENCH_FRAME=file.png keeps the frame being timed, to look at or compare.
         if (const char* file = std::getenv("TB_BENCH_FRAME")) {
             const auto png = tb::encodePng(renderer->readScreen());
-            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                        static_cast<std::streamsize>(png.size()));
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         }
     }
 };
@@ -126,7 +126,9 @@ void idleFrames(benchmark::State& state, Scene& e) {
 }
 
 // The dressed editor left alone: only its decorative motion (the reward chest) changes.
-void BM_AnimatedIdleFrame(benchmark::State& state) { idleFrames(state, editorScene()); }
+void BM_AnimatedIdleFrame(benchmark::State& state) {
+    idleFrames(state, editorScene());
+}
 BENCHMARK(BM_AnimatedIdleFrame)->Unit(benchmark::kMicrosecond);
 
 // The home screen left alone, once the loading screen has gone.
@@ -139,8 +141,8 @@ struct HomeScreen : tb::test::MainFixture {
         renderer->draw();
         if (const char* file = std::getenv("TB_BENCH_HOME")) {
             const auto png = tb::encodePng(renderer->readScreen());
-            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                        static_cast<std::streamsize>(png.size()));
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         }
     }
 };

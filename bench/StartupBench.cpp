@@ -33,7 +33,9 @@ struct Figures {
     int mainFrames = 0, mainOver16 = 0, mainOver33 = 0;
 };
 
-double since(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double since(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 }  // namespace
 
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::ofstream(dir / "settings.json") << R"({ "connectivityProbeUrl": "", "versionFileUrl": "" })" << "\n";
+    std::ofstream(dir / "settings.json") << R"({ "connectivityProbeUrl": "", "versionFileUrl": "" })"
+                                         << "\n";
 
     tb::AppOptions options;
     options.headless = true;
@@ -94,12 +97,12 @@ int main(int argc, char** argv) {
     });
     const int code = app.run();
     std::printf("first frame            %8.1f ms after start\n", f.firstFrame * 1e3);
-    std::printf("loading screen frames  %8d, slowest %.1f ms, %d over 33 ms\n", f.loadingFrames, f.loadingMax * 1e3,
-                f.loadingOver33);
+    std::printf("loading screen frames  %8d, slowest %.1f ms, %d over 33 ms\n", f.loadingFrames,
+                f.loadingMax * 1e3, f.loadingOver33);
     std::printf("\"Main\" ready           %8.3f s wall, %.3f s game\n", f.mainReady, f.mainReadyGame);
     std::printf("home screen art ready  %8.3f s wall, %.3f s game\n", f.homeReady, f.homeReadyGame);
-    std::printf("frames after \"Main\"   %8d, slowest %.1f ms, %d over 16.7 ms, %d over 33 ms\n", f.mainFrames,
-                f.mainMax * 1e3, f.mainOver16, f.mainOver33);
+    std::printf("frames after \"Main\"   %8d, slowest %.1f ms, %d over 16.7 ms, %d over 33 ms\n",
+                f.mainFrames, f.mainMax * 1e3, f.mainOver16, f.mainOver33);
     std::printf("whole run              %8.3f s wall, %d frames\n", since(f.start, Clock::now()), f.frames);
     rusage use{};
     getrusage(RUSAGE_SELF, &use);

@@ -96,21 +96,39 @@ void Ads_Mediator::onDestroy() {
 
 void Ads_Mediator::Call_AbMob(Enum_Plugins call_this) {
     switch (call_this) {
-        case Enum_Plugins::Request_Interstitial: RequestInterstitial(); break;
-        case Enum_Plugins::Show_Interstitial: Show_Interstitial(); break;
-        default: break;
+        case Enum_Plugins::Request_Interstitial:
+            RequestInterstitial();
+            break;
+        case Enum_Plugins::Show_Interstitial:
+            Show_Interstitial();
+            break;
+        default:
+            break;
     }
 }
 
 void Ads_Mediator::Call_FireBase(Enum_Plugins call_this, int /*Level_ID*/) {
     switch (call_this) {
-        case Enum_Plugins::Initialize_FireBase: InitializeFirebase(); break;
-        case Enum_Plugins::Show_Interstitial_Event: Show_Interstitial_Ad_Event(); break;
-        case Enum_Plugins::InHouse_Ad_Show: Show_InHouse_Ad_ShowPoint_Event(); break;
-        case Enum_Plugins::InHouse_Ad_Clicked: Show_InHouse_Ad_OnClick_Event(); break;
-        case Enum_Plugins::InHouse_Ad_Closed: Show_InHouse_Ad_OnClose_Event(); break;
-        case Enum_Plugins::InHouse_Ad_At_Pause: Show_InHouse_Ad_ShowPoint_Event_Pause(); break;
-        default: break;
+        case Enum_Plugins::Initialize_FireBase:
+            InitializeFirebase();
+            break;
+        case Enum_Plugins::Show_Interstitial_Event:
+            Show_Interstitial_Ad_Event();
+            break;
+        case Enum_Plugins::InHouse_Ad_Show:
+            Show_InHouse_Ad_ShowPoint_Event();
+            break;
+        case Enum_Plugins::InHouse_Ad_Clicked:
+            Show_InHouse_Ad_OnClick_Event();
+            break;
+        case Enum_Plugins::InHouse_Ad_Closed:
+            Show_InHouse_Ad_OnClose_Event();
+            break;
+        case Enum_Plugins::InHouse_Ad_At_Pause:
+            Show_InHouse_Ad_ShowPoint_Event_Pause();
+            break;
+        default:
+            break;
     }
 }
 
@@ -133,13 +151,17 @@ void Ads_Mediator::Show_Interstitial() {
     interstitial->show();
 }
 
-void Ads_Mediator::HandleOn_Interstitial_AdLoaded() { Log::info("HandleAdLoaded event received"); }
+void Ads_Mediator::HandleOn_Interstitial_AdLoaded() {
+    Log::info("HandleAdLoaded event received");
+}
 
 void Ads_Mediator::HandleOn_Interstitial_AdFailedToLoad(const std::string& message) {
     Log::info("HandleFailedToReceiveAd event received with message: " + message);
 }
 
-void Ads_Mediator::HandleOn_Interstitial_AdOpened() { Log::info("HandleAdOpened event received"); }
+void Ads_Mediator::HandleOn_Interstitial_AdOpened() {
+    Log::info("HandleAdOpened event received");
+}
 
 void Ads_Mediator::HandleOn_Interstitial_AdClosed() {
     Log::info("HandleAdClosed event received");
@@ -162,10 +184,10 @@ void Ads_Mediator::InitializeFirebase() {
     }
     // The check may end on another thread: it only sets the shared flag, or logs.
     analytics->checkDependencies([ready = ready_](tb::DependencyStatus status) {
-        if (status == tb::DependencyStatus::Available) ready->store(true);
+        if (status == tb::DependencyStatus::Available)
+            ready->store(true);
         else
-            Log::errorf("Could not resolve all analytics dependencies: {}",
-                        tb::dependencyStatusName(status));
+            Log::errorf("Could not resolve all analytics dependencies: {}", tb::dependencyStatusName(status));
     });
 }
 
@@ -182,15 +204,27 @@ void Ads_Mediator::logIfReady(const std::string& event) {
     if (auto* analytics = runtime().services().get<tb::IAnalytics>()) analytics->logEvent(event);
 }
 
-void Ads_Mediator::Show_Interstitial_Ad_Event() { logWhenReady("Showpoint_Interstitial"); }
-void Ads_Mediator::Show_InHouse_Ad_ShowPoint_Event() { logWhenReady("InHouse_Ad_Showpoint"); }
-void Ads_Mediator::Show_InHouse_Ad_OnClick_Event() { logWhenReady("InHouse_Ad_Showpoint_OnClick"); }
-void Ads_Mediator::Show_InHouse_Ad_OnClose_Event() { logWhenReady("InHouse_Ad_Showpoint_OnClose"); }
-void Ads_Mediator::Show_InHouse_Ad_ShowPoint_Event_Pause() { logWhenReady("InHouse_Ad_Showpoint_Pause"); }
+void Ads_Mediator::Show_Interstitial_Ad_Event() {
+    logWhenReady("Showpoint_Interstitial");
+}
+void Ads_Mediator::Show_InHouse_Ad_ShowPoint_Event() {
+    logWhenReady("InHouse_Ad_Showpoint");
+}
+void Ads_Mediator::Show_InHouse_Ad_OnClick_Event() {
+    logWhenReady("InHouse_Ad_Showpoint_OnClick");
+}
+void Ads_Mediator::Show_InHouse_Ad_OnClose_Event() {
+    logWhenReady("InHouse_Ad_Showpoint_OnClose");
+}
+void Ads_Mediator::Show_InHouse_Ad_ShowPoint_Event_Pause() {
+    logWhenReady("InHouse_Ad_Showpoint_Pause");
+}
 
 void Ads_Mediator::Level_01_Event(const std::string& _Dis) {
-    if (FireBase_ReadyTo_Use()) logIfReady(_Dis);
-    else InitializeFirebase();
+    if (FireBase_ReadyTo_Use())
+        logIfReady(_Dis);
+    else
+        InitializeFirebase();
 }
 
 void Ads_Mediator::LevelStart_Event(int Level_ID, int Case_ID) {

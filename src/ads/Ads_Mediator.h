@@ -31,7 +31,7 @@ enum class Enum_Plugins {
 };
 
 class Ads_Mediator : public tb::Behaviour {
-public:
+  public:
     Ads_Mediator();
     ~Ads_Mediator() override;
 
@@ -50,8 +50,7 @@ public:
     bool FireBase_ReadyTo_Use() const { return ready_->load(); }
 
     // What the template holds; no operation shows or hides them.
-    tb::Ref<tb::GameObject> Canvas_Prompts, No_Internet_Panel, Review_Panel, In_House_Ad_Panel,
-        Fading_Panel;
+    tb::Ref<tb::GameObject> Canvas_Prompts, No_Internet_Panel, Review_Panel, In_House_Ad_Panel, Fading_Panel;
 
     void awake() override;
     void start() override;
@@ -82,7 +81,7 @@ public:
     void HandleOn_Interstitial_AdClosed();
     void HandleOn_Interstitial_AdLeavingApplication();
 
-private:
+  private:
     // Logs through the analytics service when ready; otherwise drops it and starts initialisation.
     void logWhenReady(const std::string& event);
     void logIfReady(const std::string& event);

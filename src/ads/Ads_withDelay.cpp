@@ -16,8 +16,10 @@ void Ads_withDelay::Show_Ad_In_Few_Seconds() {
     gameObject().setActive(true);
     if (auto* label = _IntructionText.get()) label->gameObject().setActive(false);
     // Under a hidden parent the routine cannot run; leave no panel waiting there for ever.
-    if (tb::RoutineHandle started = startRoutine(countdownRoutine())) countdown = started;
-    else gameObject().setActive(false);
+    if (tb::RoutineHandle started = startRoutine(countdownRoutine()))
+        countdown = started;
+    else
+        gameObject().setActive(false);
 }
 
 void Ads_withDelay::Quit_Coorutine() {
@@ -27,8 +29,7 @@ void Ads_withDelay::Quit_Coorutine() {
 }
 
 void Ads_withDelay::setLabel(const char* lead, int seconds) {
-    if (auto* label = _IntructionText.get())
-        label->setText(lead + std::to_string(seconds) + " seconds.");
+    if (auto* label = _IntructionText.get()) label->setText(lead + std::to_string(seconds) + " seconds.");
 }
 
 tb::Routine Ads_withDelay::countdownRoutine() {

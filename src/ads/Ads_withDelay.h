@@ -10,19 +10,19 @@ class Text;
 }
 
 class Ads_withDelay : public tb::Behaviour, public editor::DelayedAdvert {
-public:
+  public:
     Ads_withDelay();
 
-    tb::RoutineHandle countdown;      // the countdown started last
+    tb::RoutineHandle countdown;  // the countdown started last
     tb::Ref<tb::Text> _IntructionText;
-    int Ads_Timer = 5;                // seconds
+    int Ads_Timer = 5;  // seconds
 
     std::string_view typeName() const override { return "Ads_withDelay"; }
 
     void Show_Ad_In_Few_Seconds();
     void Quit_Coorutine();
 
-private:
+  private:
     tb::Routine countdownRoutine();
     void setLabel(const char* lead, int seconds);
 };

@@ -3,9 +3,13 @@
 #include "platform/core/Log.h"
 #include "platform/services/UrlOpener.h"
 
-Inhouse_Ads::Inhouse_Ads() { ops_.add("Goto_URL", [this] { Goto_URL(); }); }
+Inhouse_Ads::Inhouse_Ads() {
+    ops_.add("Goto_URL", [this] { Goto_URL(); });
+}
 
-void Inhouse_Ads::start() { Ad_URL = AND_URL; }
+void Inhouse_Ads::start() {
+    Ad_URL = AND_URL;
+}
 
 void Inhouse_Ads::Goto_URL() {
     if (Ad_URL.empty()) {

@@ -5,7 +5,7 @@
 #include "platform/core/Runtime.h"
 
 class Inhouse_Ads : public tb::Behaviour {
-public:
+  public:
     Inhouse_Ads();
 
     std::string AND_URL;  // the promoted app's store page (configuration)

@@ -64,7 +64,9 @@ void adManager::chooseUnitIds() {
     adUnitId_R_Video = IsTestIds ? ids.rewardedTest : ids.rewardedProduction;
 }
 
-tb::IAdNetwork& adManager::network() { return tb::adNetworkOf(runtime()); }
+tb::IAdNetwork& adManager::network() {
+    return tb::adNetworkOf(runtime());
+}
 
 tb::Behaviour* adManager::controller() {
     if (!cc) cc = ads::findController(runtime());
@@ -161,7 +163,9 @@ bool adManager::IsRewardBasedVideoAdReady() {
     return loaded;
 }
 
-void adManager::ShowRewardBasedVideoAd() { UserChoseToWatchAd(); }
+void adManager::ShowRewardBasedVideoAd() {
+    UserChoseToWatchAd();
+}
 
 void adManager::UserChoseToWatchAd() {
     if (!rewardedAd || !rewardedAd->isLoaded()) return;
@@ -178,7 +182,9 @@ void adManager::HandleRewardedAdFailedToLoad(const std::string& message) {
     Log::info("HandleRewardedAdFailedToLoad event received with message: " + message);
 }
 
-void adManager::HandleRewardedAdOpening() { Log::info("HandleRewardedAdOpening event received"); }
+void adManager::HandleRewardedAdOpening() {
+    Log::info("HandleRewardedAdOpening event received");
+}
 
 void adManager::HandleRewardedAdFailedToShow(const std::string& message) {
     Log::info("HandleRewardedAdFailedToShow event received with message: " + message);

@@ -13,7 +13,7 @@
 class Ads_withDelay;
 
 class adManager : public tb::Behaviour, public editor::Adverts {
-public:
+  public:
     adManager();
 
     // The one ad manager (the latest to wake); reads empty once it is destroyed.
@@ -56,7 +56,7 @@ public:
     void HandleUserEarnedReward(const tb::AdReward& reward);
     void HandleRewardedAdClosed();
 
-private:
+  private:
     // The controller to reward: the one found at start, or, once that one went with its scene,
     // the current one.
     tb::Behaviour* controller();

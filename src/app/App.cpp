@@ -12,9 +12,9 @@
 #include "app/AssetFolder.h"
 #include "app/FrameRecorder.h"
 #include "app/GameScriptHost.h"
-#include "app/SdlInput.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/SdlInput.h"
 #include "platform/core/Log.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/render/WindowRenderer.h"
@@ -28,7 +28,9 @@ namespace {
 
 std::atomic<bool> quitRequested{false};
 
-void onSignal(int) { quitRequested = true; }
+void onSignal(int) {
+    quitRequested = true;
+}
 
 // Headless frames and script frames are always this long, so a script plays the same everywhere.
 constexpr double kFixedFrame = 1.0 / 60.0;
@@ -88,24 +90,27 @@ App::~App() {
 }
 
 bool App::openDataFolder() {
-    const auto root = options_.dataDir.empty() ? DataFolder::defaultRoot()
-                                               : std::filesystem::path(options_.dataDir);
+    const auto root =
+        options_.dataDir.empty() ? DataFolder::defaultRoot() : std::filesystem::path(options_.dataDir);
     data_ = DataFolder::open(root);
     if (!data_) {
         std::fprintf(stderr, "tailorbird: cannot use the data folder %s\n", root.c_str());
         return false;
     }
     if (!data_->writable())
-        std::fprintf(stderr, "tailorbird: %s: saved characters can be looked at, but nothing new can be kept\n",
+        std::fprintf(stderr,
+                     "tailorbird: %s: saved characters can be looked at, but nothing new can be kept\n",
                      data_->problem().c_str());
     bool inUse = false;
     lock_ = InstanceLock::acquire(data_->root(), &inUse);
     if (!lock_) {
         if (inUse)
-            std::fprintf(stderr, "tailorbird: another Tailorbird is already running with the data folder %s\n",
+            std::fprintf(stderr,
+                         "tailorbird: another Tailorbird is already running with the data folder %s\n",
                          data_->root().c_str());
         else
-            std::fprintf(stderr, "tailorbird: cannot lock the data folder %s (see the log)\n", data_->root().c_str());
+            std::fprintf(stderr, "tailorbird: cannot lock the data folder %s (see the log)\n",
+                         data_->root().c_str());
         return false;
     }
     if (data_->writable()) data_->removeLeftoverTemporaries();
@@ -113,7 +118,8 @@ bool App::openDataFolder() {
     if (!prefs_->canKeepChanges() && data_->writable())
         std::fprintf(stderr, "tailorbird: changes cannot be kept this run: %s\n", prefs_->problem().c_str());
     // --prefs only looks.
-    if (tidy_ && !options_.printPrefs && data_->writable() && prefs_->canKeepChanges()) tidy_(*data_, *prefs_);
+    if (tidy_ && !options_.printPrefs && data_->writable() && prefs_->canKeepChanges())
+        tidy_(*data_, *prefs_);
     return true;
 }
 
@@ -370,8 +376,8 @@ void App::step(double dt) {
     const double allMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
     const double presentMs = (after.presentSeconds - before.presentSeconds) * 1000.0;
     frameStats_->add(std::chrono::duration<double>(t1 - started_).count(),
-                     std::max(0.0, allMs - drawMs - presentMs), drawMs, presentMs, after.pixels - before.pixels,
-                     after.presents > before.presents);
+                     std::max(0.0, allMs - drawMs - presentMs), drawMs, presentMs,
+                     after.pixels - before.pixels, after.presents > before.presents);
 }
 
 bool App::pumpEvents() {
@@ -379,8 +385,9 @@ bool App::pumpEvents() {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_->window(), &ww, &wh);
     const Vec2 frame{static_cast<float>(runtime_->screen.width), static_cast<float>(runtime_->screen.height)};
-    const SdlWindowScale scale{{ww > 0 ? frame.x / static_cast<float>(ww) : 1.0f, wh > 0 ? frame.y / static_cast<float>(wh) : 1.0f},
-                               frame};
+    const SdlWindowScale scale{
+        {ww > 0 ? frame.x / static_cast<float>(ww) : 1.0f, wh > 0 ? frame.y / static_cast<float>(wh) : 1.0f},
+        frame};
     if (!sdlInput_) sdlInput_ = std::make_unique<SdlInput>(input);
     bool open = true;
     SDL_Event e;
@@ -403,8 +410,10 @@ void App::pace(double seconds) {
     nextFrame_ += period;
     const auto now = Clock::now();
     // Far behind (a slow frame, a stall): start again from now rather than rush to catch up.
-    if (nextFrame_ + 2 * period < now) nextFrame_ = now;
-    else std::this_thread::sleep_until(nextFrame_);
+    if (nextFrame_ + 2 * period < now)
+        nextFrame_ = now;
+    else
+        std::this_thread::sleep_until(nextFrame_);
 }
 
 }  // namespace tb

@@ -11,10 +11,10 @@
 #include "app/AppOptions.h"
 #include "platform/audio/AudioSources.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/render/SpriteLibrary.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AppInfo.h"
 #include "platform/services/Clock.h"
@@ -42,7 +42,7 @@ inline constexpr const char* kPlaceholderScene = "Placeholder";
 inline constexpr std::string_view kFullscreenKey = "Fullscreen";
 
 class App {
-public:
+  public:
     explicit App(AppOptions options);
     ~App();
 
@@ -52,12 +52,14 @@ public:
 
     // Runs once the data folder is ours and the store is open, before any scene; only when both
     // can be written (the game's tidying of its own files goes here).
-    void setStartupTidy(std::function<void(const DataFolder&, PreferenceStore&)> tidy) { tidy_ = std::move(tidy); }
+    void setStartupTidy(std::function<void(const DataFolder&, PreferenceStore&)> tidy) {
+        tidy_ = std::move(tidy);
+    }
 
     // Returns the process exit code.
     int run();
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
 
     bool openDataFolder();

@@ -6,20 +6,20 @@ namespace tb {
 
 // Everything the command line can ask of the game.
 struct AppOptions {
-    std::string dataDir;        // empty: the default data folder
+    std::string dataDir;  // empty: the default data folder
     bool headless = false;
-    long long frames = -1;      // run this many frames and exit; -1 runs until quit
+    long long frames = -1;  // run this many frames and exit; -1 runs until quit
     bool printPrefs = false;
-    std::string settingsFile;   // empty: the default settings file
-    std::string assetDir;       // empty: beside the binary, as installed or as built
-    std::string scriptFile;     // run this script, then exit with its code
-    int width = 1280;           // the window, or the offscreen frame when headless
+    std::string settingsFile;  // empty: the default settings file
+    std::string assetDir;      // empty: beside the binary, as installed or as built
+    std::string scriptFile;    // run this script, then exit with its code
+    int width = 1280;          // the window, or the offscreen frame when headless
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    std::string scene;          // start in this scene instead of the one at build index 0
+    std::string scene;                        // start in this scene instead of the one at build index 0
     std::optional<std::string> notification;  // delivered to the receiver once "Main" runs
-    std::string frameStats;     // write frame statistics to this file
+    std::string frameStats;                   // write frame statistics to this file
 };
 
 // "1280x720" -> width and height (each 1..16384); false on anything else.

@@ -45,8 +45,8 @@ std::string checkAssetFolder(const fs::path& folder) {
     const std::string hint = "build the game again, reinstall it, or give the folder with --assets";
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        return fmt::format("the game's art and sounds are missing: there is no folder {} ({})", folder.string(),
-                           hint);
+        return fmt::format("the game's art and sounds are missing: there is no folder {} ({})",
+                           folder.string(), hint);
     std::ifstream manifest(folder / "MANIFEST");
     if (!manifest)
         return fmt::format("{} is not a folder of the game's art and sounds: it has no MANIFEST ({})",
@@ -61,9 +61,10 @@ std::string checkAssetFolder(const fs::path& folder) {
     }
     if (listed == 0) return fmt::format("the MANIFEST in {} lists no files ({})", folder.string(), hint);
     if (missing > 0)
-        return fmt::format("the game's art and sounds in {} are incomplete: {} of {} files are missing, "
-                           "the first {} ({})",
-                           folder.string(), missing, listed, first, hint);
+        return fmt::format(
+            "the game's art and sounds in {} are incomplete: {} of {} files are missing, "
+            "the first {} ({})",
+            folder.string(), missing, listed, first, hint);
     return {};
 }
 

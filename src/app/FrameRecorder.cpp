@@ -12,23 +12,21 @@ namespace tb {
 FrameRecorder::FrameRecorder(const std::string& path) : path_(path) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_)
-        Log::errorf("frame statistics not recorded: cannot write {} ({})", path,
-                    std::strerror(errno));
+        Log::errorf("frame statistics not recorded: cannot write {} ({})", path, std::strerror(errno));
 }
 
 FrameRecorder::~FrameRecorder() {
     finish();
 }
 
-void FrameRecorder::add(double seconds, double stepMs, double drawMs, double presentMs,
-                        std::int64_t pixels, bool presented) {
+void FrameRecorder::add(double seconds, double stepMs, double drawMs, double presentMs, std::int64_t pixels,
+                        bool presented) {
     if (!file_) return;
-    std::fprintf(
-        file_,
-        "{\"frame\":%llu,\"time\":%.4f,\"step_ms\":%.3f,\"draw_ms\":%.3f,\"present_ms\":%.3f,"
-        "\"area\":%lld,\"presented\":%s}\n",
-        static_cast<unsigned long long>(frame_++), seconds, stepMs, drawMs, presentMs,
-        static_cast<long long>(pixels), presented ? "true" : "false");
+    std::fprintf(file_,
+                 "{\"frame\":%llu,\"time\":%.4f,\"step_ms\":%.3f,\"draw_ms\":%.3f,\"present_ms\":%.3f,"
+                 "\"area\":%lld,\"presented\":%s}\n",
+                 static_cast<unsigned long long>(frame_++), seconds, stepMs, drawMs, presentMs,
+                 static_cast<long long>(pixels), presented ? "true" : "false");
     costs_.push_back(stepMs + drawMs);
 }
 

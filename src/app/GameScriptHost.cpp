@@ -88,14 +88,24 @@ std::optional<Vec2> GameScriptHost::touchPoint(GameObject& target, std::string& 
     return std::nullopt;
 }
 
-Vec2 GameScriptHost::referenceToScreen(Vec2 reference) { return ui::referenceToScreen(rt_, reference); }
+Vec2 GameScriptHost::referenceToScreen(Vec2 reference) {
+    return ui::referenceToScreen(rt_, reference);
+}
 
 // ---- input
 
-void GameScriptHost::pointerDown(Vec2 p) { Input::of(rt_).feedPointerDown(p); }
-void GameScriptHost::pointerMove(Vec2 p) { Input::of(rt_).feedPointerMove(p); }
-void GameScriptHost::pointerUp(Vec2 p) { Input::of(rt_).feedPointerUp(p); }
-void GameScriptHost::typeText(const std::string& text) { Input::of(rt_).feedText(text); }
+void GameScriptHost::pointerDown(Vec2 p) {
+    Input::of(rt_).feedPointerDown(p);
+}
+void GameScriptHost::pointerMove(Vec2 p) {
+    Input::of(rt_).feedPointerMove(p);
+}
+void GameScriptHost::pointerUp(Vec2 p) {
+    Input::of(rt_).feedPointerUp(p);
+}
+void GameScriptHost::typeText(const std::string& text) {
+    Input::of(rt_).feedText(text);
+}
 
 bool GameScriptHost::key(const std::string& name) {
     Key k = Key::Other;

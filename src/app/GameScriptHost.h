@@ -14,7 +14,7 @@ namespace tb {
 class Renderer;
 
 class GameScriptHost : public ScriptHost {
-public:
+  public:
     explicit GameScriptHost(Runtime& runtime) : rt_(runtime) {}
     std::optional<Vec2> touchPoint(GameObject& target, std::string& why) override;
     Vec2 referenceToScreen(Vec2 reference) override;
@@ -32,7 +32,7 @@ public:
     // A script path: relative ones are taken from the current directory.
     static std::filesystem::path absolute(const std::string& path);
 
-private:
+  private:
     // The centre of what a player sees of the object, scrolled into view first.
     std::optional<Vec2> rectPoint(GameObject& target, std::string& why);
 

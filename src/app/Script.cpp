@@ -16,11 +16,11 @@ struct Arity {
 
 const std::unordered_map<std::string, Arity>& commandTable() {
     static const std::unordered_map<std::string, Arity> table = {
-        {"wait", {1, 1}},          {"frames", {1, 1}},        {"click", {1, 1}},
-        {"press", {1, 1}},         {"release", {1, 1}},       {"drag", {3, 4}},
-        {"type", {0, -1}},         {"key", {1, 1}},           {"call", {2, 3}},
-        {"capture", {1, 1}},       {"expect-log", {1, -1}},   {"expect-shown", {1, 1}},
-        {"expect-hidden", {1, 1}}, {"expect-text", {1, -1}},  {"state", {1, 1}},
+        {"wait", {1, 1}},          {"frames", {1, 1}},       {"click", {1, 1}},
+        {"press", {1, 1}},         {"release", {1, 1}},      {"drag", {3, 4}},
+        {"type", {0, -1}},         {"key", {1, 1}},          {"call", {2, 3}},
+        {"capture", {1, 1}},       {"expect-log", {1, -1}},  {"expect-shown", {1, 1}},
+        {"expect-hidden", {1, 1}}, {"expect-text", {1, -1}}, {"state", {1, 1}},
         {"quit", {0, 0}},
     };
     return table;

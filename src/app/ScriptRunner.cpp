@@ -29,8 +29,10 @@ GameObject* ScriptRunner::resolve(Runtime& runtime, const std::string& path) {
 void ScriptRunner::frames(long long n) {
     for (long long i = 0; i < n && !quit_; ++i) {
         host_.settleBackgroundWork();
-        if (!stepper_) rt_.step(frame_);
-        else if (!stepper_()) quit_ = interrupted_ = true;
+        if (!stepper_)
+            rt_.step(frame_);
+        else if (!stepper_())
+            quit_ = interrupted_ = true;
     }
 }
 
@@ -141,7 +143,8 @@ int ScriptRunner::runOne(const ScriptCommand& c) {
                 called = b->call(a[1], arg);
                 break;
             }
-        if (!called) return fail(c, 2, fmt::format("'{}' has no operation '{}' taking that argument", a[0], a[1]));
+        if (!called)
+            return fail(c, 2, fmt::format("'{}' has no operation '{}' taking that argument", a[0], a[1]));
         frames(1);
     } else if (c.name == "capture") {
         std::string why;

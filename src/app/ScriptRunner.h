@@ -14,7 +14,7 @@
 namespace tb {
 
 class ScriptHost {
-public:
+  public:
     virtual ~ScriptHost() = default;
     // Where a player would touch the object, in screen pixels; empty with `why` when it is hidden,
     // has no on-screen shape, or another interactable element covers that point.
@@ -41,7 +41,7 @@ public:
 };
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(Runtime& runtime, ScriptHost& host, double frameSeconds);
 
     // Runs one frame of frameSeconds; false when the game is closing (the window was closed, the
@@ -59,7 +59,7 @@ public:
     // before it, active objects first.
     static GameObject* resolve(Runtime& runtime, const std::string& path);
 
-private:
+  private:
     int runOne(const ScriptCommand& c);
     int fail(const ScriptCommand& c, int code, const std::string& why);
     bool targetPoint(const ScriptCommand& c, const std::string& target, Vec2& out, int& code);

@@ -10,21 +10,35 @@ namespace {
 std::optional<Key> keyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_BACKSPACE: return Key::BackSpace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::BackSpace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
         default:
-            if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
-            if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+            if (code >= SDLK_a && code <= SDLK_z)
+                return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+            if (code >= SDLK_0 && code <= SDLK_9)
+                return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
             return std::nullopt;
     }
 }
@@ -41,9 +55,12 @@ void SdlInput::pointerTo(Vec2 at) {
 
 bool SdlInput::feed(const SDL_Event& e, const SdlWindowScale& scale) {
     auto points = [&](int x, int y) {
-        return Vec2{static_cast<float>(x) * scale.pixelsPerPoint.x, static_cast<float>(y) * scale.pixelsPerPoint.y};
+        return Vec2{static_cast<float>(x) * scale.pixelsPerPoint.x,
+                    static_cast<float>(y) * scale.pixelsPerPoint.y};
     };
-    auto normalised = [&](float x, float y) { return Vec2{x * scale.framePixels.x, y * scale.framePixels.y}; };
+    auto normalised = [&](float x, float y) {
+        return Vec2{x * scale.framePixels.x, y * scale.framePixels.y};
+    };
     switch (e.type) {
         case SDL_MOUSEMOTION:
             // Touches arrive as fingers below; SDL's mouse copy of them would press twice.
@@ -59,8 +76,10 @@ bool SdlInput::feed(const SDL_Event& e, const SdlWindowScale& scale) {
             if (!down && !mouseHeld_) return false;  // the press went to a finger or outside the window
             const Vec2 at = points(e.button.x, e.button.y);
             pointerTo(at);
-            if (down) input_.feedPointerDown(at);
-            else input_.feedPointerUp(at);
+            if (down)
+                input_.feedPointerDown(at);
+            else
+                input_.feedPointerUp(at);
             mouseHeld_ = down;
             return true;
         }
@@ -99,8 +118,11 @@ bool SdlInput::feed(const SDL_Event& e, const SdlWindowScale& scale) {
                 return true;
             }
             return false;
-        case SDL_TEXTINPUT: input_.feedText(e.text.text); return true;
-        default: return false;
+        case SDL_TEXTINPUT:
+            input_.feedText(e.text.text);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -111,6 +133,8 @@ std::string SdlClipboard::text() const {
     return out;
 }
 
-void SdlClipboard::setText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void SdlClipboard::setText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
 
 }  // namespace tb

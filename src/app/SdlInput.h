@@ -24,25 +24,25 @@ struct SdlWindowScale {
 };
 
 class SdlInput {
-public:
+  public:
     explicit SdlInput(InputState& input) : input_(input) {}
 
     // Feeds one event; false when it is not input the game reads.
     bool feed(const SDL_Event& event, const SdlWindowScale& scale);
 
-private:
+  private:
     void pointerTo(Vec2 at);
 
     InputState& input_;
     // The finger that is the pointer while it is down; other fingers are ignored.
     std::optional<std::int64_t> finger_;
-    bool mouseHeld_ = false;  // the left button is the pointer and is down
+    bool mouseHeld_ = false;    // the left button is the pointer and is down
     std::optional<Vec2> last_;  // the pointer position last fed
 };
 
 // The desktop's clipboard, for the window (SDL's video must be running).
 class SdlClipboard : public Clipboard {
-public:
+  public:
     std::string text() const override;
     void setText(const std::string& text) override;
 };

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
             "WxH"));
     cli.add_flag("--fullscreen", options.fullscreen, "open the window full screen");
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
-    cli.add_option("--frames", options.frames, "run this many frames and exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "run this many frames and exit")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--prefs", options.printPrefs, "print every preference as key, type and value, and exit");
     cli.add_option("--settings", options.settingsFile, "read the settings from this file");
     cli.add_option("--assets", options.assetDir, "folder of the generated art and sounds");

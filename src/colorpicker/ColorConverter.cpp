@@ -11,21 +11,27 @@ RGBHSL ColorConverter::ConvertHSL(float hue, float saturation, float lightness) 
 
     float r = 0.0f, g = 0.0f, b = 0.0f;
     if (hue < 60.0f) {
-        r = c; g = x;
+        r = c;
+        g = x;
     } else if (hue < 120.0f) {
-        r = x; g = c;
+        r = x;
+        g = c;
     } else if (hue < 180.0f) {
-        g = c; b = x;
+        g = c;
+        b = x;
     } else if (hue < 240.0f) {
-        g = x; b = c;
+        g = x;
+        b = c;
     } else if (hue < 300.0f) {
-        r = x; b = c;
+        r = x;
+        b = c;
     } else {
-        r = c; b = x;
+        r = c;
+        b = x;
     }
     const float m = lightness - c;
-    return RGBHSL(RoundToByte((m + r) * 255.0f), RoundToByte((m + g) * 255.0f),
-                  RoundToByte((m + b) * 255.0f), hue, saturation, lightness, 255);
+    return RGBHSL(RoundToByte((m + r) * 255.0f), RoundToByte((m + g) * 255.0f), RoundToByte((m + b) * 255.0f),
+                  hue, saturation, lightness, 255);
 }
 
 std::array<float, 3> ColorConverter::ConvertRGB(const tb::Color& color) {
@@ -56,8 +62,8 @@ float ColorConverter::GetSaturation(float diff, float max) {
 }
 
 RGBHSL ColorConverter::ConvertColor(const tb::Color& color) {
-    return RGBHSL(RoundToByte(color.r * 255.0f), RoundToByte(color.g * 255.0f),
-                  RoundToByte(color.b * 255.0f), RoundToByte(color.a * 255.0f));
+    return RGBHSL(RoundToByte(color.r * 255.0f), RoundToByte(color.g * 255.0f), RoundToByte(color.b * 255.0f),
+                  RoundToByte(color.a * 255.0f));
 }
 
 tb::Color ColorConverter::ConvertRGBHSL(const RGBHSL& record) {

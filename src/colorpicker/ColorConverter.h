@@ -8,7 +8,7 @@
 #include "platform/core/Color.h"
 
 class ColorConverter {
-public:
+  public:
     ColorConverter() = delete;
 
     // Hue (degrees), saturation and brightness to an opaque record. A hue outside

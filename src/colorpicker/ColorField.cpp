@@ -8,8 +8,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Log.h"
 
-static_assert(std::endian::native == std::endian::little,
-              "texels are packed with red in the low byte");
+static_assert(std::endian::native == std::endian::little, "texels are packed with red in the low byte");
 
 namespace tb {
 
@@ -57,13 +56,13 @@ constexpr unsigned kShiftX[6] = {8, 0, 16, 8, 0, 16};
 constexpr unsigned kShiftM[6] = {16, 16, 0, 0, 8, 8};
 
 struct Tables {
-    float unit[kSize];               // i / 255
-    std::uint32_t unitByte[kSize];   // i / 255 back to a byte, as a texture write does
+    float unit[kSize];              // i / 255
+    std::uint32_t unitByte[kSize];  // i / 255 back to a byte, as a texture write does
     // Columns of the hue-based fields: hue x * 360 / 255.
     float columnFactor[kSize];
     std::uint32_t columnMaskC[kSize];
     std::uint32_t columnMaskM[kSize];  // with alpha, so the row word brings it along
-    float columnPlaceX[kSize];       // 2^shift of the secondary channel, applied in float
+    float columnPlaceX[kSize];         // 2^shift of the secondary channel, applied in float
 
     Tables() {
         for (int i = 0; i < kSize; ++i) {
@@ -117,8 +116,7 @@ TB_FIELD_CLONES void fillHueViewLimited(float hue, ColorFieldTexels& out) {
             const float c = t.unit[x] * l;
             const float m = l - c;
             const float xs = c * k;
-            row[x] = (channelByte((m + c) * 255.0f) << shC) |
-                     (channelByte((m + xs) * 255.0f) << shX) |
+            row[x] = (channelByte((m + c) * 255.0f) << shC) | (channelByte((m + xs) * 255.0f) << shX) |
                      (channelByte(m * 255.0f) << shM) | kOpaque;
         }
     }
@@ -151,12 +149,24 @@ void fillHueView(float hue, ColorFieldTexels& out) {
         return;
     }
     switch (hueSector(hue)) {
-        case 0: fillHueViewSector<0>(k, out); break;
-        case 1: fillHueViewSector<1>(k, out); break;
-        case 2: fillHueViewSector<2>(k, out); break;
-        case 3: fillHueViewSector<3>(k, out); break;
-        case 4: fillHueViewSector<4>(k, out); break;
-        default: fillHueViewSector<5>(k, out); break;
+        case 0:
+            fillHueViewSector<0>(k, out);
+            break;
+        case 1:
+            fillHueViewSector<1>(k, out);
+            break;
+        case 2:
+            fillHueViewSector<2>(k, out);
+            break;
+        case 3:
+            fillHueViewSector<3>(k, out);
+            break;
+        case 4:
+            fillHueViewSector<4>(k, out);
+            break;
+        default:
+            fillHueViewSector<5>(k, out);
+            break;
     }
 }
 
@@ -186,8 +196,10 @@ TB_FIELD_CLONES void fillColumnHueRows(bool saturationFixed, float value, ColorF
 }
 
 void fillColumnHueView(bool saturationFixed, float value, ColorFieldTexels& out) {
-    if (value >= 0.0f && value <= 1.0f) fillColumnHueRows<false>(saturationFixed, value, out);
-    else fillColumnHueRows<true>(saturationFixed, value, out);
+    if (value >= 0.0f && value <= 1.0f)
+        fillColumnHueRows<false>(saturationFixed, value, out);
+    else
+        fillColumnHueRows<true>(saturationFixed, value, out);
 }
 
 // Channel fields: one channel fixed, one per column, one per row; unquantised floats that
@@ -197,9 +209,21 @@ TB_FIELD_CLONES void fillChannelView(ColorViewMode mode, float value, ColorField
     const std::uint32_t fixed = ColorConverter::RoundToByte(value * 255.0f);
     unsigned shFixed = 0, shColumn = 0, shRow = 0;
     switch (mode) {
-        case ColorViewMode::Red: shFixed = 0; shColumn = 8; shRow = 16; break;    // (r, x, y)
-        case ColorViewMode::Green: shFixed = 8; shColumn = 16; shRow = 0; break;  // (y, g, x)
-        default: shFixed = 16; shColumn = 0; shRow = 8; break;                    // (x, y, b)
+        case ColorViewMode::Red:
+            shFixed = 0;
+            shColumn = 8;
+            shRow = 16;
+            break;  // (r, x, y)
+        case ColorViewMode::Green:
+            shFixed = 8;
+            shColumn = 16;
+            shRow = 0;
+            break;  // (y, g, x)
+        default:
+            shFixed = 16;
+            shColumn = 0;
+            shRow = 8;
+            break;  // (x, y, b)
     }
     std::uint32_t column[kSize];
     for (int x = 0; x < kSize; ++x) column[x] = t.unitByte[x] << shColumn;
@@ -215,7 +239,9 @@ Texel texelOf(const tb::Color& colour) {
     return {b[0], b[1], b[2], b[3]};
 }
 
-Texel texelOf(const RGBHSL& record) { return texelOf(ColorConverter::ConvertRGBHSL(record)); }
+Texel texelOf(const RGBHSL& record) {
+    return texelOf(ColorConverter::ConvertRGBHSL(record));
+}
 
 }  // namespace
 
@@ -228,17 +254,28 @@ Texel ColorFieldTexels::texel(int x, int y) const {
             static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 24)};
 }
 
-void ColorFieldTexels::clear() { std::fill(words_.begin(), words_.end(), 0u); }
+void ColorFieldTexels::clear() {
+    std::fill(words_.begin(), words_.end(), 0u);
+}
 
 bool generateField(ColorViewMode mode, float value, ColorFieldTexels& out) {
     switch (mode) {
-        case ColorViewMode::Hue: fillHueView(value, out); return true;
-        case ColorViewMode::Saturation: fillColumnHueView(true, value, out); return true;
-        case ColorViewMode::Lightness: fillColumnHueView(false, value, out); return true;
+        case ColorViewMode::Hue:
+            fillHueView(value, out);
+            return true;
+        case ColorViewMode::Saturation:
+            fillColumnHueView(true, value, out);
+            return true;
+        case ColorViewMode::Lightness:
+            fillColumnHueView(false, value, out);
+            return true;
         case ColorViewMode::Red:
         case ColorViewMode::Green:
-        case ColorViewMode::Blue: fillChannelView(mode, value, out); return true;
-        case ColorViewMode::NONE: break;
+        case ColorViewMode::Blue:
+            fillChannelView(mode, value, out);
+            return true;
+        case ColorViewMode::NONE:
+            break;
     }
     out.clear();
     Log::errorf("Colour field: no view for mode {}", static_cast<int>(mode));
@@ -252,7 +289,8 @@ ColorStripTexels generateStrip(ColorViewMode mode, const RGBHSL& colour) {
         const float u = t.unit[i];
         switch (mode) {
             case ColorViewMode::Hue:
-                strip[i] = texelOf(ColorConverter::ConvertHSL(static_cast<float>(i) * 360.0f / 255.0f, 1.0f, 1.0f));
+                strip[i] =
+                    texelOf(ColorConverter::ConvertHSL(static_cast<float>(i) * 360.0f / 255.0f, 1.0f, 1.0f));
                 break;
             case ColorViewMode::Saturation:
                 strip[i] = texelOf(ColorConverter::ConvertHSL(colour.H, u, colour.L));
@@ -269,7 +307,8 @@ ColorStripTexels generateStrip(ColorViewMode mode, const RGBHSL& colour) {
             case ColorViewMode::Blue:
                 strip[i] = texelOf(tb::Color{colour.R / 255.0f, colour.G / 255.0f, u, 1.0f});
                 break;
-            case ColorViewMode::NONE: break;  // stays transparent black
+            case ColorViewMode::NONE:
+                break;  // stays transparent black
         }
     }
     return strip;

@@ -18,7 +18,7 @@ namespace tb {
 using Texel = std::array<std::uint8_t, 4>;
 
 class ColorFieldTexels {
-public:
+  public:
     static constexpr int kSize = 256;
     static constexpr std::size_t kTexelCount = std::size_t{kSize} * kSize;
     static constexpr std::size_t kByteCount = kTexelCount * 4;
@@ -39,7 +39,7 @@ public:
     // One packed texel per word (r in the low byte); row 0 is the top row.
     std::uint32_t* rowWords(int textureRow) { return words_.data() + std::size_t(textureRow) * kSize; }
 
-private:
+  private:
     std::vector<std::uint32_t> words_;
 };
 

@@ -7,7 +7,7 @@
 #include "platform/core/Math.h"
 
 class ColorHuePicker : public tb::Behaviour {
-public:
+  public:
     ColorHuePicker();
     void SetColor(const HSBColor& colour);
     void OnDrag(tb::Vec3 point);

@@ -10,7 +10,7 @@
 #include "platform/core/Object.h"
 
 class ColorIndicator : public tb::Behaviour {
-public:
+  public:
     ColorIndicator();
 
     HSBColor color;

@@ -33,26 +33,27 @@ const Color kAccent{0.98f, 0.62f, 0.20f, 1.0f};
 using tb::ui::UiBuilder;
 
 // Lower-left corner at (x, y) of the parent's lower-left, in units.
-GameObject& corner(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y, float w, float h) {
+GameObject& corner(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y, float w,
+                   float h) {
     return b.rect(name, parent, {0, 0}, {0, 0}, {x, y}, {w, h});
 }
 
-tb::UiImage& block(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y, float w, float h,
-                   Color c, bool hit = false) {
+tb::UiImage& block(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y, float w,
+                   float h, Color c, bool hit = false) {
     auto& img = b.plain(corner(b, parent, name, x, y, w, h), c);
     img.setRaycastTarget(hit);
     return img;
 }
 
-tb::Text& label(UiBuilder& b, GameObject& parent, const std::string& name, const std::string& text, float x, float y,
-                float w, float h, int size = 18) {
+tb::Text& label(UiBuilder& b, GameObject& parent, const std::string& name, const std::string& text, float x,
+                float y, float w, float h, int size = 18) {
     auto& t = b.text(corner(b, parent, name, x, y, w, h), text, size, kLabel, tb::TextAnchor::MiddleLeft);
     t.setWrap(false);
     return t;
 }
 
-tb::InputField& inputField(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y, float w,
-                           float h, int limit, int fontSize = 18) {
+tb::InputField& inputField(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y,
+                           float w, float h, int limit, int fontSize = 18) {
     tb::UiImage& bg = block(b, parent, name, x, y, w, h, kFieldColour, true);
     GameObject& o = bg.gameObject();
     auto& field = o.addComponent<tb::InputField>();
@@ -69,7 +70,10 @@ tb::InputField& inputField(UiBuilder& b, GameObject& parent, const std::string& 
 // A square outline of `thickness` inside a size x size box centred on the parent's pivot.
 void outline(UiBuilder& b, GameObject& parent, float size, float thickness, Color c) {
     const float lo = -size / 2, hi = size / 2 - thickness;
-    const struct { const char* name; float x, y, w, h; } bars[] = {
+    const struct {
+        const char* name;
+        float x, y, w, h;
+    } bars[] = {
         {"Bottom", lo, lo, size, thickness},
         {"Top", lo, hi, size, thickness},
         {"Left", lo, lo, thickness, size},
@@ -81,8 +85,8 @@ void outline(UiBuilder& b, GameObject& parent, float size, float thickness, Colo
     }
 }
 
-tb::Slider& slider(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y, float w, float h,
-                   bool vertical, tb::UiImage** trackOut) {
+tb::Slider& slider(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y, float w,
+                   float h, bool vertical, tb::UiImage** trackOut) {
     GameObject& o = corner(b, parent, name, x, y, w, h);
     auto& track = b.plain(o, {1, 1, 1, 1});
     auto& s = o.addComponent<tb::Slider>();
@@ -97,7 +101,6 @@ tb::Slider& slider(UiBuilder& b, GameObject& parent, const std::string& name, fl
     return s;
 }
 
-
 // What the parts of the panel share while they are built.
 struct PanelBuild {
     UiBuilder& b;
@@ -109,8 +112,9 @@ struct PanelBuild {
 ColorPickerTexturizer& buildField(PanelBuild& p) {
     UiBuilder& b = p.b;
     block(b, p.picker, "FieldFrame", 20, 276, 264, 264, kFrameColour);
-    GameObject& field = b.rect("ColorField", p.picker, {0, 0}, {colourpanel::kFieldPivot, colourpanel::kFieldPivot},
-                               {24 + 120, 280 + 120}, {256, 256});
+    GameObject& field =
+        b.rect("ColorField", p.picker, {0, 0}, {colourpanel::kFieldPivot, colourpanel::kFieldPivot},
+               {24 + 120, 280 + 120}, {256, 256});
     auto& fieldRect = RectTransform::of(field);
     auto& fieldImage = field.addComponent<tb::UiImage>();
     auto& texturizer = field.addComponent<ColorPickerTexturizer>();
@@ -191,7 +195,8 @@ struct ComponentRow {
 
 void buildComponentRow(PanelBuild& p, const ComponentRow& r) {
     UiBuilder& b = p.b;
-    auto& toggleBack = block(b, p.picker, std::string("Mode") + r.suffix, r.x, r.y + 2, 28, 28, kFieldColour, true);
+    auto& toggleBack =
+        block(b, p.picker, std::string("Mode") + r.suffix, r.x, r.y + 2, 28, 28, kFieldColour, true);
     auto& toggle = toggleBack.gameObject().addComponent<tb::Toggle>();
     toggle.setTargetGraphic(&toggleBack);
     GameObject& mark = b.stretched("Checkmark", toggleBack.gameObject());
@@ -220,7 +225,8 @@ void buildComponentRow(PanelBuild& p, const ComponentRow& r) {
 void buildComponentRows(PanelBuild& p) {
     const ComponentRow rows[] = {
         {"Red", "R", tb::ColorViewMode::Red, ValueSanitizer::Type::RGB, 255, 24, 176, &ColorProperty::Red},
-        {"Green", "G", tb::ColorViewMode::Green, ValueSanitizer::Type::RGB, 255, 24, 128, &ColorProperty::Green},
+        {"Green", "G", tb::ColorViewMode::Green, ValueSanitizer::Type::RGB, 255, 24, 128,
+         &ColorProperty::Green},
         {"Blue", "B", tb::ColorViewMode::Blue, ValueSanitizer::Type::RGB, 255, 24, 80, &ColorProperty::Blue},
         {"Hue", "H", tb::ColorViewMode::Hue, ValueSanitizer::Type::HSL, 359, 232, 176, &ColorProperty::Hue},
         {"Saturation", "S", tb::ColorViewMode::Saturation, ValueSanitizer::Type::HSL, 100, 232, 128,

@@ -28,7 +28,9 @@ ColorPickerSlider::ColorPickerSlider() {
     ops_.add("ValueChanged", [this] { ValueChanged(); });
 }
 
-void ColorPickerSlider::start() { bindSlider(); }
+void ColorPickerSlider::start() {
+    bindSlider();
+}
 
 void ColorPickerSlider::bindSlider() {
     connection_.disconnect();
@@ -36,12 +38,24 @@ void ColorPickerSlider::bindSlider() {
     connection_ = sliderColorPicker->onValueChanged().connect([this](float) { ValueChanged(); });
 }
 
-ColorPickerSlider::Strip ColorPickerSlider::HueMode() { return stripOf(ColorViewMode::Hue, {}); }
-ColorPickerSlider::Strip ColorPickerSlider::SaturationMode(const RGBHSL& r) { return stripOf(ColorViewMode::Saturation, r); }
-ColorPickerSlider::Strip ColorPickerSlider::LightnessMode(const RGBHSL& r) { return stripOf(ColorViewMode::Lightness, r); }
-ColorPickerSlider::Strip ColorPickerSlider::RedMode(int g, int b) { return stripOf(ColorViewMode::Red, channels(0, g, b)); }
-ColorPickerSlider::Strip ColorPickerSlider::GreenMode(int r, int b) { return stripOf(ColorViewMode::Green, channels(r, 0, b)); }
-ColorPickerSlider::Strip ColorPickerSlider::BlueMode(int r, int g) { return stripOf(ColorViewMode::Blue, channels(r, g, 0)); }
+ColorPickerSlider::Strip ColorPickerSlider::HueMode() {
+    return stripOf(ColorViewMode::Hue, {});
+}
+ColorPickerSlider::Strip ColorPickerSlider::SaturationMode(const RGBHSL& r) {
+    return stripOf(ColorViewMode::Saturation, r);
+}
+ColorPickerSlider::Strip ColorPickerSlider::LightnessMode(const RGBHSL& r) {
+    return stripOf(ColorViewMode::Lightness, r);
+}
+ColorPickerSlider::Strip ColorPickerSlider::RedMode(int g, int b) {
+    return stripOf(ColorViewMode::Red, channels(0, g, b));
+}
+ColorPickerSlider::Strip ColorPickerSlider::GreenMode(int r, int b) {
+    return stripOf(ColorViewMode::Green, channels(r, 0, b));
+}
+ColorPickerSlider::Strip ColorPickerSlider::BlueMode(int r, int g) {
+    return stripOf(ColorViewMode::Blue, channels(r, g, 0));
+}
 
 void ColorPickerSlider::ChangeSliderTexture(ColorViewMode mode, const RGBHSL& record) {
     if (sliderImage) sliderImage->setSprite(nullptr);
@@ -57,7 +71,8 @@ void ColorPickerSlider::ChangeSliderTexture(ColorViewMode mode, const RGBHSL& re
     colorPickerSliderTexture->apply();
     colorPickerSliderMaterial->setMainTexture(colorPickerSliderTexture);
     if (sliderImage)
-        sliderImage->setSprite(tb::Sprite::create(colorPickerSliderTexture, {0.5f, 0.5f}, 100.0f, "ColorPickerStrip"));
+        sliderImage->setSprite(
+            tb::Sprite::create(colorPickerSliderTexture, {0.5f, 0.5f}, 100.0f, "ColorPickerStrip"));
     currentMode = mode;
 }
 

@@ -17,7 +17,7 @@
 class ColorPickerSystem;
 
 class ColorPickerSlider : public tb::Behaviour {
-public:
+  public:
     using ColorViewMode = tb::ColorViewMode;
     using Strip = std::array<tb::Color, 256>;
 
@@ -49,6 +49,6 @@ public:
 
     std::string_view typeName() const override { return "ColorPickerSlider"; }
 
-private:
+  private:
     tb::ScopedConnection connection_;
 };

@@ -1,7 +1,7 @@
 #include "colorpicker/ColorPickerSystem.h"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 #include "colorpicker/ColorConverter.h"
 #include "colorpicker/ColorPickerSlider.h"
@@ -34,10 +34,13 @@ void ColorPickerSystem::start() {
     gm.find(runtime());
     if (usesInputFields) {
         colorPropertiesList.clear();
-        for (const auto& field : {colorProperties.Red, colorProperties.Green, colorProperties.Blue,
-                                  colorProperties.Hue, colorProperties.Saturation, colorProperties.Lightness}) {
-            if (field) colorPropertiesList.push_back(field);
-            else tb::Log::error("Colour picker: a component field is missing from the panel");
+        for (const auto& field :
+             {colorProperties.Red, colorProperties.Green, colorProperties.Blue, colorProperties.Hue,
+              colorProperties.Saturation, colorProperties.Lightness}) {
+            if (field)
+                colorPropertiesList.push_back(field);
+            else
+                tb::Log::error("Colour picker: a component field is missing from the panel");
         }
     }
     bindAlphaSlider();
@@ -69,7 +72,8 @@ void ColorPickerSystem::GetCurrentCursorColor() {
         tb::Log::info("Colour picker: no field to read the cursor's colour from");
         return;
     }
-    RGBHSL picked = tb::colorUnderCursor(colorPickerTwoD->texturePixelsArray(), colorPickerTwoD->cursorPosition());
+    RGBHSL picked =
+        tb::colorUnderCursor(colorPickerTwoD->texturePixelsArray(), colorPickerTwoD->cursorPosition());
     // The field is opaque; the player's alpha stays what it was.
     picked.A = current().A;
     SetColorFromXYPicker(picked);
@@ -179,7 +183,8 @@ void ColorPickerSystem::SetAlphaFromInput() {
     } else if (const auto v = pickertext::parseInt(inputAlpha->text()); v && *v >= 0 && *v <= 255) {
         a = *v;
     } else {
-        tb::Log::errorf("Colour picker: the alpha field holds \"{}\", not 0..255; reading 255", inputAlpha->text());
+        tb::Log::errorf("Colour picker: the alpha field holds \"{}\", not 0..255; reading 255",
+                        inputAlpha->text());
     }
     currentRGBHSL->A = static_cast<std::uint8_t>(a);
     if (sliderAlpha) sliderAlpha->range().setValueWithoutNotify(static_cast<float>(a));
@@ -212,8 +217,9 @@ void ColorPickerSystem::SetMode(ColorPropertyUI& field) {
 }
 
 void ColorPickerSystem::SetHexInput(const RGBHSL& record) {
-    std::string text = usesAlpha ? fmt::format("{:02X}{:02X}{:02X}{:02X}", record.R, record.G, record.B, record.A)
-                                 : fmt::format("{:02X}{:02X}{:02X}", record.R, record.G, record.B);
+    std::string text = usesAlpha
+                           ? fmt::format("{:02X}{:02X}{:02X}{:02X}", record.R, record.G, record.B, record.A)
+                           : fmt::format("{:02X}{:02X}{:02X}", record.R, record.G, record.B);
     if (hexInput) hexInput->ChangeInput(text);
 }
 

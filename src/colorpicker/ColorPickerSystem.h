@@ -27,7 +27,7 @@ struct ColorProperty {
 };
 
 class ColorPickerSystem : public tb::Behaviour {
-public:
+  public:
     using ColorViewMode = tb::ColorViewMode;
 
     ColorPickerSystem();
@@ -70,7 +70,7 @@ public:
 
     std::string_view typeName() const override { return "ColorPickerSystem"; }
 
-private:
+  private:
     // Shared tail of the value entries: strip and slider for the colour, field for the slider,
     // cursor to the colour.
     void followCurrentColour();

@@ -26,12 +26,24 @@ ColorPickerTexturizer::ColorPickerTexturizer() {
     ops_.add("SelectColor", [this] { SelectColor(); });
 }
 
-ColorPickerTexturizer::Grid ColorPickerTexturizer::HueView(float hue) { return viewOf(ColorViewMode::Hue, hue); }
-ColorPickerTexturizer::Grid ColorPickerTexturizer::SaturationView(float s) { return viewOf(ColorViewMode::Saturation, s); }
-ColorPickerTexturizer::Grid ColorPickerTexturizer::LightnessView(float l) { return viewOf(ColorViewMode::Lightness, l); }
-ColorPickerTexturizer::Grid ColorPickerTexturizer::RedView(float r) { return viewOf(ColorViewMode::Red, r); }
-ColorPickerTexturizer::Grid ColorPickerTexturizer::GreenView(float g) { return viewOf(ColorViewMode::Green, g); }
-ColorPickerTexturizer::Grid ColorPickerTexturizer::BlueView(float b) { return viewOf(ColorViewMode::Blue, b); }
+ColorPickerTexturizer::Grid ColorPickerTexturizer::HueView(float hue) {
+    return viewOf(ColorViewMode::Hue, hue);
+}
+ColorPickerTexturizer::Grid ColorPickerTexturizer::SaturationView(float s) {
+    return viewOf(ColorViewMode::Saturation, s);
+}
+ColorPickerTexturizer::Grid ColorPickerTexturizer::LightnessView(float l) {
+    return viewOf(ColorViewMode::Lightness, l);
+}
+ColorPickerTexturizer::Grid ColorPickerTexturizer::RedView(float r) {
+    return viewOf(ColorViewMode::Red, r);
+}
+ColorPickerTexturizer::Grid ColorPickerTexturizer::GreenView(float g) {
+    return viewOf(ColorViewMode::Green, g);
+}
+ColorPickerTexturizer::Grid ColorPickerTexturizer::BlueView(float b) {
+    return viewOf(ColorViewMode::Blue, b);
+}
 
 void ColorPickerTexturizer::GenerateTexture(ColorViewMode mode, float value) {
     // One texture at a time: the old one goes before the new one is made.
@@ -51,8 +63,10 @@ void ColorPickerTexturizer::GenerateTexture(ColorViewMode mode, float value) {
     auto image = tb::Image::fromRgba(Grid::kSize, Grid::kSize, std::move(bytes));
     colorPickerTexture = image ? tb::Texture::fromImage(std::move(*image), "ColorPickerField")
                                : tb::Texture::create(Grid::kSize, Grid::kSize, "ColorPickerField");
-    if (!image) SetTexturePixels(colorPickerTexture, grid_);
-    else showField(colorPickerTexture);
+    if (!image)
+        SetTexturePixels(colorPickerTexture, grid_);
+    else
+        showField(colorPickerTexture);
 }
 
 void ColorPickerTexturizer::SetTexturePixels(const tb::TexturePtr& texture, const Grid& grid) {
@@ -110,11 +124,15 @@ Vec2 ColorPickerTexturizer::cursorPosition() const {
     return colorPickerCursor ? colorPickerCursor->rectTransform().anchoredPosition() : Vec2{};
 }
 
-void ColorPickerTexturizer::onPointerDown(tb::PointerEventData& e) { SelectColorAt(e.position); }
+void ColorPickerTexturizer::onPointerDown(tb::PointerEventData& e) {
+    SelectColorAt(e.position);
+}
 
 void ColorPickerTexturizer::onInitializePotentialDrag(tb::PointerEventData& e) {
     // Every movement of the finger picks, from the first pixel on.
     e.useDragThreshold = false;
 }
 
-void ColorPickerTexturizer::onDrag(tb::PointerEventData& e) { SelectColorAt(e.position); }
+void ColorPickerTexturizer::onDrag(tb::PointerEventData& e) {
+    SelectColorAt(e.position);
+}

@@ -20,7 +20,7 @@ class ColorPickerTexturizer : public tb::Behaviour,
                               public tb::IPointerDownHandler,
                               public tb::IInitializePotentialDragHandler,
                               public tb::IDragHandler {
-public:
+  public:
     using ColorViewMode = tb::ColorViewMode;
     using Grid = tb::ColorFieldTexels;
 
@@ -63,7 +63,7 @@ public:
 
     std::string_view typeName() const override { return "ColorPickerTexturizer"; }
 
-private:
+  private:
     void showField(const tb::TexturePtr& texture);
     Grid grid_;
     bool hasField_ = false;

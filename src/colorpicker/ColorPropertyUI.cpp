@@ -1,7 +1,7 @@
 #include "colorpicker/ColorPropertyUI.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "colorpicker/ColorConverter.h"
 #include "colorpicker/ColorPickerSystem.h"
@@ -36,9 +36,12 @@ void ColorPropertyUI::SelectThisMode() {
 
 std::string ColorPropertyUI::displayText(ColorViewMode type, const RGBHSL& record) {
     switch (type) {
-        case ColorViewMode::Hue: return fmt::format("{}", static_cast<int>(std::floor(record.H)));
-        case ColorViewMode::Saturation: return fmt::format("{}", static_cast<int>(std::nearbyint(record.S * 100.0f)));
-        case ColorViewMode::Lightness: return fmt::format("{}", static_cast<int>(std::nearbyint(record.L * 100.0f)));
+        case ColorViewMode::Hue:
+            return fmt::format("{}", static_cast<int>(std::floor(record.H)));
+        case ColorViewMode::Saturation:
+            return fmt::format("{}", static_cast<int>(std::nearbyint(record.S * 100.0f)));
+        case ColorViewMode::Lightness:
+            return fmt::format("{}", static_cast<int>(std::nearbyint(record.L * 100.0f)));
         case ColorViewMode::Red:
         case ColorViewMode::Green:
         case ColorViewMode::Blue: {
@@ -46,7 +49,8 @@ std::string ColorPropertyUI::displayText(ColorViewMode type, const RGBHSL& recor
             const int i = type == ColorViewMode::Red ? 0 : type == ColorViewMode::Green ? 1 : 2;
             return fmt::format("{}", static_cast<int>(rgb[static_cast<std::size_t>(i)]));
         }
-        case ColorViewMode::NONE: break;
+        case ColorViewMode::NONE:
+            break;
     }
     return "0";
 }
@@ -59,12 +63,16 @@ float ColorPropertyUI::EvaluateValue(float value) const {
     switch (colorViewType) {
         case ColorViewMode::Red:
         case ColorViewMode::Green:
-        case ColorViewMode::Blue: return value < 0.0f ? 0.0f : (value > 255.0f ? 255.0f : value);
+        case ColorViewMode::Blue:
+            return value < 0.0f ? 0.0f : (value > 255.0f ? 255.0f : value);
         case ColorViewMode::Saturation:
-        case ColorViewMode::Lightness: return value < 0.0f ? 0.0f : (value > 100.0f ? 100.0f : value);
+        case ColorViewMode::Lightness:
+            return value < 0.0f ? 0.0f : (value > 100.0f ? 100.0f : value);
         // A full turn starts again at 0 rather than stopping at 359.
-        case ColorViewMode::Hue: return value < 0.0f || value >= 360.0f ? 0.0f : value;
-        case ColorViewMode::NONE: break;
+        case ColorViewMode::Hue:
+            return value < 0.0f || value >= 360.0f ? 0.0f : value;
+        case ColorViewMode::NONE:
+            break;
     }
     return 0.0f;
 }

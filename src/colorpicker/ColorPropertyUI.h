@@ -14,7 +14,7 @@
 class ColorPickerSystem;
 
 class ColorPropertyUI : public tb::Behaviour {
-public:
+  public:
     ColorPropertyUI();
 
     tb::Ref<tb::InputField> inputField;

@@ -9,7 +9,7 @@
 #include "platform/render/Material.h"
 
 class ColorSaturationBrightnessPicker : public tb::Behaviour {
-public:
+  public:
     ColorSaturationBrightnessPicker();
 
     tb::MaterialPtr backgroundMaterial;

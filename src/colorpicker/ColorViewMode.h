@@ -17,13 +17,20 @@ enum class ColorViewMode : int {
 // "Hue", "Saturation", ... for log lines and benchmark names.
 constexpr const char* colorViewModeName(ColorViewMode mode) {
     switch (mode) {
-        case ColorViewMode::Hue: return "Hue";
-        case ColorViewMode::Saturation: return "Saturation";
-        case ColorViewMode::Lightness: return "Lightness";
-        case ColorViewMode::Red: return "Red";
-        case ColorViewMode::Green: return "Green";
-        case ColorViewMode::Blue: return "Blue";
-        case ColorViewMode::NONE: return "NONE";
+        case ColorViewMode::Hue:
+            return "Hue";
+        case ColorViewMode::Saturation:
+            return "Saturation";
+        case ColorViewMode::Lightness:
+            return "Lightness";
+        case ColorViewMode::Red:
+            return "Red";
+        case ColorViewMode::Green:
+            return "Green";
+        case ColorViewMode::Blue:
+            return "Blue";
+        case ColorViewMode::NONE:
+            return "NONE";
     }
     return "unknown";
 }

@@ -16,8 +16,10 @@ constexpr float kPressReach = 100.0f;
 
 Draggable::Draggable() {
     ops_.addAny("SetDragPoint", [this](const std::any& arg) {
-        if (const auto* p = std::any_cast<Vec3>(&arg)) SetDragPoint(*p);
-        else tb::Log::error("Draggable: SetDragPoint needs a 3D point");
+        if (const auto* p = std::any_cast<Vec3>(&arg))
+            SetDragPoint(*p);
+        else
+            tb::Log::error("Draggable: SetDragPoint needs a 3D point");
     });
 }
 
@@ -41,7 +43,9 @@ void Draggable::noteEdges() {
     }
 }
 
-void Draggable::update() { noteEdges(); }
+void Draggable::update() {
+    noteEdges();
+}
 
 void Draggable::fixedUpdate() {
     noteEdges();

@@ -10,7 +10,7 @@
 #include "platform/ui/Physics.h"
 
 class Draggable : public tb::Behaviour {
-public:
+  public:
     Draggable();
 
     bool fixX = false;
@@ -29,7 +29,7 @@ public:
 
     std::string_view typeName() const override { return "Draggable"; }
 
-private:
+  private:
     void physicsStep(bool wentDown, bool wentUp);
     void noteEdges();
     // Presses and releases are noted once per frame; a frame that ran no physics step hands its

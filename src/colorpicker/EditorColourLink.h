@@ -19,7 +19,7 @@ class Runtime;
 std::string pickerColourCode(const tb::Color& colour);
 
 class EditorColourLink {
-public:
+  public:
     // Looks the editor up now; false (and one log line) when there is none yet.
     bool find(tb::Runtime& rt);
     // Passes the code on; looks the editor up again when it is missing, and does nothing else
@@ -27,7 +27,7 @@ public:
     void send(tb::Runtime& rt, const std::string& code);
     bool connected() const { return static_cast<bool>(target_); }
 
-private:
+  private:
     tb::Ref<tb::Behaviour> target_;
     tb::OpId op_ = 0;
     bool reportedMissing_ = false;

@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 
 class ExampleColorReceiver : public tb::Behaviour {
-public:
+  public:
     ExampleColorReceiver();
 
     tb::Color color{1, 1, 1, 1};

@@ -24,8 +24,7 @@ float limitAxis(float v, float size) {
 RGBHSL recordAt(const ColorFieldTexels& field, float fx, float fy) {
     constexpr float kLast = ColorFieldTexels::kSize - 1;
     if (!(fx >= 0.0f && fx <= kLast && fy >= 0.0f && fy <= kLast)) {
-        Log::errorf("Colour field: position ({}, {}) is outside the field; using the nearest texel",
-                    fx, fy);
+        Log::errorf("Colour field: position ({}, {}) is outside the field; using the nearest texel", fx, fy);
         fx = std::clamp(std::isnan(fx) ? 0.0f : fx, 0.0f, kLast);
         fy = std::clamp(std::isnan(fy) ? 0.0f : fy, 0.0f, kLast);
     }
@@ -55,10 +54,9 @@ Vec2 pointerToField(Vec2 pointerPixels, const FieldScreenBox& box) {
     }
     const Vec2 offset = pointerPixels - box.lowerLeft;
     // Same size on screen as in units: no rescaling, so the reference layout is exact.
-    const Vec2 units{box.pixelSize.x == box.unitSize.x ? offset.x
-                                                       : offset.x * box.unitSize.x / box.pixelSize.x,
-                     box.pixelSize.y == box.unitSize.y ? offset.y
-                                                       : offset.y * box.unitSize.y / box.pixelSize.y};
+    const Vec2 units{
+        box.pixelSize.x == box.unitSize.x ? offset.x : offset.x * box.unitSize.x / box.pixelSize.x,
+        box.pixelSize.y == box.unitSize.y ? offset.y : offset.y * box.unitSize.y / box.pixelSize.y};
     return convertToRectPosition(units, Vec2{0.0f, 0.0f}, box.unitSize);
 }
 
@@ -73,27 +71,41 @@ RGBHSL colorUnderCursor(const ColorFieldTexels& field, Vec2 cursor) {
 Vec2 cursorPositionFor(ColorViewMode mode, const RGBHSL& colour) {
     const auto [h, s, l] = ColorConverter::ConvertRGB(ColorConverter::ConvertRGBHSL(colour));
     switch (mode) {
-        case ColorViewMode::Hue: return {s * 255.0f, l * 255.0f};
+        case ColorViewMode::Hue:
+            return {s * 255.0f, l * 255.0f};
         // 359, as the hue slider: the hue conversion never yields more than 359.
-        case ColorViewMode::Saturation: return {h / 359.0f * 255.0f, l * 255.0f};
-        case ColorViewMode::Lightness: return {h / 359.0f * 255.0f, s * 255.0f};
-        case ColorViewMode::Red: return {float(colour.G), float(colour.B)};
-        case ColorViewMode::Green: return {float(colour.B), float(colour.R)};
-        case ColorViewMode::Blue: return {float(colour.R), float(colour.G)};
-        case ColorViewMode::NONE: break;
+        case ColorViewMode::Saturation:
+            return {h / 359.0f * 255.0f, l * 255.0f};
+        case ColorViewMode::Lightness:
+            return {h / 359.0f * 255.0f, s * 255.0f};
+        case ColorViewMode::Red:
+            return {float(colour.G), float(colour.B)};
+        case ColorViewMode::Green:
+            return {float(colour.B), float(colour.R)};
+        case ColorViewMode::Blue:
+            return {float(colour.R), float(colour.G)};
+        case ColorViewMode::NONE:
+            break;
     }
     return {0.0f, 0.0f};
 }
 
 std::optional<float> sliderValueFor(ColorViewMode mode, const RGBHSL& colour) {
     switch (mode) {
-        case ColorViewMode::Hue: return colour.H / 359.0f;
-        case ColorViewMode::Saturation: return colour.S;
-        case ColorViewMode::Lightness: return colour.L;
-        case ColorViewMode::Red: return colour.R / 255.0f;
-        case ColorViewMode::Green: return colour.G / 255.0f;
-        case ColorViewMode::Blue: return colour.B / 255.0f;
-        case ColorViewMode::NONE: break;
+        case ColorViewMode::Hue:
+            return colour.H / 359.0f;
+        case ColorViewMode::Saturation:
+            return colour.S;
+        case ColorViewMode::Lightness:
+            return colour.L;
+        case ColorViewMode::Red:
+            return colour.R / 255.0f;
+        case ColorViewMode::Green:
+            return colour.G / 255.0f;
+        case ColorViewMode::Blue:
+            return colour.B / 255.0f;
+        case ColorViewMode::NONE:
+            break;
     }
     return std::nullopt;
 }

@@ -17,9 +17,9 @@ Vec2 convertToRectPosition(Vec2 position, Vec2 rectPosition, Vec2 rectSize);
 // Where the field is on screen. Pointer positions and lowerLeft are screen pixels with y
 // upwards (flip a top-left origin with screenHeight - y first).
 struct FieldScreenBox {
-    Vec2 lowerLeft;   // the field's lower-left corner, pixels
-    Vec2 pixelSize;   // its size on screen, pixels
-    Vec2 unitSize;    // its rect size in interface units (256 x 256)
+    Vec2 lowerLeft;  // the field's lower-left corner, pixels
+    Vec2 pixelSize;  // its size on screen, pixels
+    Vec2 unitSize;   // its rect size in interface units (256 x 256)
 };
 
 // The box the scene's layout gives at the reference resolution, where pixels are units: the

@@ -33,17 +33,29 @@ tb::Color HSBColor::ToColor(const HSBColor& hsb) {
         const float min = hsb.b - dif;
         const float H = hsb.h * 360.0f;
         if (H < 60.0f) {
-            r = max; g = H * dif / 60.0f + min; b = min;
+            r = max;
+            g = H * dif / 60.0f + min;
+            b = min;
         } else if (H < 120.0f) {
-            r = (H - 120.0f) * dif / -60.0f + min; g = max; b = min;
+            r = (H - 120.0f) * dif / -60.0f + min;
+            g = max;
+            b = min;
         } else if (H < 180.0f) {
-            r = min; g = max; b = (H - 120.0f) * dif / 60.0f + min;
+            r = min;
+            g = max;
+            b = (H - 120.0f) * dif / 60.0f + min;
         } else if (H < 240.0f) {
-            r = min; g = (H - 240.0f) * dif / -60.0f + min; b = max;
+            r = min;
+            g = (H - 240.0f) * dif / -60.0f + min;
+            b = max;
         } else if (H < 300.0f) {
-            r = (H - 240.0f) * dif / 60.0f + min; g = min; b = max;
+            r = (H - 240.0f) * dif / 60.0f + min;
+            g = min;
+            b = max;
         } else if (H <= 360.0f) {
-            r = max; g = min; b = (H - 360.0f) * dif / -60.0f + min;
+            r = max;
+            g = min;
+            b = (H - 360.0f) * dif / -60.0f + min;
         }
         // Beyond a full turn (or NaN) stays black.
     }

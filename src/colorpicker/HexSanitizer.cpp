@@ -32,10 +32,14 @@ std::optional<int> hexPair(std::string_view text, std::size_t at) {
     int v = 0;
     for (char c : pair) {
         int d = 0;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return std::nullopt;
         v = v * 16 + d;
     }
     return v;
@@ -67,8 +71,10 @@ void HexSanitizer::EndEdit() {
     }
     // The accepted text is now the one to come back to.
     fallBackHex = text;
-    if (colorPickerSystem) colorPickerSystem->SetColorFromHexInput(*record);
-    else tb::Log::error("HexSanitizer: no colour picker to update");
+    if (colorPickerSystem)
+        colorPickerSystem->SetColorFromHexInput(*record);
+    else
+        tb::Log::error("HexSanitizer: no colour picker to update");
 }
 
 void HexSanitizer::ChangeInput(const std::string& text) {

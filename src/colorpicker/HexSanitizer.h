@@ -13,7 +13,7 @@
 class ColorPickerSystem;
 
 class HexSanitizer : public tb::Behaviour {
-public:
+  public:
     HexSanitizer();
 
     tb::Ref<tb::InputField> input;

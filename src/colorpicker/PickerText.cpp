@@ -1,10 +1,10 @@
 #include "colorpicker/PickerText.h"
 
+#include <fmt/format.h>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fmt/format.h>
 
 namespace pickertext {
 
@@ -39,6 +39,8 @@ std::optional<float> parseFloat(std::string_view text) {
     return v;
 }
 
-std::string floatText(float value) { return fmt::format("{:.7g}", value); }
+std::string floatText(float value) {
+    return fmt::format("{:.7g}", value);
+}
 
 }  // namespace pickertext

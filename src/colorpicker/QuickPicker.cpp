@@ -19,13 +19,18 @@ namespace {
 
 // Messages that go "to the parent and all its descendants": from the object itself when it is
 // a root.
-tb::GameObject& parentOrSelf(tb::GameObject& o) { return o.parent() ? *o.parent() : o; }
+tb::GameObject& parentOrSelf(tb::GameObject& o) {
+    return o.parent() ? *o.parent() : o;
+}
 
 template <typename T>
-void addTyped(tb::OpTable& ops, std::string_view name, std::string_view owner, std::function<void(const T&)> fn) {
+void addTyped(tb::OpTable& ops, std::string_view name, std::string_view owner,
+              std::function<void(const T&)> fn) {
     ops.addAny(name, [name = std::string(name), owner = std::string(owner), fn](const std::any& arg) {
-        if (const T* v = std::any_cast<T>(&arg)) fn(*v);
-        else tb::Log::errorf("{}: {} got an argument of the wrong kind", owner, name);
+        if (const T* v = std::any_cast<T>(&arg))
+            fn(*v);
+        else
+            tb::Log::errorf("{}: {} got an argument of the wrong kind", owner, name);
     });
 }
 
@@ -49,7 +54,8 @@ void ColorHuePicker::OnDrag(Vec3 point) {
 // ---------------------------------------------------------------- saturation-brightness square
 
 ColorSaturationBrightnessPicker::ColorSaturationBrightnessPicker() {
-    addTyped<HSBColor>(ops_, "SetColor", "ColorSaturationBrightnessPicker", [this](const HSBColor& c) { SetColor(c); });
+    addTyped<HSBColor>(ops_, "SetColor", "ColorSaturationBrightnessPicker",
+                       [this](const HSBColor& c) { SetColor(c); });
     addTyped<float>(ops_, "SetHue", "ColorSaturationBrightnessPicker", [this](const float& h) { SetHue(h); });
     addTyped<Vec3>(ops_, "OnDrag", "ColorSaturationBrightnessPicker", [this](const Vec3& p) { OnDrag(p); });
 }

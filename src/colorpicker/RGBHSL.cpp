@@ -2,8 +2,7 @@
 
 #include "colorpicker/ColorConverter.h"
 
-RGBHSL::RGBHSL(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
-    : R(r), G(g), B(b), A(a) {
+RGBHSL::RGBHSL(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) : R(r), G(g), B(b), A(a) {
     const auto [h, s, l] = ColorConverter::ConvertRGB(ColorConverter::ConvertRGBHSL(*this));
     H = h;
     S = s;

@@ -7,7 +7,7 @@
 #include <memory>
 
 class RGBHSL {
-public:
+  public:
     std::uint8_t R = 0;
     std::uint8_t G = 0;
     std::uint8_t B = 0;
@@ -25,15 +25,14 @@ public:
     // with the float constructor); each is taken as a byte.
     template <std::integral R_, std::integral G_, std::integral B_, std::integral A_>
     RGBHSL(R_ r, G_ g, B_ b, A_ a)
-        : RGBHSL(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                 static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a)) {}
+        : RGBHSL(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
+                 static_cast<std::uint8_t>(a)) {}
 
     // Hue, saturation and brightness given (stored as passed); channels are derived.
     RGBHSL(float h, float s, float l, std::uint8_t a);
 
     // All seven stored as given, with no check that they agree.
-    RGBHSL(std::uint8_t r, std::uint8_t g, std::uint8_t b, float h, float s, float l,
-           std::uint8_t a)
+    RGBHSL(std::uint8_t r, std::uint8_t g, std::uint8_t b, float h, float s, float l, std::uint8_t a)
         : R(r), G(g), B(b), A(a), H(h), S(s), L(l) {}
 
     friend bool operator==(const RGBHSL&, const RGBHSL&) = default;

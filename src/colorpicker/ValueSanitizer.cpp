@@ -45,9 +45,15 @@ void ValueSanitizer::EndEdit() {
         return;
     }
     switch (type) {
-        case Type::RGB: system->SetColorFromRGBInputs(); break;
-        case Type::HSL: system->SetColorFromHSLInputs(); break;
-        case Type::Alpha: system->SetAlphaFromInput(); break;
+        case Type::RGB:
+            system->SetColorFromRGBInputs();
+            break;
+        case Type::HSL:
+            system->SetColorFromHSLInputs();
+            break;
+        case Type::Alpha:
+            system->SetAlphaFromInput();
+            break;
     }
 }
 

@@ -10,7 +10,7 @@
 class ColorPickerSystem;
 
 class ValueSanitizer : public tb::Behaviour {
-public:
+  public:
     enum class Type { RGB = 0, HSL = 1, Alpha = 2 };
 
     ValueSanitizer();

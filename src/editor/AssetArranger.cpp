@@ -22,11 +22,14 @@ void AssetArranger::SubArrange() {
     };
     // Order matters: "Brow" comes before "Eye", so an "EyeBrow" thumbnail goes to the eyebrows.
     const Rule rules[] = {
-        {{"Brow"}, &Eye_Brows, &_Eye_Brows}, {{"Eye", "eye"}, &Eyes, &_Eyes},  {{"Hair"}, &Hairs, &_Hairs},
-        {{"Shirt"}, &Shirts, &_Shirts},      {{"pent"}, &Pants, &_Pants},       {{"Nose"}, &Nose, &_Nose},
-        {{"Scarf"}, &Scarf, &_Scarf},        {{"Shoe"}, &Shoes, &_Shoes},       {{"wing"}, &Wings, &_Wings},
-        {{"Shade"}, &Shades, &_Shades},      {{"Access"}, &Access, &_Access},   {{"Blush"}, &Blush, &_Blush},
-        {{"Neckless"}, &Neckless, &_Neckless}, {{"Mouth"}, &Mouth, &_Mouth},    {{"Glove"}, &Gloves, &_Gloves},
+        {{"Brow"}, &Eye_Brows, &_Eye_Brows},   {{"Eye", "eye"}, &Eyes, &_Eyes},
+        {{"Hair"}, &Hairs, &_Hairs},           {{"Shirt"}, &Shirts, &_Shirts},
+        {{"pent"}, &Pants, &_Pants},           {{"Nose"}, &Nose, &_Nose},
+        {{"Scarf"}, &Scarf, &_Scarf},          {{"Shoe"}, &Shoes, &_Shoes},
+        {{"wing"}, &Wings, &_Wings},           {{"Shade"}, &Shades, &_Shades},
+        {{"Access"}, &Access, &_Access},       {{"Blush"}, &Blush, &_Blush},
+        {{"Neckless"}, &Neckless, &_Neckless}, {{"Mouth"}, &Mouth, &_Mouth},
+        {{"Glove"}, &Gloves, &_Gloves},
     };
     for (const Rule& r : rules) r.list->clear();
     Current_Set_Of_Data_Dummy = Current_Set_Of_Data;

@@ -6,7 +6,7 @@
 #include "platform/core/Runtime.h"
 
 class AssetArranger : public tb::Behaviour {
-public:
+  public:
     using List = std::vector<tb::Ref<tb::GameObject>>;
     AssetArranger();
 
@@ -14,8 +14,8 @@ public:
     List Current_Set_Of_Data, Current_Set_Of_Data_Dummy;
     List Eyes, Eye_Brows, Hairs, Shades, Mouth, Nose, Shoes, Shirts, Pants, Access, Gloves, Scarf, Wings,
         Neckless, Blush;
-    tb::Ref<tb::GameObject> _Eyes, _Eye_Brows, _Hairs, _Shades, _Mouth, _Nose, _Shoes, _Shirts, _Pants, _Access,
-        _Gloves, _Scarf, _Wings, _Neckless, _Blush;
+    tb::Ref<tb::GameObject> _Eyes, _Eye_Brows, _Hairs, _Shades, _Mouth, _Nose, _Shoes, _Shirts, _Pants,
+        _Access, _Gloves, _Scarf, _Wings, _Neckless, _Blush;
 
     // Collects the children of Main_Parent that are not shown.
     void Arrange();

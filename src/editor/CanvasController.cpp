@@ -1,8 +1,8 @@
 #include "editor/CanvasController.h"
 
-#include "editor/Thumbnails.h"
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
+#include "editor/Thumbnails.h"
 #include "kit/Catalogue.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
@@ -26,22 +26,38 @@ struct CategoryChoice {
 // What choosing a category does to the plus button's parent, and the event it logs.
 CategoryChoice choiceFor(int buton) {
     switch (buton) {
-        case 1: return {"Bottoms_Selected", CategoryChoice::Shrink};
-        case 2: return {"Tops_Selected", CategoryChoice::Shrink};
-        case 3: return {"Shoes_Selected", CategoryChoice::Shrink};
-        case 4: return {"Hairs_Selected", CategoryChoice::Shrink};
-        case 5: return {"Eyes_Selected", CategoryChoice::Shrink};
-        case 6: return {"BackGrounds_Selected", CategoryChoice::Leave};
-        case 7: return {"Brows_Selected", CategoryChoice::Shrink};
-        case 8: return {"Mouth_Selected", CategoryChoice::Shrink};
-        case 9: return {"Nose_Selected", CategoryChoice::Shrink};
-        case 10: return {"Shades_Selected", CategoryChoice::Shrink};
-        case 11: return {"Scarf_Selected", CategoryChoice::Animate};
-        case 12: return {"Wings_Selected", CategoryChoice::Animate};
-        case 13: return {"Accessories_Selected", CategoryChoice::Animate};
-        case 14: return {"Gloves_Selected", CategoryChoice::Animate};
-        case 16: return {"FullCloths_Selected", CategoryChoice::Animate};
-        default: return {"BodyColor_Selected", CategoryChoice::Shrink, true};
+        case 1:
+            return {"Bottoms_Selected", CategoryChoice::Shrink};
+        case 2:
+            return {"Tops_Selected", CategoryChoice::Shrink};
+        case 3:
+            return {"Shoes_Selected", CategoryChoice::Shrink};
+        case 4:
+            return {"Hairs_Selected", CategoryChoice::Shrink};
+        case 5:
+            return {"Eyes_Selected", CategoryChoice::Shrink};
+        case 6:
+            return {"BackGrounds_Selected", CategoryChoice::Leave};
+        case 7:
+            return {"Brows_Selected", CategoryChoice::Shrink};
+        case 8:
+            return {"Mouth_Selected", CategoryChoice::Shrink};
+        case 9:
+            return {"Nose_Selected", CategoryChoice::Shrink};
+        case 10:
+            return {"Shades_Selected", CategoryChoice::Shrink};
+        case 11:
+            return {"Scarf_Selected", CategoryChoice::Animate};
+        case 12:
+            return {"Wings_Selected", CategoryChoice::Animate};
+        case 13:
+            return {"Accessories_Selected", CategoryChoice::Animate};
+        case 14:
+            return {"Gloves_Selected", CategoryChoice::Animate};
+        case 16:
+            return {"FullCloths_Selected", CategoryChoice::Animate};
+        default:
+            return {"BodyColor_Selected", CategoryChoice::Shrink, true};
     }
 }
 
@@ -62,18 +78,30 @@ CanvasController::CanvasController() {
 
 std::vector<tb::Ref<tb::GameObject>>* CanvasController::lockArray(int category) {
     switch (category) {
-        case 1: return &BottomsLock;
-        case 2: return &TopsLock;
-        case 3: return &ShoesLock;
-        case 4: return &HairsLock;
-        case 5: return &EyesLock;
-        case 7: return &EyeBrowsLock;
-        case 8: return &MouthLock;
-        case 9: return &NoseLock;
-        case 10: return &ShadesLock;
-        case 13: return &NecklessLock;
-        case 16: return &FullLengthLock;
-        default: return nullptr;
+        case 1:
+            return &BottomsLock;
+        case 2:
+            return &TopsLock;
+        case 3:
+            return &ShoesLock;
+        case 4:
+            return &HairsLock;
+        case 5:
+            return &EyesLock;
+        case 7:
+            return &EyeBrowsLock;
+        case 8:
+            return &MouthLock;
+        case 9:
+            return &NoseLock;
+        case 10:
+            return &ShadesLock;
+        case 13:
+            return &NecklessLock;
+        case 16:
+            return &FullLengthLock;
+        default:
+            return nullptr;
     }
 }
 
@@ -105,15 +133,18 @@ void CanvasController::start() {
     callOptional("lockItems");
     if (can) can->setRenderMode(tb::RenderMode::ScreenSpaceOverlay);
     trackAd = 1;
-    if (hasOp("VideoAdCheck")) invokeRepeating("VideoAdCheck", 3, 5);
-    else tb::Log::info("CanvasController.VideoAdCheck not scheduled: the lock part is not in this build");
+    if (hasOp("VideoAdCheck"))
+        invokeRepeating("VideoAdCheck", 3, 5);
+    else
+        tb::Log::info("CanvasController.VideoAdCheck not scheduled: the lock part is not in this build");
     // That tall phone screen gets a smaller character, as the original art asked for; its value
     // (36 against the usual 40) was in another scene's units, so it is kept as a share of ours.
     if (rt.screen.resolutionHeight == 1792) {
         for (int i = 0; i < 2; ++i)
             if (auto* holder = at(Chr, i)) {
                 const tb::Vec3 s = holder->localScale();
-                holder->setLocalScale({s.x * kTallScreenCharacterShare, s.y * kTallScreenCharacterShare, s.z});
+                holder->setLocalScale(
+                    {s.x * kTallScreenCharacterShare, s.y * kTallScreenCharacterShare, s.z});
             }
     }
 }
@@ -140,7 +171,8 @@ void CanvasController::setAnimationOn(tb::GameObject* target, bool on) {
 }
 
 void CanvasController::setCanvasMode(bool overlay) {
-    if (can) can->setRenderMode(overlay ? tb::RenderMode::ScreenSpaceOverlay : tb::RenderMode::ScreenSpaceCamera);
+    if (can)
+        can->setRenderMode(overlay ? tb::RenderMode::ScreenSpaceOverlay : tb::RenderMode::ScreenSpaceCamera);
 }
 
 void CanvasController::SelectedButton(int buton) {
@@ -158,8 +190,10 @@ void CanvasController::SelectedButton(int buton) {
 
     const int count = static_cast<int>(UIButtons.size());
     for (int i = 1; i < count; ++i) {
-        if (character == 2) show(at(UIButtons, i), i <= 12);
-        else show(at(UIButtons, i), i != 15);
+        if (character == 2)
+            show(at(UIButtons, i), i <= 12);
+        else
+            show(at(UIButtons, i), i != 15);
     }
 
     tb::Log::infof("CurrentButton = {}", buton);
@@ -167,7 +201,8 @@ void CanvasController::SelectedButton(int buton) {
     setAnimationOn(parent, false);
 
     const CategoryChoice choice = choiceFor(buton);
-    if (parent && choice.plus == CategoryChoice::Shrink) parent->setLocalScale({0.55f, 0.55f, 1});  // a zero depth scale would make the button untappable
+    if (parent && choice.plus == CategoryChoice::Shrink)
+        parent->setLocalScale({0.55f, 0.55f, 1});  // a zero depth scale would make the button untappable
     if (choice.plus == CategoryChoice::Animate) setAnimationOn(parent, true);
     if (choice.colourControls)
         for (auto& c : colorPalet) show(c.get(), true);
@@ -282,7 +317,9 @@ void CanvasController::Exit_Edit_Mode() {
     editor::callByType<editor::DelayedAdvert>(runtime(), "Quit_Coorutine");
 }
 
-void CanvasController::Home() { runtime().loadScene("Main"); }
+void CanvasController::Home() {
+    runtime().loadScene("Main");
+}
 
 void CanvasController::playGame() {
     setCanvasMode(true);
@@ -290,17 +327,23 @@ void CanvasController::playGame() {
     editor::playSound(runtime(), sc, "ButtonClickPlay");
 }
 
-void CanvasController::playGame1() { playGame(); }
+void CanvasController::playGame1() {
+    playGame();
+}
 
 void CanvasController::checkInternetConnection(std::function<void(bool)> callback) {
     auto& probe = runtime().service<editor::EditorHooks>().connectivityProbe;
-    if (probe) probe(*this, std::move(callback));
-    else tb::Log::info("connectivity check skipped: no probe in this build");
+    if (probe)
+        probe(*this, std::move(callback));
+    else
+        tb::Log::info("connectivity check skipped: no probe in this build");
 }
 
 void CanvasController::NetPanelActive() {
     checkInternetConnection([](bool) {});
     // Only an earlier probe's answer counts here; the ones started now answer later readers.
-    if (IsNet) show(NetPanel.get(), false);
-    else checkInternetConnection([](bool) {});
+    if (IsNet)
+        show(NetPanel.get(), false);
+    else
+        checkInternetConnection([](bool) {});
 }

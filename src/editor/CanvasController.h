@@ -26,7 +26,7 @@ class CanvasController : public tb::Behaviour,
                          public CanvasControllerShared,
                          public editor::InterstitialRewardFlag,
                          public editor::ConnectivityResult {
-public:
+  public:
     CanvasController();
 
     // ---- what is being edited
@@ -34,22 +34,22 @@ public:
     int character = 1;    // 1 female, 2 male (CharacterButtonActive can also give 3)
 
     // ---- scene-provided
-    std::vector<tb::Ref<tb::GameObject>> UIButtons;  // category bar, index = category
-    std::vector<tb::Ref<tb::GameObject>> ShowBar;    // female item bars, index = category
-    std::vector<tb::Ref<tb::GameObject>> ShowBar1;   // male item bars
-    std::vector<tb::Ref<tb::GameObject>> CharItems;  // five per-character item panels
-    std::vector<tb::Ref<tb::GameObject>> Chr;        // five character holders
-    std::vector<tb::Ref<tb::GameObject>> colorPalet; // the two colour controls
-    tb::Ref<tb::GameObject> wsip;                    // the swap button
-    tb::Ref<tb::GameObject> plusbutton;              // opens and closes the drawer
-    tb::Ref<tb::GameObject> plusbutton2;             // shown while the drawer is closed
-    tb::Ref<tb::GameObject> drawobjects;             // the drawer
-    bool pressCount = false;                         // drawer open
-    tb::Ref<tb::Canvas> can;                         // the editor canvas
+    std::vector<tb::Ref<tb::GameObject>> UIButtons;   // category bar, index = category
+    std::vector<tb::Ref<tb::GameObject>> ShowBar;     // female item bars, index = category
+    std::vector<tb::Ref<tb::GameObject>> ShowBar1;    // male item bars
+    std::vector<tb::Ref<tb::GameObject>> CharItems;   // five per-character item panels
+    std::vector<tb::Ref<tb::GameObject>> Chr;         // five character holders
+    std::vector<tb::Ref<tb::GameObject>> colorPalet;  // the two colour controls
+    tb::Ref<tb::GameObject> wsip;                     // the swap button
+    tb::Ref<tb::GameObject> plusbutton;               // opens and closes the drawer
+    tb::Ref<tb::GameObject> plusbutton2;              // shown while the drawer is closed
+    tb::Ref<tb::GameObject> drawobjects;              // the drawer
+    bool pressCount = false;                          // drawer open
+    tb::Ref<tb::Canvas> can;                          // the editor canvas
 
     // ---- found at start
     tb::Ref<tb::GameObject> GameManager;  // the object tagged "GameManager"
-    tb::Ref<tb::Behaviour> sc;  // the SoundController, called by operation name
+    tb::Ref<tb::Behaviour> sc;            // the SoundController, called by operation name
 
     // ---- connectivity
     bool IsNet = false;  // a probe has reported the network reachable
@@ -131,7 +131,7 @@ public:
     // Puts the shared selection ring on the thumbnail of what is worn in `category`, or away.
     void markWorn(tb::GameObject& bar, int category);
 
-private:
+  private:
     tb::GameObject* plusParent() const;
     void setAnimationOn(tb::GameObject* target, bool on);
     void setCanvasMode(bool overlay);

@@ -32,8 +32,10 @@ void logEvent(tb::Runtime& rt, std::string_view name) {
 }
 
 void setPref(tb::Runtime& rt, std::string_view key, int value) {
-    if (auto* p = rt.services().get<tb::PreferenceStore>()) p->setInt(key, value);
-    else tb::Log::infof("preference {} not written: no preference store", key);
+    if (auto* p = rt.services().get<tb::PreferenceStore>())
+        p->setInt(key, value);
+    else
+        tb::Log::infof("preference {} not written: no preference store", key);
 }
 
 int getPref(tb::Runtime& rt, std::string_view key) {
@@ -47,8 +49,10 @@ void show(tb::GameObject* object, bool shown) {
 
 void tint(tb::GameObject* object, const tb::Color& colour) {
     if (!object) return;
-    if (auto* g = object->getComponent<tb::Graphic>()) g->setColor(colour);
-    else if (auto* s = object->getComponent<tb::SpriteRenderer>()) s->setColor(colour);
+    if (auto* g = object->getComponent<tb::Graphic>())
+        g->setColor(colour);
+    else if (auto* s = object->getComponent<tb::SpriteRenderer>())
+        s->setColor(colour);
 }
 
 tb::Color rgba(int r, int g, int b, int a) {

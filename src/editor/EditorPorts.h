@@ -22,7 +22,7 @@ namespace editor {
 // Set by the adverts when an interstitial stands in for a rewarded video that was not ready, so
 // opening it earns the reward; cleared once the reward is given.
 class InterstitialRewardFlag {
-public:
+  public:
     virtual ~InterstitialRewardFlag() = default;
     virtual bool interstitialReward() const = 0;
     virtual void setInterstitialReward(bool standsIn) = 0;
@@ -30,7 +30,7 @@ public:
 
 // Where a finished connectivity probe reports whether the network answered.
 class ConnectivityResult {
-public:
+  public:
     virtual ~ConnectivityResult() = default;
     virtual void setConnectivityResult(bool reachable) = 0;
 };

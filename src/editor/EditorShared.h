@@ -5,10 +5,10 @@
 // values includes this header, not the behaviours.
 
 struct CanvasControllerShared {
-    static inline bool Is_in_EditMode = false;   // the editor is open on a character
-    static inline float AdTimeStamp = 0;          // edit-mode seconds since the last interstitial
-    static inline float TimeInAdShowing = 60;     // minimum edit-mode seconds between interstitials
-    static inline int trackAd = 0;                // category choices since the last check
+    static inline bool Is_in_EditMode = false;  // the editor is open on a character
+    static inline float AdTimeStamp = 0;        // edit-mode seconds since the last interstitial
+    static inline float TimeInAdShowing = 60;   // minimum edit-mode seconds between interstitials
+    static inline int trackAd = 0;              // category choices since the last check
 };
 
 struct GameManagerShared {

@@ -22,7 +22,9 @@ namespace {
 constexpr const char* kWhiteCode = "255255255";
 constexpr const char* kBodyCode = "229172154";
 
-tb::Color white() { return tb::Color{1, 1, 1, 1}; }
+tb::Color white() {
+    return tb::Color{1, 1, 1, 1};
+}
 
 // The outfit fields of each category: its option number and its colour code, null where it has
 // none (the background's colour is BackGroundColor, which removing the background keeps).
@@ -51,16 +53,22 @@ const std::array<CategoryFields, kit::kCategoryCount> kFields = {{
     {&GameManager::OptionNumFullCloth, &GameManager::OptionNumFullClothC},
 }};
 
-const CategoryFields& fieldsOf(int category) { return kFields[static_cast<std::size_t>(category)]; }
+const CategoryFields& fieldsOf(int category) {
+    return kFields[static_cast<std::size_t>(category)];
+}
 
-int length(const ItemArray& a) { return static_cast<int>(a.size()); }
+int length(const ItemArray& a) {
+    return static_cast<int>(a.size());
+}
 
 tb::GameObject* at(const ItemArray& a, int index) {
     if (index < 0 || index >= length(a)) return nullptr;
     return a[static_cast<std::size_t>(index)].get();
 }
 
-tb::GameObject* firstChild(tb::GameObject* o) { return o ? o->child(0) : nullptr; }
+tb::GameObject* firstChild(tb::GameObject* o) {
+    return o ? o->child(0) : nullptr;
+}
 
 void hideAll(const ItemArray& a, bool whiten = false) {
     for (const auto& item : a) {
@@ -169,9 +177,9 @@ void GameManager::start() {
     OptionNumBody = OptionNumPent = OptionNumShirt = OptionNumShoes = OptionNumHairs = OptionNumEyes =
         OptionNumBack = OptionNumBrows = OptionNumMouth = OptionNumNose = OptionNumGlasses = OptionNumScarf =
             OptionNumWings = OptionNumAccess = OptionNumGloves = -1;
-    for (std::string* c : {&OptionNumPentC, &OptionNumShirtC, &OptionNumShoesC, &OptionNumHairsC, &OptionNumEyesC,
-                           &OptionNumGlassesC, &OptionNumScarfC, &OptionNumWingsC, &OptionNumAccessC,
-                           &OptionNumGlovesC, &OptionNumFullClothC, &BackGroundColor})
+    for (std::string* c : {&OptionNumPentC, &OptionNumShirtC, &OptionNumShoesC, &OptionNumHairsC,
+                           &OptionNumEyesC, &OptionNumGlassesC, &OptionNumScarfC, &OptionNumWingsC,
+                           &OptionNumAccessC, &OptionNumGlovesC, &OptionNumFullClothC, &BackGroundColor})
         *c = kWhiteCode;
     BaseColor = kBodyCode;
 
@@ -222,7 +230,9 @@ void GameManager::Update_Gallery() {
     tb::Log::info("Update_Gallery");
 }
 
-void GameManager::PanelDisable() { show(loading.get(), false); }
+void GameManager::PanelDisable() {
+    show(loading.get(), false);
+}
 
 void GameManager::Ini_Empty(int num) {
     if (num != 1 && num != 2) return;
@@ -245,9 +255,9 @@ void GameManager::ResetValue() {
         OptionNumBack = OptionNumBrows = OptionNumMouth = OptionNumNose = OptionNumGlasses = OptionNumScarf =
             OptionNumWings = OptionNumAccess = OptionNumGloves = OptionNumFullCloth = -1;
     // The garment's code goes back to white with the rest, so the next character starts clean.
-    for (std::string* c : {&OptionNumPentC, &OptionNumShirtC, &OptionNumShoesC, &OptionNumHairsC, &OptionNumEyesC,
-                           &OptionNumGlassesC, &OptionNumScarfC, &OptionNumWingsC, &OptionNumAccessC,
-                           &OptionNumGlovesC, &OptionNumFullClothC, &BackGroundColor})
+    for (std::string* c : {&OptionNumPentC, &OptionNumShirtC, &OptionNumShoesC, &OptionNumHairsC,
+                           &OptionNumEyesC, &OptionNumGlassesC, &OptionNumScarfC, &OptionNumWingsC,
+                           &OptionNumAccessC, &OptionNumGlovesC, &OptionNumFullClothC, &BackGroundColor})
         *c = kWhiteCode;
     BaseColor = kBodyCode;
 
@@ -272,12 +282,17 @@ void GameManager::resetItems(int character, int category) {
     ItemArray* items = itemArray(kit::arrayName(character, category));
     if (!items) return;
     switch (kit::resetRule(character, category)) {
-        case kit::Reset::Untouched: return;
+        case kit::Reset::Untouched:
+            return;
         case kit::Reset::BodyTone:
             for (const auto& b : *items) editor::tint(b.get(), editor::rgba(253, 235, 229));
             return;
-        case kit::Reset::Hide: hideAll(*items); break;
-        case kit::Reset::HideAndWhiten: hideAll(*items, true); break;
+        case kit::Reset::Hide:
+            hideAll(*items);
+            break;
+        case kit::Reset::HideAndWhiten:
+            hideAll(*items, true);
+            break;
     }
     const int len = length(*items);
     for (int i = 0; i < len; ++i)
@@ -402,21 +417,51 @@ void GameManager::showBackgroundColourMarks(bool on) {
     show(at(BackColor, 2), on);
 }
 
-void GameManager::RemovePent(int) { removeCategory(kit::Bottoms); }
-void GameManager::RemoveShirt(int) { removeCategory(kit::Tops); }
-void GameManager::RemoveFullCloth(int) { removeCategory(kit::FullLength); }
-void GameManager::RemoveHair(int) { removeCategory(kit::Hair); }
-void GameManager::RemoveShoes(int) { removeCategory(kit::Shoes); }
-void GameManager::RemoveMouth(int) { removeCategory(kit::Mouth); }
-void GameManager::RemoveEye(int) { removeCategory(kit::Eyes); }
-void GameManager::RemoveEyeBrows(int) { removeCategory(kit::Eyebrows); }
-void GameManager::RemoveNose(int) { removeCategory(kit::Nose); }
-void GameManager::Removeglass(int) { removeCategory(kit::Glasses); }
-void GameManager::RemoveScarf(int) { removeCategory(kit::Scarf); }
-void GameManager::RemoveWings(int) { removeCategory(kit::Wings); }
-void GameManager::RemoveAccess(int) { removeCategory(kit::Accessories); }
-void GameManager::RemoveGloves(int) { removeCategory(kit::Gloves); }
-void GameManager::Removepatern(int) { removeCategory(kit::Background); }
+void GameManager::RemovePent(int) {
+    removeCategory(kit::Bottoms);
+}
+void GameManager::RemoveShirt(int) {
+    removeCategory(kit::Tops);
+}
+void GameManager::RemoveFullCloth(int) {
+    removeCategory(kit::FullLength);
+}
+void GameManager::RemoveHair(int) {
+    removeCategory(kit::Hair);
+}
+void GameManager::RemoveShoes(int) {
+    removeCategory(kit::Shoes);
+}
+void GameManager::RemoveMouth(int) {
+    removeCategory(kit::Mouth);
+}
+void GameManager::RemoveEye(int) {
+    removeCategory(kit::Eyes);
+}
+void GameManager::RemoveEyeBrows(int) {
+    removeCategory(kit::Eyebrows);
+}
+void GameManager::RemoveNose(int) {
+    removeCategory(kit::Nose);
+}
+void GameManager::Removeglass(int) {
+    removeCategory(kit::Glasses);
+}
+void GameManager::RemoveScarf(int) {
+    removeCategory(kit::Scarf);
+}
+void GameManager::RemoveWings(int) {
+    removeCategory(kit::Wings);
+}
+void GameManager::RemoveAccess(int) {
+    removeCategory(kit::Accessories);
+}
+void GameManager::RemoveGloves(int) {
+    removeCategory(kit::Gloves);
+}
+void GameManager::Removepatern(int) {
+    removeCategory(kit::Background);
+}
 
 void GameManager::SwipLayer() {
     sound("ButtonClickPlay");
@@ -442,8 +487,10 @@ void GameManager::SwipLayer() {
         }
         const std::string layer = layerOf(probe);
         tb::Log::infof("sorting is {}", layer);
-        if (onTops) swap(ShirtsChar1, PentsChar1, layer != "pent");
-        else swap(ShirtsChar1, PentsChar1, layer == "pent");
+        if (onTops)
+            swap(ShirtsChar1, PentsChar1, layer != "pent");
+        else
+            swap(ShirtsChar1, PentsChar1, layer == "pent");
     }
 }
 
@@ -492,7 +539,9 @@ void GameManager::ColorChangeHairs(std::string color) {
     auto in = [&](kit::Range range) { return kit::inRange(range, chr, cat, n, len); };
 
     switch (cat) {
-        case 1: apply(item, OptionNumPentC); return;
+        case 1:
+            apply(item, OptionNumPentC);
+            return;
         case 2:
             if (in(kit::Range::CoversBottoms)) return;  // long tops keep their own print
             apply(item, OptionNumShirtC);
@@ -524,18 +573,29 @@ void GameManager::ColorChangeHairs(std::string color) {
             editor::tint(at(BackColor, 2), c);
             BackGroundColor = color;
             return;
-        case 10: apply(in(kit::Range::SecondTone) ? firstChild(item) : item, OptionNumGlassesC); return;
-        case 11: apply(item, OptionNumScarfC); return;
-        case 12: apply(item, OptionNumWingsC); return;
-        case 13: apply(item, OptionNumAccessC); return;
-        case 14: apply(item, OptionNumGlovesC); return;
+        case 10:
+            apply(in(kit::Range::SecondTone) ? firstChild(item) : item, OptionNumGlassesC);
+            return;
+        case 11:
+            apply(item, OptionNumScarfC);
+            return;
+        case 12:
+            apply(item, OptionNumWingsC);
+            return;
+        case 13:
+            apply(item, OptionNumAccessC);
+            return;
+        case 14:
+            apply(item, OptionNumGlovesC);
+            return;
         case 16:
             if (female) {
                 apply(item, OptionNumFullClothC);
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (!female) tb::Log::info("called 3");
     BAseColorChange(color);
@@ -560,12 +620,21 @@ void GameManager::showColorPicker() {
         show(MainButtons.get(), false);
         if (pickerButon) pickerButon->setLocalScale({0.6f, 0.6f, 0.6f});
         valuePicker += 1;
-        static const std::array<const char*, 15> kEvents = {
-            "ColorPicker_SelectedBody",    "ColorPicker_SelectedBottoms",    "ColorPicker_SelectedShirt",
-            "ColorPicker_SelectedShoes",   "ColorPicker_SelectedHairs",      "ColorPicker_SelectedEyes",
-            "ColorPicker_SelectedBackground", nullptr, nullptr, nullptr,     "ColorPicker_SelectedGlasses",
-            "ColorPicker_SelectedScarf",   "ColorPicker_SelectedWings",      "ColorPicker_SelectedAccessaries",
-            "ColorPicker_SelectedGloves"};
+        static const std::array<const char*, 15> kEvents = {"ColorPicker_SelectedBody",
+                                                            "ColorPicker_SelectedBottoms",
+                                                            "ColorPicker_SelectedShirt",
+                                                            "ColorPicker_SelectedShoes",
+                                                            "ColorPicker_SelectedHairs",
+                                                            "ColorPicker_SelectedEyes",
+                                                            "ColorPicker_SelectedBackground",
+                                                            nullptr,
+                                                            nullptr,
+                                                            nullptr,
+                                                            "ColorPicker_SelectedGlasses",
+                                                            "ColorPicker_SelectedScarf",
+                                                            "ColorPicker_SelectedWings",
+                                                            "ColorPicker_SelectedAccessaries",
+                                                            "ColorPicker_SelectedGloves"};
         if (cat >= 0 && cat < static_cast<int>(kEvents.size()) && kEvents[static_cast<std::size_t>(cat)])
             editor::logEvent(rt, kEvents[static_cast<std::size_t>(cat)]);
     } else {
@@ -585,12 +654,15 @@ void GameManager::setColourControls(bool shown) {
 }
 
 bool GameManager::isPhone() {
-    if (_ResourceManager && _ResourceManager->_ResolutionChecking) return _ResourceManager->_ResolutionChecking() == 1;
+    if (_ResourceManager && _ResourceManager->_ResolutionChecking)
+        return _ResourceManager->_ResolutionChecking() == 1;
     tb::Log::info("no display profile to ask: using the phone layout");
     return true;
 }
 
-void GameManager::sound(std::string_view op) { editor::playSound(runtime(), sc, op); }
+void GameManager::sound(std::string_view op) {
+    editor::playSound(runtime(), sc, op);
+}
 
 CanvasController* GameManager::canvasController() {
     if (!CanvasControler) CanvasControler = runtime().findWithTag("CanvasController");
@@ -611,41 +683,72 @@ ItemArray* GameManager::itemArray(int character, int category) {
     if (category == 6) return &BGs;
     if (character == 1) {
         switch (category) {
-            case 0: return &BodyChar1;
-            case 1: return &PentsChar1;
-            case 2: return &ShirtsChar1;
-            case 3: return &ShoesChar1;
-            case 4: return &HairsChar1;
-            case 5: return &EyesChar1;
-            case 7: return &EyesBrowsChar1;
-            case 8: return &MouthChar1;
-            case 9: return &NoseChar1;
-            case 10: return &GlassesChar1;
-            case 11: return &ScarfChar1;
-            case 12: return &WingsChar1;
-            case 13: return &AccessChar1;
-            case 14: return &GlovesChar1;
-            case 15: return &StickerChar1;
-            case 16: return &FullCloths1;
-            default: return nullptr;
+            case 0:
+                return &BodyChar1;
+            case 1:
+                return &PentsChar1;
+            case 2:
+                return &ShirtsChar1;
+            case 3:
+                return &ShoesChar1;
+            case 4:
+                return &HairsChar1;
+            case 5:
+                return &EyesChar1;
+            case 7:
+                return &EyesBrowsChar1;
+            case 8:
+                return &MouthChar1;
+            case 9:
+                return &NoseChar1;
+            case 10:
+                return &GlassesChar1;
+            case 11:
+                return &ScarfChar1;
+            case 12:
+                return &WingsChar1;
+            case 13:
+                return &AccessChar1;
+            case 14:
+                return &GlovesChar1;
+            case 15:
+                return &StickerChar1;
+            case 16:
+                return &FullCloths1;
+            default:
+                return nullptr;
         }
     }
     if (character == 2) {
         switch (category) {
-            case 0: return &BodyChar2;
-            case 1: return &PentsChar2;
-            case 2: return &ShirtsChar2;
-            case 3: return &ShoesChar2;
-            case 4: return &HairsChar2;
-            case 5: return &EyesChar2;
-            case 7: return &EyesBrowsChar2;
-            case 8: return &MouthChar2;
-            case 9: return &NoseChar2;
-            case 10: return &GlassesChar2;
-            case 11: return &ScarfChar2;
-            case 12: return &WingsChar2;
-            case 13: return &AccessChar2;
-            default: return nullptr;  // gloves are never selected for him
+            case 0:
+                return &BodyChar2;
+            case 1:
+                return &PentsChar2;
+            case 2:
+                return &ShirtsChar2;
+            case 3:
+                return &ShoesChar2;
+            case 4:
+                return &HairsChar2;
+            case 5:
+                return &EyesChar2;
+            case 7:
+                return &EyesBrowsChar2;
+            case 8:
+                return &MouthChar2;
+            case 9:
+                return &NoseChar2;
+            case 10:
+                return &GlassesChar2;
+            case 11:
+                return &ScarfChar2;
+            case 12:
+                return &WingsChar2;
+            case 13:
+                return &AccessChar2;
+            default:
+                return nullptr;  // gloves are never selected for him
         }
     }
     return nullptr;
@@ -663,23 +766,40 @@ ItemArray* GameManager::itemArray(std::string_view name) {
 
 int GameManager::wornOption(int category) const {
     switch (category) {
-        case 0: return OptionNumBody;
-        case 1: return OptionNumPent;
-        case 2: return OptionNumShirt;
-        case 3: return OptionNumShoes;
-        case 4: return OptionNumHairs;
-        case 5: return OptionNumEyes;
-        case 6: return OptionNumBack;
-        case 7: return OptionNumBrows;
-        case 8: return OptionNumMouth;
-        case 9: return OptionNumNose;
-        case 10: return OptionNumGlasses;
-        case 11: return OptionNumScarf;
-        case 12: return OptionNumWings;
-        case 13: return OptionNumAccess;
-        case 14: return OptionNumGloves;
-        case 16: return OptionNumFullCloth;
-        default: return -1;
+        case 0:
+            return OptionNumBody;
+        case 1:
+            return OptionNumPent;
+        case 2:
+            return OptionNumShirt;
+        case 3:
+            return OptionNumShoes;
+        case 4:
+            return OptionNumHairs;
+        case 5:
+            return OptionNumEyes;
+        case 6:
+            return OptionNumBack;
+        case 7:
+            return OptionNumBrows;
+        case 8:
+            return OptionNumMouth;
+        case 9:
+            return OptionNumNose;
+        case 10:
+            return OptionNumGlasses;
+        case 11:
+            return OptionNumScarf;
+        case 12:
+            return OptionNumWings;
+        case 13:
+            return OptionNumAccess;
+        case 14:
+            return OptionNumGloves;
+        case 16:
+            return OptionNumFullCloth;
+        default:
+            return -1;
     }
 }
 
@@ -696,14 +816,19 @@ nlohmann::json GameManager::stateJson() {
         {"OptionNumWings", &OptionNumWings},     {"OptionNumAccess", &OptionNumAccess},
         {"OptionNumGloves", &OptionNumGloves},   {"OptionNumFullCloth", &OptionNumFullCloth}};
     for (const auto& [k, v] : options) j[k] = *v;
-    const std::pair<const char*, std::string*> codes[] = {
-        {"OptionNumPentC", &OptionNumPentC},       {"OptionNumShirtC", &OptionNumShirtC},
-        {"OptionNumShoesC", &OptionNumShoesC},     {"OptionNumHairsC", &OptionNumHairsC},
-        {"OptionNumEyesC", &OptionNumEyesC},       {"OptionNumGlassesC", &OptionNumGlassesC},
-        {"OptionNumScarfC", &OptionNumScarfC},     {"OptionNumWingsC", &OptionNumWingsC},
-        {"OptionNumAccessC", &OptionNumAccessC},   {"OptionNumGlovesC", &OptionNumGlovesC},
-        {"OptionNumFullClothC", &OptionNumFullClothC}, {"BackGroundColor", &BackGroundColor},
-        {"BaseColor", &BaseColor}};
+    const std::pair<const char*, std::string*> codes[] = {{"OptionNumPentC", &OptionNumPentC},
+                                                          {"OptionNumShirtC", &OptionNumShirtC},
+                                                          {"OptionNumShoesC", &OptionNumShoesC},
+                                                          {"OptionNumHairsC", &OptionNumHairsC},
+                                                          {"OptionNumEyesC", &OptionNumEyesC},
+                                                          {"OptionNumGlassesC", &OptionNumGlassesC},
+                                                          {"OptionNumScarfC", &OptionNumScarfC},
+                                                          {"OptionNumWingsC", &OptionNumWingsC},
+                                                          {"OptionNumAccessC", &OptionNumAccessC},
+                                                          {"OptionNumGlovesC", &OptionNumGlovesC},
+                                                          {"OptionNumFullClothC", &OptionNumFullClothC},
+                                                          {"BackGroundColor", &BackGroundColor},
+                                                          {"BaseColor", &BaseColor}};
     for (const auto& [k, v] : codes) j[k] = *v;
     j["SelectButon"] = currentCategory();
     j["character"] = currentCharacter();
@@ -733,4 +858,6 @@ nlohmann::json GameManager::stateJson() {
     return j;
 }
 
-void GameManager::Share() { editor::callByType<editor::Sharing>(runtime(), "ShareCharacter"); }
+void GameManager::Share() {
+    editor::callByType<editor::Sharing>(runtime(), "ShareCharacter");
+}

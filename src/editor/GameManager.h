@@ -24,23 +24,21 @@ class ResourceManager;
 using ItemArray = std::vector<tb::Ref<tb::GameObject>>;
 
 class GameManager : public tb::Behaviour, public GameManagerShared, public ColourCodeReceiver {
-public:
+  public:
     GameManager();
     ~GameManager() override;
 
     // ---- outfit state
     int OptionNum = -1;  // item handed in before Replacement / ColorChangeHairs / SwipLayer
-    int OptionNumBody = -1, OptionNumPent = -1, OptionNumShirt = -1, OptionNumShoes = -1,
-        OptionNumHairs = -1, OptionNumEyes = -1, OptionNumBack = -1, OptionNumBrows = -1,
-        OptionNumMouth = -1, OptionNumNose = -1, OptionNumGlasses = -1, OptionNumScarf = -1,
-        OptionNumWings = -1, OptionNumAccess = -1, OptionNumGloves = -1, OptionNumFullCloth = -1;
+    int OptionNumBody = -1, OptionNumPent = -1, OptionNumShirt = -1, OptionNumShoes = -1, OptionNumHairs = -1,
+        OptionNumEyes = -1, OptionNumBack = -1, OptionNumBrows = -1, OptionNumMouth = -1, OptionNumNose = -1,
+        OptionNumGlasses = -1, OptionNumScarf = -1, OptionNumWings = -1, OptionNumAccess = -1,
+        OptionNumGloves = -1, OptionNumFullCloth = -1;
     // Colour codes; start-up makes them white before anything reads them.
-    std::string OptionNumPentC = "000000000", OptionNumShirtC = "000000000",
-                OptionNumShoesC = "000000000", OptionNumHairsC = "000000000",
-                OptionNumEyesC = "000000000", OptionNumGlassesC = "000000000",
-                OptionNumScarfC = "000000000", OptionNumWingsC = "000000000",
-                OptionNumAccessC = "000000000", OptionNumGlovesC = "000000000",
-                OptionNumFullClothC = "000000000";
+    std::string OptionNumPentC = "000000000", OptionNumShirtC = "000000000", OptionNumShoesC = "000000000",
+                OptionNumHairsC = "000000000", OptionNumEyesC = "000000000", OptionNumGlassesC = "000000000",
+                OptionNumScarfC = "000000000", OptionNumWingsC = "000000000", OptionNumAccessC = "000000000",
+                OptionNumGlovesC = "000000000", OptionNumFullClothC = "000000000";
     std::string BackGroundColor = "000000000";
     std::string BaseColor = "000000000";
     int Current_SaveItems = 0;  // saved pictures; saving stops at 50
@@ -49,16 +47,16 @@ public:
 
     // ---- item arrays, index = option number (female arrays end in 1, male in 2)
     ItemArray BodyChar1, PentsChar1, ShirtsChar1, ShoesChar1, HairsChar1, EyesChar1, EyesBrowsChar1,
-        MouthChar1, NoseChar1, GlassesChar1, ScarfChar1, WingsChar1, AccessChar1, GlovesChar1,
-        StickerChar1, FullCloths1;
+        MouthChar1, NoseChar1, GlassesChar1, ScarfChar1, WingsChar1, AccessChar1, GlovesChar1, StickerChar1,
+        FullCloths1;
     ItemArray BodyChar2, PentsChar2, ShirtsChar2, ShoesChar2, HairsChar2, EyesChar2, EyesBrowsChar2,
         MouthChar2, NoseChar2, GlassesChar2, ScarfChar2, WingsChar2, AccessChar2, GlovesChar2;
     ItemArray BGs;  // shared by both characters
 
     // ---- editor references (set by the scene)
     tb::Ref<tb::GameObject> BaseFemale, BaseMale;
-    ItemArray BackColor;   // 0: sprite behind the character, 1 and 2: interface images
-    ItemArray colorPalet;  // the two colour controls
+    ItemArray BackColor;                  // 0: sprite behind the character, 1 and 2: interface images
+    ItemArray colorPalet;                 // the two colour controls
     tb::Ref<tb::GameObject> picker;       // the colour picker panel
     tb::Ref<tb::GameObject> pickerButon;  // opens and closes the picker
     tb::SpritePtr colorpicker;            // the picker button's own icon
@@ -67,7 +65,7 @@ public:
     ItemArray DoneButtons, NextButtons;
     tb::Ref<tb::Canvas> can;
     tb::Ref<tb::Component> FadingPanel;  // the gallery's fade animation
-    tb::Ref<tb::GameObject> scroll;       // the big gallery's paged scroll view
+    tb::Ref<tb::GameObject> scroll;      // the big gallery's paged scroll view
     tb::Ref<ResourceManager> _ResourceManager;
     tb::Ref<tb::Behaviour> _CharacterLoadingManager;
 
@@ -151,7 +149,7 @@ public:
     void registerFlowOps();
     // ---- end of editor flow and screens
 
-private:
+  private:
     // Replacement in its steps: the part every call runs (false when nothing is to be worn),
     // the background, and any other item.
     bool prepareReplacement();

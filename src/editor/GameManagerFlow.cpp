@@ -17,12 +17,14 @@ tb::GameObject* at(const std::vector<tb::Ref<tb::GameObject>>& list, int index) 
 }
 
 void setOverlay(tb::Ref<tb::Canvas>& can, bool overlay) {
-    if (can) can->setRenderMode(overlay ? tb::RenderMode::ScreenSpaceOverlay : tb::RenderMode::ScreenSpaceCamera);
+    if (can)
+        can->setRenderMode(overlay ? tb::RenderMode::ScreenSpaceOverlay : tb::RenderMode::ScreenSpaceCamera);
 }
 
 // The editor's home button turns yellow while leaving is being confirmed.
 void tintHome(tb::Runtime& rt, bool asking) {
-    editor::tint(rt.findByName("Home"), asking ? editor::rgba(241, 255, 0, 255) : editor::rgba(255, 255, 255, 255));
+    editor::tint(rt.findByName("Home"),
+                 asking ? editor::rgba(241, 255, 0, 255) : editor::rgba(255, 255, 255, 255));
 }
 
 }  // namespace
@@ -93,7 +95,9 @@ void GameManager::DeactivateTot() {
     show(Tatorial.get(), false);
 }
 
-void GameManager::PanelShowOff() { show(MainPanel.get(), false); }
+void GameManager::PanelShowOff() {
+    show(MainPanel.get(), false);
+}
 
 void GameManager::ShowGallery() {
     sound("ButtonClickPlay");

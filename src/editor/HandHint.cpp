@@ -8,7 +8,9 @@ MainPanel::MainPanel() {
     });
 }
 
-void MainPanel::start() { startRoutine(watch()); }
+void MainPanel::start() {
+    startRoutine(watch());
+}
 
 void MainPanel::update() {
     if (tb::Input::of(runtime()).pointerWentDown()) isHand = false;

@@ -4,7 +4,7 @@
 #include "platform/core/Runtime.h"
 
 class MainPanel : public tb::Behaviour {
-public:
+  public:
     MainPanel();
     static constexpr double kQuietSeconds = 5;
     static constexpr double kShownSeconds = 2.8;
@@ -16,6 +16,6 @@ public:
     void update() override;
     std::string_view typeName() const override { return "MainPanel"; }
 
-private:
+  private:
     tb::Routine watch();
 };

@@ -5,16 +5,16 @@
 #include "platform/core/Runtime.h"
 
 class PlusAnimation : public tb::Behaviour {
-public:
+  public:
     // A fraction of the base scale; small enough that the pulsing button never reaches its caption.
     float amplitude = 0.05f;
-    float period = 1.2f;      // seconds per pulse
+    float period = 1.2f;  // seconds per pulse
 
     void onEnable() override;
     void update() override;
     std::string_view typeName() const override { return "PlusAnimation"; }
 
-private:
+  private:
     tb::Vec3 base_;
     float phase_ = 0;
 };

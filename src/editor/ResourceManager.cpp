@@ -12,8 +12,10 @@ ResourceManager::ResourceManager() {
 void ResourceManager::Load_Resources() {
     if (AlreadyLoaded) return;
     int profile = 1;
-    if (_ResolutionChecking) profile = _ResolutionChecking();
-    else tb::Log::info("ResourceManager: no display check, using the phone set");
+    if (_ResolutionChecking)
+        profile = _ResolutionChecking();
+    else
+        tb::Log::info("ResourceManager: no display check, using the phone set");
     const bool phone = profile == 1;
     tb::Log::info(phone ? "LoadingForm_iPhone" : "LoadingForm_iPad");
     auto* library = runtime().services().get<tb::SpriteLibrary>();
@@ -35,8 +37,10 @@ void ResourceManager::Load_Resources() {
         }
         tb::GameObject* target = renderers[i].get();
         if (!target) continue;
-        if (auto* r = target->getComponent<tb::SpriteRenderer>()) r->setSprite(Resource_Images[i]);
-        else if (auto* img = target->getComponent<tb::UiImage>()) img->setSprite(Resource_Images[i]);
+        if (auto* r = target->getComponent<tb::SpriteRenderer>())
+            r->setSprite(Resource_Images[i]);
+        else if (auto* img = target->getComponent<tb::UiImage>())
+            img->setSprite(Resource_Images[i]);
     }
     AlreadyLoaded = true;
 }

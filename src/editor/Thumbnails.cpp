@@ -18,9 +18,13 @@ void selectItem(tb::Runtime& rt, tb::Ref<tb::GameObject>& gameManager, int optio
 
 // ---- tap
 
-void ActiveSelectionImage::start() { GameManager = runtime().findWithTag("GameManager"); }
+void ActiveSelectionImage::start() {
+    GameManager = runtime().findWithTag("GameManager");
+}
 
-void ActiveSelectionImage::onPointerClick(tb::PointerEventData&) { click(); }
+void ActiveSelectionImage::onPointerClick(tb::PointerEventData&) {
+    click();
+}
 
 void ActiveSelectionImage::click() {
     tb::Log::infof("{} Was Clicked.", gameObject().name());
@@ -38,25 +42,38 @@ SelectionImage::SelectionImage() {
     ops_.addInt("OnClickButton", [this](int n) { OnClickButton(n); });
 }
 
-void SelectionImage::start() { GameManager = runtime().findWithTag("GameManager"); }
+void SelectionImage::start() {
+    GameManager = runtime().findWithTag("GameManager");
+}
 
-void SelectionImage::OnClickButton(int myNumber) { selectItem(runtime(), GameManager, myNumber); }
+void SelectionImage::OnClickButton(int myNumber) {
+    selectItem(runtime(), GameManager, myNumber);
+}
 
 // ---- drag
 
-void MoveSelection::start() { GameManager = runtime().findWithTag("GameManager"); }
+void MoveSelection::start() {
+    GameManager = runtime().findWithTag("GameManager");
+}
 
-void MoveSelection::beginDrag() { startPos = gameObject().worldPosition(); }
+void MoveSelection::beginDrag() {
+    startPos = gameObject().worldPosition();
+}
 
-void MoveSelection::dragTo(tb::Vec3 position) { gameObject().setWorldPosition(position); }
+void MoveSelection::dragTo(tb::Vec3 position) {
+    gameObject().setWorldPosition(position);
+}
 
 void MoveSelection::endDrag() {
     // Strictly more than the distance: a drag of exactly 125 is still a hesitation.
-    if (gameObject().worldPosition().x > startPos.x + kSelectDistance) selectItem(runtime(), GameManager, myNumber);
+    if (gameObject().worldPosition().x > startPos.x + kSelectDistance)
+        selectItem(runtime(), GameManager, myNumber);
     gameObject().setWorldPosition(startPos);
 }
 
-void MoveSelection::onBeginDrag(tb::PointerEventData&) { beginDrag(); }
+void MoveSelection::onBeginDrag(tb::PointerEventData&) {
+    beginDrag();
+}
 
 void MoveSelection::onDrag(tb::PointerEventData& e) {
     // The pointer is in screen pixels; the thumbnail follows it in its canvas's world space.
@@ -69,4 +86,6 @@ void MoveSelection::onDrag(tb::PointerEventData& e) {
     dragTo(p);
 }
 
-void MoveSelection::onEndDrag(tb::PointerEventData&) { endDrag(); }
+void MoveSelection::onEndDrag(tb::PointerEventData&) {
+    endDrag();
+}

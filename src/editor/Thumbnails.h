@@ -12,7 +12,7 @@ void selectItem(tb::Runtime& rt, tb::Ref<tb::GameObject>& gameManager, int optio
 
 // Selects its item on a tap and moves the shared selection ring under itself.
 class ActiveSelectionImage : public tb::Behaviour, public tb::IPointerClickHandler {
-public:
+  public:
     tb::Ref<tb::GameObject> circle;       // the selection ring, shared by the thumbnails
     int myNumber = 0;                     // the item's option number
     tb::Ref<tb::GameObject> GameManager;  // found by tag
@@ -26,7 +26,7 @@ public:
 
 // A button thumbnail: its click is bound to OnClickButton with the item number.
 class SelectionImage : public tb::Behaviour {
-public:
+  public:
     SelectionImage();
     tb::Ref<tb::GameObject> GameManager;  // found by tag
 
@@ -40,7 +40,7 @@ class MoveSelection : public tb::Behaviour,
                       public tb::IBeginDragHandler,
                       public tb::IDragHandler,
                       public tb::IEndDragHandler {
-public:
+  public:
     // How far right of where it started the thumbnail must end, in world units (screen pixels
     // on an overlay canvas).
     static constexpr float kSelectDistance = 125;

@@ -41,9 +41,13 @@ void Rotator::update() {
     gameObject().setLocalEulerAngles(e);
 }
 
-void rotateImage::update() { turnZ(gameObject(), -100.0f * runtime().time().deltaTime); }
+void rotateImage::update() {
+    turnZ(gameObject(), -100.0f * runtime().time().deltaTime);
+}
 
-rotate_wheel::rotate_wheel() { ops_.add("stop", [this] { stop(); }); }
+rotate_wheel::rotate_wheel() {
+    ops_.add("stop", [this] { stop(); });
+}
 
 void rotate_wheel::start() {
     Vec3 target = gameObject().localEulerAngles();
@@ -52,7 +56,9 @@ void rotate_wheel::start() {
     invoke("stop", 5);
 }
 
-void rotate_wheel::stop() { Tweener::of(runtime()).stopAll(gameObject()); }
+void rotate_wheel::stop() {
+    Tweener::of(runtime()).stopAll(gameObject());
+}
 
 void ButtonEffect::start() {
     turnZ(gameObject(), 5);
@@ -101,6 +107,8 @@ void LeftArrowEffect::start() {
 void SliderValue::update() {
     tb::Slider* s = bar.get();
     if (!s) return;
-    if (s->value() > maxvalue) s->setValue(maxvalue);
-    else if (s->value() < minvalue) s->setValue(minvalue);
+    if (s->value() > maxvalue)
+        s->setValue(maxvalue);
+    else if (s->value() < minvalue)
+        s->setValue(minvalue);
 }

@@ -5,7 +5,7 @@
 
 // Turns its object about its own y axis, RotationSpeed degrees per second.
 class Rotator : public tb::Behaviour {
-public:
+  public:
     float RotationSpeed = 70;
     void update() override;
     std::string_view typeName() const override { return "Rotator"; }
@@ -13,14 +13,14 @@ public:
 
 // Turns its object clockwise as seen from the front, 100 degrees per second.
 class rotateImage : public tb::Behaviour {
-public:
+  public:
     void update() override;
     std::string_view typeName() const override { return "rotateImage"; }
 };
 
 // Spins for five seconds, then stays where it is.
 class rotate_wheel : public tb::Behaviour {
-public:
+  public:
     rotate_wheel();
     void start() override;
     void stop();
@@ -29,49 +29,49 @@ public:
 
 // Rocks back and forth between +5 and -5 degrees.
 class ButtonEffect : public tb::Behaviour {
-public:
+  public:
     void start() override;
     std::string_view typeName() const override { return "ButtonEffect"; }
 };
 
 // A very slow turn that goes on for hours.
 class Rotation : public tb::Behaviour {
-public:
+  public:
     void start() override;
     std::string_view typeName() const override { return "Rotation"; }
 };
 
 // Breathes its width down to 0.98 and back.
 class ArrowEffect : public tb::Behaviour {
-public:
+  public:
     void start() override;
     std::string_view typeName() const override { return "ArrowEffect"; }
 };
 
 // Pulses to 1.06 and back.
 class PlayButtonTween : public tb::Behaviour {
-public:
+  public:
     void start() override;
     std::string_view typeName() const override { return "PlayButtonTween"; }
 };
 
 // Pulses 0.1 above its size with an elastic bounce.
 class ScaleBtnEffect : public tb::Behaviour {
-public:
+  public:
     void start() override;
     std::string_view typeName() const override { return "ScaleBtnEffect"; }
 };
 
 // Bobs 0.2 down and back.
 class DownArrowEffect : public tb::Behaviour {
-public:
+  public:
     void start() override;
     std::string_view typeName() const override { return "DownArrowEffect"; }
 };
 
 // Bobs 0.2 to the right and back.
 class LeftArrowEffect : public tb::Behaviour {
-public:
+  public:
     void start() override;
     std::string_view typeName() const override { return "LeftArrowEffect"; }
 };
@@ -82,7 +82,7 @@ class Slider;
 
 // Keeps a slider's value between minvalue and maxvalue, checked every frame.
 class SliderValue : public tb::Behaviour {
-public:
+  public:
     tb::Ref<tb::Slider> bar;
     float minvalue = 0;
     float maxvalue = 1;

@@ -21,7 +21,9 @@ CharacterLoadingManager::CharacterLoadingManager() {
     ops_.addString("DeleteImage", [this](std::string url) { DeleteImage(url); });
 }
 
-bool CharacterLoadingManager::DoesExist(std::string_view _URL) const { return All_Saved_Images.contains(_URL); }
+bool CharacterLoadingManager::DoesExist(std::string_view _URL) const {
+    return All_Saved_Images.contains(_URL);
+}
 
 void CharacterLoadingManager::SaveImage(const std::string& _URL, tb::SpritePtr _Sprite) {
     tb::Log::infof("SaveImage {}", _URL);

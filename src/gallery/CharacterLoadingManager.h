@@ -16,7 +16,7 @@ enum class Gender { Girl = 0, Boy = 1 };
 
 // One cache entry.
 class Saved_Image_Data {
-public:
+  public:
     Gender gender = Gender::Girl;
     int Save_No = 0;
     std::string Name;  // record tag
@@ -29,7 +29,7 @@ public:
 };
 
 class CharacterLoadingManager : public tb::Behaviour {
-public:
+  public:
     CharacterLoadingManager();
 
     tb::Ref<GameManager> gameManager;  // receives the cache count
@@ -54,7 +54,7 @@ public:
     // The pictures at the sizes the galleries show them.
     gallery::GalleryPictures& pictures();
 
-private:
+  private:
     void publishCount();
     std::unique_ptr<gallery::GalleryPictures> pictures_;
 };

@@ -89,7 +89,9 @@ void ClickPicture::awake() {
     }
 }
 
-void ClickPicture::start() { findCollaborators(); }
+void ClickPicture::start() {
+    findCollaborators();
+}
 
 void ClickPicture::findCollaborators() {
     tb::Runtime& rt = runtime();
@@ -137,9 +139,13 @@ void ClickPicture::ButtonClickReadString() {
     gm->mainReLoad = true;
 }
 
-void ClickPicture::ShowDeletePanel() { show(DeletePanel.get(), true); }
+void ClickPicture::ShowDeletePanel() {
+    show(DeletePanel.get(), true);
+}
 
-void ClickPicture::NoDelete() { show(DeletePanel.get(), false); }
+void ClickPicture::NoDelete() {
+    show(DeletePanel.get(), false);
+}
 
 void ClickPicture::YesDelete() {
     class GameManager* gm = gameManager();
@@ -260,9 +266,13 @@ void ClickDefault::defaltPic(int num) {
     ScreenShotTake::checker = false;
 }
 
-void ClickDefault::panelActive() { show(panelDelete.get(), true); }
+void ClickDefault::panelActive() {
+    show(panelDelete.get(), true);
+}
 
-void ClickDefault::panelDeactive() { show(panelDelete.get(), false); }
+void ClickDefault::panelDeactive() {
+    show(panelDelete.get(), false);
+}
 
 void ClickDefault::deleteDefault(int num) {
     editor::setPref(runtime(), num == 1 ? gallery::kDeleteDefaultGirl : gallery::kDeleteDefaultBoy, num);

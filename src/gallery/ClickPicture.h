@@ -11,7 +11,7 @@ class CanvasController;
 class ScreenShotTake;
 
 class ClickPicture : public tb::Behaviour {
-public:
+  public:
     ClickPicture();
 
     // ---- set by the gallery loader
@@ -39,7 +39,7 @@ public:
     // Copies this entry's picture to the user's pictures folder.
     void ExportPicture();
 
-private:
+  private:
     void findCollaborators();
     class GameManager* gameManager();
     CanvasController* canvasController();
@@ -48,7 +48,7 @@ private:
 
 // The two default characters offered next to the saved ones.
 class ClickDefault : public tb::Behaviour {
-public:
+  public:
     ClickDefault();
 
     tb::Ref<tb::GameObject> panelDelete, picGirl, picBoy, panel, Gallery, DeletePanel;
@@ -64,7 +64,7 @@ public:
     void panelDeactive();
     void deleteDefault(int num);
 
-private:
+  private:
     class GameManager* gameManager();
     CanvasController* canvasController();
 };
@@ -72,4 +72,4 @@ private:
 namespace gallery {
 // Puts the editor into edit mode with the category bar scrolled back to its start.
 void enterEditor(tb::Runtime& rt, CanvasController* cc);
-}
+}  // namespace gallery

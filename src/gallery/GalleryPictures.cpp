@@ -24,7 +24,8 @@ constexpr std::string_view kSmallSuffix = ".small";
 // width x height fitted inside the box with the aspect kept, never larger than it was.
 std::pair<int, int> fitted(int w, int h, int boxW, int boxH) {
     const double k = std::min({1.0, static_cast<double>(boxW) / w, static_cast<double>(boxH) / h});
-    return {std::max(1, static_cast<int>(std::lround(w * k))), std::max(1, static_cast<int>(std::lround(h * k)))};
+    return {std::max(1, static_cast<int>(std::lround(w * k))),
+            std::max(1, static_cast<int>(std::lround(h * k)))};
 }
 
 // What tells one version of a picture from the next.
@@ -57,7 +58,8 @@ std::optional<std::pair<int, int>> GalleryPictures::pngSize(const fs::path& file
     static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!std::equal(kSig, kSig + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return std::nullopt;
     const auto be = [&](int at) {
-        return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) | h[at + 3];
+        return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) |
+               (std::uint32_t{h[at + 2]} << 8) | h[at + 3];
     };
     const std::uint32_t w = be(16), ht = be(20);
     // Larger than any screen the game saves: not decoded here (the caller's fallback says why).
@@ -96,7 +98,8 @@ std::vector<fs::path> GalleryPictures::smallCopiesOf(const fs::path& picture) {
     for (auto it = fs::directory_iterator(picture.parent_path(), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() > prefix.size() + kSmallSuffix.size() && name.starts_with(prefix) && name.ends_with(kSmallSuffix))
+        if (name.size() > prefix.size() + kSmallSuffix.size() && name.starts_with(prefix) &&
+            name.ends_with(kSmallSuffix))
             out.push_back(it->path());
     }
     return out;
@@ -194,15 +197,17 @@ void GalleryPictures::decode(const std::string& fullPath, int srcW, int srcH,
                 // No sync: a copy cut short by a crash fails its checks and is cut again.
                 const auto bytes = tb::encodePng(cut, 1);
                 std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                out.write(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<std::streamsize>(bytes.size()));
             }
             cuts.push_back({bw, bh, std::move(cut)});
         }
-        return [this, alive, fullPath, unreadable, cuts = std::make_shared<std::vector<Cut>>(std::move(cuts))] {
-            if (alive.expired()) return;
-            if (unreadable) tb::Log::errorf("the picture {} cannot be read; shown blank", fullPath);
-            for (auto& c : *cuts) place({fullPath, c.boxW, c.boxH}, std::move(c.image));
-        };
+        return
+            [this, alive, fullPath, unreadable, cuts = std::make_shared<std::vector<Cut>>(std::move(cuts))] {
+                if (alive.expired()) return;
+                if (unreadable) tb::Log::errorf("the picture {} cannot be read; shown blank", fullPath);
+                for (auto& c : *cuts) place({fullPath, c.boxW, c.boxH}, std::move(c.image));
+            };
     };
     // Without the library's workers (a scene built for a test) the cut is made on the spot.
     if (library) {

@@ -21,7 +21,7 @@
 namespace gallery {
 
 class GalleryPictures {
-public:
+  public:
     explicit GalleryPictures(tb::Runtime& rt) : rt_(rt) {}
 
     // The sizes (in pixels) pictures are shown at; a picture decoded for one is cut for all.
@@ -40,7 +40,7 @@ public:
     // Width and height from a PNG's header, without decoding it.
     static std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file);
 
-private:
+  private:
     using Key = std::tuple<std::string, int, int>;
     void decode(const std::string& fullPath, int srcW, int srcH, std::vector<std::pair<int, int>> sizes);
     void place(const Key& key, tb::Image image);
@@ -48,7 +48,7 @@ private:
     tb::Runtime& rt_;
     std::vector<std::pair<int, int>> sizes_;
     std::map<Key, tb::SpritePtr> sprites_;
-    std::map<Key, tb::Image> ready_;     // cut before a gallery asked for that size
+    std::map<Key, tb::Image> ready_;  // cut before a gallery asked for that size
     // Per picture, the sizes cut (or on their way) this run.
     std::map<std::string, std::vector<std::pair<int, int>>, std::less<>> cut_;
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "kit/UiArt.h"
-#include "kit/UiKit.h"
 #include "editor/CanvasController.h"
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
@@ -14,6 +12,8 @@
 #include "gallery/ScreenShotTake.h"
 #include "gallery/ScrollSnapRect.h"
 #include "gallery/Test.h"
+#include "kit/UiArt.h"
+#include "kit/UiKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
@@ -55,8 +55,10 @@ void NamePrompt::endEdit() {
     if (!gameObject().activeInHierarchy()) return;
     for (const tb::InputEvent& e : tb::Input::of(runtime()).frameEvents()) {
         if (e.kind != tb::InputEvent::Kind::Key) continue;
-        if (e.key == tb::Key::Return) pending_ = Pending::Save;
-        else if (e.key == tb::Key::Escape) pending_ = Pending::Cancel;
+        if (e.key == tb::Key::Return)
+            pending_ = Pending::Save;
+        else if (e.key == tb::Key::Escape)
+            pending_ = Pending::Cancel;
     }
 }
 
@@ -86,8 +88,9 @@ constexpr float kEntry = 128;
 constexpr float kEntryStep = 136;
 constexpr float kPageWidth = 560, kPageHeight = 330;
 
-GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
-                       tb::Behaviour* target, std::string_view op, std::any arg = {}) {
+GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos,
+                       const std::string& label, tb::Behaviour* target, std::string_view op,
+                       std::any arg = {}) {
     GameObject& o = b.centred(name, parent, pos, {220, 72});
     b.image(o, kit::ui::kButton, kAccent);
     b.button(o, target, op, std::move(arg));
@@ -108,8 +111,8 @@ GameObject& secondaryButton(Builder& b, const std::string& name, GameObject& par
 }
 
 // A dimmed layer with a dialog box; the box is child 0.
-GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, const std::string& title, Vec2 size,
-                   tb::ui::Fit fit = tb::ui::Fit::KeepAspect) {
+GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, const std::string& title,
+                   Vec2 size, tb::ui::Fit fit = tb::ui::Fit::KeepAspect) {
     GameObject& panel = b.stretched(name, parent);
     b.plain(panel, kDim);
     GameObject& box = b.centred("Dialog", panel, {0, 0}, size);
@@ -144,8 +147,8 @@ struct GalleryBuild {
     tb::Runtime& rt;
     Builder& b;
     GameManager* gm;
-    GameObject& gallery;    // the gallery panel
-    GameObject* home;       // the home panel, where opening a picture goes back to
+    GameObject& gallery;  // the gallery panel
+    GameObject* home;     // the home panel, where opening a picture goes back to
     GalleryObjects& out;
     GameObject* bigObject;  // the object of the big gallery's behaviour
 };
@@ -227,10 +230,12 @@ void buildSavePanels(GalleryBuild& g, GameObject& overlays, GameObject* editorRo
 
     shot.NamePanel = &buildNamePrompt(g, overlays);
     GameObject& saved = notice(b, "saved", overlays, "Saved to your gallery!", &shot, "DisableSaved");
-    GameObject& noSave = notice(b, "NoSavePanel", overlays, "Nothing new to save: change something first.", &shot,
-                                  "DisableUnSaved");
-    GameObject& failed = notice(b, "SaveFailed", overlays, "The picture could not be saved.", nullptr, {}, true);
-    GameObject& storeProblem = notice(b, "StoreProblem", overlays, "Changes cannot be kept.", nullptr, {}, true);
+    GameObject& noSave = notice(b, "NoSavePanel", overlays, "Nothing new to save: change something first.",
+                                &shot, "DisableUnSaved");
+    GameObject& failed =
+        notice(b, "SaveFailed", overlays, "The picture could not be saved.", nullptr, {}, true);
+    GameObject& storeProblem =
+        notice(b, "StoreProblem", overlays, "Changes cannot be kept.", nullptr, {}, true);
     shot.StoreProblemPanel = &storeProblem;
     shot.saved = &saved;
     shot.NoSavePanel = &noSave;
@@ -242,8 +247,9 @@ void buildSavePanels(GalleryBuild& g, GameObject& overlays, GameObject* editorRo
     share.cam = &cam;
     // The lock part owns the save-limit notice; a build without it gets this one.
     if (cc && !cc->Limit_Panel && g.rt.service<editor::EditorHooks>().controllerParts.empty()) {
-        GameObject& limit = notice(b, "Limit_Panel", overlays,
-                                     "Your gallery is full (50 characters). Delete one to save a new one.", nullptr, {});
+        GameObject& limit =
+            notice(b, "Limit_Panel", overlays,
+                   "Your gallery is full (50 characters). Delete one to save a new one.", nullptr, {});
         cc->Limit_Panel = &limit;
     }
 }
@@ -258,22 +264,24 @@ void bindSaveButtons(GalleryBuild& g) {
             if (auto* button = s->getComponent<tb::Button>()) button->bindOperation(shot, "TakeScreenShot");
         if (GameObject* s = gm->ShareButton.get())
             if (auto* button = s->getComponent<tb::Button>())
-                button->bindOperation(share, "ShareScreenshotWithText", "My character from " + productName(g.rt));
+                button->bindOperation(share, "ShareScreenshotWithText",
+                                      "My character from " + productName(g.rt));
         if (GameObject* bar = gm->MainButtons.get()) {
-            b.iconButton("SaveCharacter", *bar, {1, 1}, {-276, -60}, 84, kit::ui::kSave, &shot, "TakeScreenShot", {},
-                         "Save");
-            b.iconButton("ShareCharacter", *bar, {1, 1}, {-382, -60}, 84, kit::ui::kShare, &share, "ShareCharacter",
-                         {}, "Share");
+            b.iconButton("SaveCharacter", *bar, {1, 1}, {-276, -60}, 84, kit::ui::kSave, &shot,
+                         "TakeScreenShot", {}, "Save");
+            b.iconButton("ShareCharacter", *bar, {1, 1}, {-382, -60}, 84, kit::ui::kShare, &share,
+                         "ShareCharacter", {}, "Share");
         }
     }
-    b.iconButton("ClearShared", g.gallery, {1, 1}, {-64, -60}, 72, kit::ui::kDelete, &share, "Clear_SavedScreenShots",
-                 {}, "Clear shared");
+    b.iconButton("ClearShared", g.gallery, {1, 1}, {-64, -60}, 72, kit::ui::kDelete, &share,
+                 "Clear_SavedScreenShots", {}, "Clear shared");
 }
 
 // The big gallery's snapping view with its scroll bar; returns the pages' parent.
 GameObject& buildPageView(GalleryBuild& g, GameObject& bigArea) {
     Builder& b = g.b;
-    GameObject& view = b.rect("ScrollSnapRect", bigArea, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kPageWidth, kPageHeight});
+    GameObject& view =
+        b.rect("ScrollSnapRect", bigArea, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kPageWidth, kPageHeight});
     b.plain(view, {1, 1, 1, 0.01f});
     view.addComponent<tb::RectMask2D>();
     auto& snap = view.addComponent<ScrollSnapRect>();  // before the ScrollRect: it takes the drag first
@@ -330,15 +338,16 @@ void buildPage(GalleryBuild& g, GameObject& pages, int i) {
 void buildPageControls(GalleryBuild& g, GameObject& bigArea) {
     Builder& b = g.b;
     ScrollSnapRect& snap = *g.out.snap;
-    b.iconButton("PrevPage", bigArea, {0.5f, 1}, {-kPageWidth / 2 - 50, -kPageHeight / 2}, 72, kit::ui::kArrowLeft,
-                 &snap, "PreviousScreen");
-    b.iconButton("NextPage", bigArea, {0.5f, 1}, {kPageWidth / 2 + 50, -kPageHeight / 2}, 72, kit::ui::kArrowRight,
-                 &snap, "NextScreen");
+    b.iconButton("PrevPage", bigArea, {0.5f, 1}, {-kPageWidth / 2 - 50, -kPageHeight / 2}, 72,
+                 kit::ui::kArrowLeft, &snap, "PreviousScreen");
+    b.iconButton("NextPage", bigArea, {0.5f, 1}, {kPageWidth / 2 + 50, -kPageHeight / 2}, 72,
+                 kit::ui::kArrowRight, &snap, "NextScreen");
     snap.prevButton = bigArea.findDescendant("PrevPage");
     snap.nextButton = bigArea.findDescendant("NextPage");
     snap.selectedPage = b.sprite(kit::ui::kPageOn);
     snap.unselectedPage = b.sprite(kit::ui::kPageOff);
-    GameObject& icons = b.rect("PageIcons", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight - 18}, {1000, 24});
+    GameObject& icons =
+        b.rect("PageIcons", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight - 18}, {1000, 24});
     if (snap.selectedPage) {
         // Dots take their sprite's own size; the holder scales them to the row. The sprite's
         // rect, not its texture: the texels may not have loaded yet.
@@ -347,7 +356,8 @@ void buildPageControls(GalleryBuild& g, GameObject& bigArea) {
         icons.setLocalScale({s, s, 1});
     }
     for (int i = 0; i < kBigGalleryPages; ++i) {
-        const float x = (static_cast<float>(i) - (kBigGalleryPages - 1) / 2.0f) * 18.0f / icons.localScale().x;
+        const float x =
+            (static_cast<float>(i) - (kBigGalleryPages - 1) / 2.0f) * 18.0f / icons.localScale().x;
         GameObject& icon = b.centred("Icon" + std::to_string(i), icons, {x, 0}, {16, 16});
         icon.addComponent<tb::UiImage>().setRaycastTarget(false);
         icon.setActive(false);
@@ -363,12 +373,15 @@ void buildBigGallery(GalleryBuild& g, GameObject& content) {
     GameObject& pages = buildPageView(g, bigArea);
     for (int i = 0; i < kBigGalleryPages; ++i) buildPage(g, pages, i);
     buildPageControls(g, bigArea);
-    GameObject& bigLoad = b.rect("BigLoad", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight / 2}, {300, 40});
+    GameObject& bigLoad =
+        b.rect("BigLoad", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight / 2}, {300, 40});
     b.text(bigLoad, "Loading...", 24, kInk);
     bigLoad.setActive(false);
     big.showLoad = &bigLoad;
-    GameObject& empty = b.rect("EmptyGallery", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight / 2}, {900, 140});
-    b.text(empty, "No saved characters yet.\nPick a character on the home screen, dress it and tap Save.", 28, kInk)
+    GameObject& empty =
+        b.rect("EmptyGallery", bigArea, {0.5f, 1}, {0.5f, 0.5f}, {0, -kPageHeight / 2}, {900, 140});
+    b.text(empty, "No saved characters yet.\nPick a character on the home screen, dress it and tap Save.", 28,
+           kInk)
         .setWrap(true);
     empty.setActive(false);
     big.emptyNotice = &empty;
@@ -394,7 +407,8 @@ GameObject& entryQuestion(Builder& b, GameObject& entry, const std::string& name
 // The default girl (num 1) or boy (2) at the head of the small gallery.
 void buildDefaultEntry(GalleryBuild& g, GameObject& entry, int num) {
     Builder& b = g.b;
-    b.image(entry, num == 1 ? kit::ui::kGirl : kit::ui::kBoy, num == 1 ? kAccent : tb::Color{0.45f, 0.62f, 0.86f, 1});
+    b.image(entry, num == 1 ? kit::ui::kGirl : kit::ui::kBoy,
+            num == 1 ? kAccent : tb::Color{0.45f, 0.62f, 0.86f, 1});
     auto& click = entry.addComponent<ClickDefault>();
     b.button(entry, &click, "defaltPic", num);
     GameObject& label = b.rect("Name", entry, {0.5f, 0}, {0.5f, 1}, {0, 18}, {kEntry, 22});
@@ -409,7 +423,7 @@ void buildDefaultEntry(GalleryBuild& g, GameObject& entry, int num) {
 // A slot of the small gallery for one saved character.
 void buildSlot(GalleryBuild& g, GameObject& slot) {
     Builder& b = g.b;
-    b.plain(slot, kSlot);   // the slot's own backing takes the tap
+    b.plain(slot, kSlot);  // the slot's own backing takes the tap
     b.button(slot, nullptr, {});
     auto& click = slot.addComponent<ClickPicture>();
     GameObject& frame = b.stretched("Frame", slot);
@@ -446,7 +460,8 @@ void buildSmallGallery(GalleryBuild& g, GameObject& content) {
     GameObject& defaultBoy = row.next("DefaultBoy");
     buildDefaultEntry(g, defaultGirl, 1);
     buildDefaultEntry(g, defaultBoy, 2);
-    for (ClickDefault* c : {defaultGirl.getComponent<ClickDefault>(), defaultBoy.getComponent<ClickDefault>()}) {
+    for (ClickDefault* c :
+         {defaultGirl.getComponent<ClickDefault>(), defaultBoy.getComponent<ClickDefault>()}) {
         c->picGirl = &defaultGirl;
         c->picBoy = &defaultBoy;
     }

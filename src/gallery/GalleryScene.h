@@ -17,12 +17,12 @@ class GameManager;
 
 // Hides its own object: the close button of a notice that has no operation of its own.
 class GalleryPanel : public tb::Behaviour {
-public:
+  public:
     GalleryPanel();
     void Close();
     std::string_view typeName() const override { return "GalleryPanel"; }
 
-private:
+  private:
     tb::Ref<tb::Behaviour> sc_;
 };
 
@@ -33,9 +33,9 @@ class InputField;
 // On the name prompt: the name field takes focus whenever the prompt opens, and Return in the
 // field saves as the Save button does, Escape cancels as the Cancel button does.
 class NamePrompt : public tb::Behaviour {
-public:
+  public:
     tb::Ref<tb::InputField> field;
-    tb::Ref<tb::Behaviour> saver;   // whose `saveOp` the Save button calls
+    tb::Ref<tb::Behaviour> saver;  // whose `saveOp` the Save button calls
     std::string saveOp;
     tb::Ref<tb::Behaviour> closer;  // whose `cancelOp` the Cancel button calls
     std::string cancelOp;
@@ -45,7 +45,7 @@ public:
     void update() override;
     std::string_view typeName() const override { return "NamePrompt"; }
 
-private:
+  private:
     enum class Pending { None, Save, Cancel };
     void endEdit();
     bool hooked_ = false;

@@ -17,8 +17,8 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiQuery.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiQuery.h"
 
 using editor::show;
 
@@ -63,7 +63,8 @@ int recordCounter(tb::Runtime& rt, std::string_view tag) {
     return prefs ? prefs->getInt(counterKey(tag), 0) : 0;
 }
 
-void tagClickPictures(tb::GameObject* object, const std::string& recordTag, int number, const std::string& path) {
+void tagClickPictures(tb::GameObject* object, const std::string& recordTag, int number,
+                      const std::string& path) {
     if (!object) return;
     for (auto* click : object->getComponents<ClickPicture>()) {
         click->name = recordTag;
@@ -80,7 +81,8 @@ namespace gallery {
 void fitTallScreenPicture(tb::Runtime& rt, tb::GameObject& picture) {
     auto& rect = tb::RectTransform::of(picture);
     const tb::Vec2 size = rect.sizeDelta();
-    const float aspect = static_cast<float>(rt.screen.resolutionWidth) / static_cast<float>(rt.screen.resolutionHeight);
+    const float aspect =
+        static_cast<float>(rt.screen.resolutionWidth) / static_cast<float>(rt.screen.resolutionHeight);
     if (size.y > 0 && aspect > 0) rect.setSizeDelta({size.y * aspect, size.y});
 }
 }  // namespace gallery
@@ -117,7 +119,9 @@ void GalleryBase::start() {
     rt.sleepTimeout = -1;  // never dim while the galleries are on screen
 }
 
-void GalleryBase::CloseGallery() { show(Main.get(), true); }
+void GalleryBase::CloseGallery() {
+    show(Main.get(), true);
+}
 
 bool GalleryBase::recordReady(const std::string& full, bool female) const {
     if (!tb::files::exists(full)) return false;
@@ -212,8 +216,10 @@ tb::Routine LoadGallery1::Loader2() {
         ++count;
     }
     ++pics;
-    if (pics <= gallery::recordCounter(rt, gallery::kBoyTag)) CallLoader2();
-    else show(showLoad.get(), false);
+    if (pics <= gallery::recordCounter(rt, gallery::kBoyTag))
+        CallLoader2();
+    else
+        show(showLoad.get(), false);
 }
 
 void LoadGallery1::fill(const std::string& full) {
@@ -227,7 +233,8 @@ void LoadGallery1::fill(const std::string& full) {
     if (picture)
         if (auto* img = picture->getComponent<tb::UiImage>()) img->setSprite(sprite);
     if (cache && picture) cache->Add_Small_Gallery_Data(full, picture);
-    gallery::tagClickPictures(slot, parts ? parts->recordTag : std::string(), parts ? parts->number : 0, full);
+    gallery::tagClickPictures(slot, parts ? parts->recordTag : std::string(), parts ? parts->number : 0,
+                              full);
     setLabelOf(slot, 3, parts ? parts->displayName : std::string());
     show(slot, true);
     if (rt.screen.resolutionHeight == 1792 && picture) gallery::fitTallScreenPicture(rt, *picture);
@@ -293,9 +300,12 @@ void LoadGallery::MainCalling() {
         ++queued_;
         return;
     }
-    if (girls >= pics) CallLoader();
-    else if (boys < pics2) show(showLoad.get(), false);
-    else CallLoader2();
+    if (girls >= pics)
+        CallLoader();
+    else if (boys < pics2)
+        show(showLoad.get(), false);
+    else
+        CallLoader2();
 }
 
 void LoadGallery::CallLoader() {
@@ -379,7 +389,8 @@ void LoadGallery::fill(const std::string& full) {
     auto parts = gallery::parsePath(full, gallery::productName(rt));
     CharacterLoadingManager* cache = gallery::cacheOf(_GameManager.get());
     tb::UiImage* picture = at(imgMain, count);
-    tb::SpritePtr sprite = gallery::galleryPicture(rt, cache, full, picture ? &picture->gameObject() : nullptr);
+    tb::SpritePtr sprite =
+        gallery::galleryPicture(rt, cache, full, picture ? &picture->gameObject() : nullptr);
     if (picture) picture->setSprite(sprite);
     if (cache && picture) cache->Add_Big_Gallery_Data(full, &picture->gameObject());
     const std::string tag = parts ? parts->recordTag : std::string();
@@ -421,7 +432,8 @@ void LoadGallery::MainCalling_New() {
     tb::Runtime& rt = runtime();
     updateGaler();  // empties, rewinds and asks for page 1
     for (auto& slot : imgObj) show(slot.get(), false);
-    const bool any = gallery::recordCounter(rt, gallery::kGirlTag) >= 1 || gallery::recordCounter(rt, gallery::kBoyTag) >= 1;
+    const bool any = gallery::recordCounter(rt, gallery::kGirlTag) >= 1 ||
+                     gallery::recordCounter(rt, gallery::kBoyTag) >= 1;
     show(showLoad.get(), any && busy());
 }
 

@@ -13,7 +13,7 @@
 namespace tb {
 class Scrollbar;
 class UiImage;
-}
+}  // namespace tb
 class GameManager;
 class CharacterLoadingManager;
 
@@ -30,12 +30,13 @@ CharacterLoadingManager* cacheOf(GameManager* gm);
 // The record counter of "Girl" / "Boy".
 int recordCounter(tb::Runtime& rt, std::string_view tag);
 // Every ClickPicture on `object` learns which record it stands for.
-void tagClickPictures(tb::GameObject* object, const std::string& recordTag, int number, const std::string& path);
+void tagClickPictures(tb::GameObject* object, const std::string& recordTag, int number,
+                      const std::string& path);
 }  // namespace gallery
 
 // Shared by both galleries.
 class GalleryBase : public tb::Behaviour {
-public:
+  public:
     tb::Ref<tb::GameObject> showLoad;
     tb::Ref<GameManager> _GameManager;
     tb::Ref<tb::GameObject> Main;
@@ -48,7 +49,7 @@ public:
     void onDisable() override { chainRunning_ = false; }  // its routines stop with it
     void CloseGallery();
 
-protected:
+  protected:
     GalleryBase();
     // The full path of the record `url` names, and whether it is there and of that character.
     bool recordReady(const std::string& full, bool female) const;
@@ -59,7 +60,7 @@ protected:
 };
 
 class LoadGallery1 : public GalleryBase, public editor::SmallGallery {
-public:
+  public:
     LoadGallery1();
     void start() override;
     void MainCalling();
@@ -68,7 +69,7 @@ public:
     void updateGaler();
     std::string_view typeName() const override { return "LoadGallery1"; }
 
-private:
+  private:
     tb::Routine Loader();
     tb::Routine Loader2();
     void fill(const std::string& full);
@@ -76,7 +77,7 @@ private:
 };
 
 class LoadGallery : public GalleryBase, public editor::BigGallery {
-public:
+  public:
     LoadGallery();
 
     tb::Ref<tb::Scrollbar> bar;
@@ -106,7 +107,7 @@ public:
     // A request is being worked on (or waits for the one before it).
     bool busy() const { return chainRunning_ || queued_ > 0; }
 
-private:
+  private:
     tb::Routine Loader();
     tb::Routine Loader2();
     void fill(const std::string& full);

@@ -6,9 +6,9 @@
 #include <set>
 #include <system_error>
 
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cstdio>
 
 #include "gallery/SavedRecord.h"
 #include "platform/core/Log.h"
@@ -48,7 +48,8 @@ bool isPictureName(std::string_view fileName, std::string_view product) {
     return false;
 }
 
-int moveUnlistedPictures(const tb::DataFolder& folder, const tb::PreferenceStore& prefs, std::string_view product) {
+int moveUnlistedPictures(const tb::DataFolder& folder, const tb::PreferenceStore& prefs,
+                         std::string_view product) {
     std::set<std::string, std::less<>> named;
     for (const auto& e : prefs.entries())
         if (e.type == tb::PreferenceStore::Type::String && isPathKey(e.key)) named.insert(e.stringValue);
@@ -69,7 +70,8 @@ int moveUnlistedPictures(const tb::DataFolder& folder, const tb::PreferenceStore
         for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n)
             target = lost / (name + " (" + std::to_string(n) + ")");
         if (std::rename(full.c_str(), target.c_str()) != 0) {
-            tb::Log::errorf("Could not move unlisted picture {} to {}: {}", full, target.string(), std::strerror(errno));
+            tb::Log::errorf("Could not move unlisted picture {} to {}: {}", full, target.string(),
+                            std::strerror(errno));
             continue;
         }
         ++moved;

@@ -20,6 +20,7 @@ bool isPictureName(std::string_view fileName, std::string_view product);
 // Moves every picture file of the folder that no path key names into "lost+found" (made when
 // needed; a name already there gets " (2)", " (3)", ...). Call it only with a store that was
 // read whole and can be written, and while holding the folder's lock. Returns how many moved.
-int moveUnlistedPictures(const tb::DataFolder& folder, const tb::PreferenceStore& prefs, std::string_view product);
+int moveUnlistedPictures(const tb::DataFolder& folder, const tb::PreferenceStore& prefs,
+                         std::string_view product);
 
 }  // namespace gallery

@@ -53,7 +53,7 @@ const std::array<RecordField, 29> kFields = {{
 }};
 
 // Option keys in reading order; each colour key follows its option key when it has one.
-constexpr std::array<std::string_view, 16> kReadOrder = {"P", "S", "H", "SH", "E", "FL", "G", "BR",
+constexpr std::array<std::string_view, 16> kReadOrder = {"P", "S", "H", "SH", "E",    "FL",    "G",    "BR",
                                                          "N", "B", "M", "BC", "SCAR", "WINGS", "ACCS", "GLO"};
 
 const RecordField* field(std::string_view suffix) {
@@ -67,25 +67,38 @@ std::string_view fileNamePart(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool isKeepColour(std::string_view suffix) { return suffix == "BaseColor" || suffix == "BackGColor"; }
+bool isKeepColour(std::string_view suffix) {
+    return suffix == "BaseColor" || suffix == "BackGColor";
+}
 
 }  // namespace
 
-std::string_view characterTag(int character) { return character == 1 ? kGirlTag : kBoyTag; }
+std::string_view characterTag(int character) {
+    return character == 1 ? kGirlTag : kBoyTag;
+}
 
-std::string counterKey(std::string_view tag) { return std::string(tag) + "Num"; }
+std::string counterKey(std::string_view tag) {
+    return std::string(tag) + "Num";
+}
 
-std::string pathKey(std::string_view tag, int number) { return std::string(tag) + "Path" + std::to_string(number); }
+std::string pathKey(std::string_view tag, int number) {
+    return std::string(tag) + "Path" + std::to_string(number);
+}
 
 std::string recordKey(std::string_view tag, int number, std::string_view suffix) {
     return std::string(tag) + std::to_string(number) + std::string(suffix);
 }
 
-std::string recordTag(std::string_view tag, int number) { return std::string(tag) + std::to_string(number); }
+std::string recordTag(std::string_view tag, int number) {
+    return std::string(tag) + std::to_string(number);
+}
 
-std::span<const RecordField> recordFields() { return kFields; }
+std::span<const RecordField> recordFields() {
+    return kFields;
+}
 
-std::string pathValue(std::string_view product, std::string_view tag, int number, std::string_view displayName) {
+std::string pathValue(std::string_view product, std::string_view tag, int number,
+                      std::string_view displayName) {
     return std::string(product) + recordTag(tag, number) + "?" + std::string(displayName);
 }
 
@@ -98,8 +111,9 @@ std::optional<PathParts> parsePath(std::string_view fullPathOrValue, std::string
     parts.recordTag = std::string(name.substr(product.size(), q - product.size()));
     parts.displayName = displayNameOf(name);
     parts.female = parts.recordTag.find(kGirlTag) != std::string::npos;
-    const std::string_view digits = std::string_view(parts.recordTag).substr(
-        std::min(parts.recordTag.size(), parts.female ? kGirlTag.size() : kBoyTag.size()));
+    const std::string_view digits =
+        std::string_view(parts.recordTag)
+            .substr(std::min(parts.recordTag.size(), parts.female ? kGirlTag.size() : kBoyTag.size()));
     int n = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
     parts.number = ec == std::errc() && end == digits.data() + digits.size() ? n : 0;
@@ -132,8 +146,10 @@ void writeRecord(tb::PreferenceStore& prefs, const GameManager& gm, int characte
     for (const auto& f : kFields) {
         if (f.femaleOnly && !female) continue;
         const std::string key = recordKey(tag, number, f.suffix);
-        if (f.colour) prefs.setString(key, gm.*(f.code));
-        else prefs.setInt(key, gm.*(f.option));
+        if (f.colour)
+            prefs.setString(key, gm.*(f.code));
+        else
+            prefs.setInt(key, gm.*(f.option));
     }
 }
 
@@ -201,7 +217,8 @@ std::string picturePathIn(std::string_view folder, std::string_view value) {
     if (value.empty() || folder.empty()) return {};
     std::string full = tb::DataFolder::join(folder, value);
     if (!liesIn(folder, full)) {
-        tb::Log::errorf("the stored picture path \"{}\" leads outside the data folder; record skipped", value);
+        tb::Log::errorf("the stored picture path \"{}\" leads outside the data folder; record skipped",
+                        value);
         return {};
     }
     return full;

@@ -13,7 +13,7 @@ class GameManager;
 namespace tb {
 class PreferenceStore;
 class Runtime;
-}
+}  // namespace tb
 
 namespace gallery {
 
@@ -42,8 +42,8 @@ std::string recordTag(std::string_view tag, int number);
 // One per-record key: its suffix, the outfit field it mirrors and the category it applies to.
 struct RecordField {
     std::string_view suffix;
-    bool colour;          // a colour code (string); otherwise an option number (integer)
-    int category;         // category index handed to Replacement / ColorChangeHairs
+    bool colour;   // a colour code (string); otherwise an option number (integer)
+    int category;  // category index handed to Replacement / ColorChangeHairs
     bool femaleOnly;
     int GameManager::*option = nullptr;
     std::string GameManager::*code = nullptr;
@@ -52,7 +52,8 @@ struct RecordField {
 std::span<const RecordField> recordFields();
 
 // product + tag + number + "?" + display name: the picture's file name and the path key's value.
-std::string pathValue(std::string_view product, std::string_view tag, int number, std::string_view displayName);
+std::string pathValue(std::string_view product, std::string_view tag, int number,
+                      std::string_view displayName);
 
 // What a path value (or a full path ending in one) says.
 struct PathParts {

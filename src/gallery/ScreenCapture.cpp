@@ -14,9 +14,12 @@ struct CaptureOverride {
 };
 }  // namespace
 
-ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt) { return rt.service<CaptureOverride>().fn; }
+ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt) {
+    return rt.service<CaptureOverride>().fn;
+}
 
-void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName, CaptureDone done) {
+void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName,
+                   CaptureDone done) {
     if (auto& fn = screenCaptureOverride(rt)) {
         fn(rt, folder, fileName, std::move(done));
         return;

@@ -14,11 +14,12 @@ namespace gallery {
 // Writes the screen, as drawn at the end of the frame, as `fileName` in `folder`; `done` runs on
 // the main thread once the file is in place (true) or the capture failed (false).
 using CaptureDone = std::function<void(const std::filesystem::path& path, bool ok)>;
-using ScreenCaptureFn =
-    std::function<void(tb::Runtime&, const std::filesystem::path& folder, std::string_view fileName, CaptureDone)>;
+using ScreenCaptureFn = std::function<void(tb::Runtime&, const std::filesystem::path& folder,
+                                           std::string_view fileName, CaptureDone)>;
 
 // The capture `rt` uses; empty means the renderer's.
 ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt);
-void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName, CaptureDone done);
+void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName,
+                   CaptureDone done);
 
 }  // namespace gallery

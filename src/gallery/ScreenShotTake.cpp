@@ -53,7 +53,8 @@ void ScreenShotTake::start() {
     GameManager = rt.findWithTag("GameManager");
     // The player hears it now, not after a save that cannot be kept.
     std::string problem;
-    if (auto* folder = rt.services().get<tb::DataFolder>(); folder && !folder->writable()) problem = folder->problem();
+    if (auto* folder = rt.services().get<tb::DataFolder>(); folder && !folder->writable())
+        problem = folder->problem();
     else if (auto* prefs = rt.services().get<tb::PreferenceStore>(); prefs && !prefs->canKeepChanges())
         problem = prefs->problem();
     if (!problem.empty()) {
@@ -68,15 +69,18 @@ std::string ScreenShotTake::cannotSaveReason(tb::PreferenceStore& prefs, std::st
         return "Nothing can be saved: " + folder->problem() + ".";
     // A file that only failed its last write may take this one (a freed disk): the save's own
     // commit tells. One that can only be read never will.
-    if (!prefs.isPersistent() && !prefs.canKeepChanges()) return "Nothing can be saved: " + prefs.problem() + ".";
+    if (!prefs.isPersistent() && !prefs.canKeepChanges())
+        return "Nothing can be saved: " + prefs.problem() + ".";
     // A counter that is not a sane number would give out a number already in use (a text reads
     // as 0) or never finish the name check: refuse rather than overwrite anything.
     const std::string key = gallery::counterKey(tag);
     const auto type = prefs.typeOf(key);
     const int counter = prefs.getInt(key, 0);
     std::string bad;
-    if (type == tb::PreferenceStore::Type::String) bad = "holds text";
-    else if (counter < 0 || counter >= kMaxRecordNumber) bad = "holds " + std::to_string(counter);
+    if (type == tb::PreferenceStore::Type::String)
+        bad = "holds text";
+    else if (counter < 0 || counter >= kMaxRecordNumber)
+        bad = "holds " + std::to_string(counter);
     else if (prefs.hasKey(gallery::pathKey(tag, counter + 1)))
         bad = "is behind record " + std::to_string(counter + 1);
     if (bad.empty()) return {};
@@ -139,8 +143,10 @@ void ScreenShotTake::TakeScreenShot() {
         show(gm->MainButtons.get(), true);
     }
     show(ShowText.get(), false);
-    if (checker) show(NamePanel.get(), true);
-    else show(NoSavePanel.get(), true);
+    if (checker)
+        show(NamePanel.get(), true);
+    else
+        show(NoSavePanel.get(), true);
 }
 
 void ScreenShotTake::TakeScreenShotWithName() {
@@ -242,7 +248,8 @@ tb::Routine ScreenShotTake::delayedShare(std::string tag, int number, std::strin
     // "Saved" only for a record that is in the file: the path key and the record in one transaction.
     if (!prefs->flush()) {
         prefs->revert(pathKey);
-        for (const auto& f : gallery::recordFields()) prefs->revert(gallery::recordKey(tag, number, f.suffix));
+        for (const auto& f : gallery::recordFields())
+            prefs->revert(gallery::recordKey(tag, number, f.suffix));
         tb::files::remove(fullPath);
         tb::Log::errorf("record {}{} could not be stored; its picture is removed", tag, number);
         saveFailed("Your character could not be saved: " + prefs->problem() + ".");
@@ -314,10 +321,13 @@ void ScreenShotTake::DisableSaved() {
     show(saved.get(), false);
 }
 
-void ScreenShotTake::DisableUnSaved() { show(NoSavePanel.get(), false); }
+void ScreenShotTake::DisableUnSaved() {
+    show(NoSavePanel.get(), false);
+}
 
 bool ScreenShotTake::Save_Images_To_PhoneGallery(const std::string& path, const std::string& fileName) {
-    const std::filesystem::path folder = exportFolder.empty() ? tb::DesktopShareSheet::defaultFolder() : exportFolder;
+    const std::filesystem::path folder =
+        exportFolder.empty() ? tb::DesktopShareSheet::defaultFolder() : exportFolder;
     const std::string base = fileName.empty() ? std::string("character") : fileName;
     if (std::string why = gallery::unsafeNameReason(base, base + ".png"); !why.empty()) {
         tb::Log::errorf("export of {} refused: {}", path, why);

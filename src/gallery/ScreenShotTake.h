@@ -13,18 +13,18 @@
 namespace tb {
 class PreferenceStore;
 class Text;
-}
+}  // namespace tb
 class GameManager;
 class CanvasController;
 
 class ScreenShotTake : public tb::Behaviour, public ScreenShotTakeShared, public editor::PictureSaver {
-public:
+  public:
     ScreenShotTake();
 
     // ---- set in the scene
-    tb::Ref<tb::GameObject> ShowText;     // the name prompt's warning (its child "Text" says why)
+    tb::Ref<tb::GameObject> ShowText;  // the name prompt's warning (its child "Text" says why)
     tb::Ref<tb::GameObject> flash, panel, cam, saved, NoSavePanel, NamePanel;
-    tb::Ref<tb::Text> name;               // the display-name input's label
+    tb::Ref<tb::Text> name;  // the display-name input's label
     // Told when the picture of a save could not be written (nothing is stored then).
     tb::Ref<tb::GameObject> SaveFailedPanel;
     // Told at start when nothing this run changes can be kept (a read-only folder, a store that
@@ -58,12 +58,13 @@ public:
     // The last path exported (empty when none succeeded).
     const std::string& lastExport() const { return lastExport_; }
 
-private:
+  private:
     struct Capture {
         bool done = false;
         bool ok = false;
     };
-    tb::Routine delayedShare(std::string tag, int number, std::string fileName, std::shared_ptr<Capture> capture);
+    tb::Routine delayedShare(std::string tag, int number, std::string fileName,
+                             std::shared_ptr<Capture> capture);
     class GameManager* gameManager();
     CanvasController* canvasController();
     void warn(const std::string& why);

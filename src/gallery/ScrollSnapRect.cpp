@@ -15,7 +15,9 @@ ScrollSnapRect::ScrollSnapRect() {
     ops_.add("PreviousScreen", [this] { PreviousScreen(); });
 }
 
-tb::ScrollRect* ScrollSnapRect::scroll() const { return gameObject().getComponent<tb::ScrollRect>(); }
+tb::ScrollRect* ScrollSnapRect::scroll() const {
+    return gameObject().getComponent<tb::ScrollRect>();
+}
 
 tb::Vec2 ScrollSnapRect::contentPosition() const {
     tb::ScrollRect* s = scroll();
@@ -29,7 +31,8 @@ void ScrollSnapRect::setContentPosition(tb::Vec2 p) {
     // The scroll area moves its bar only for moves of its own; the arrows and the big gallery's
     // loading read the bar, so it follows the glide too.
     if (auto* bar = gameObject().getComponentInChildren<tb::Scrollbar>(true))
-        bar->setValueWithoutNotify(horizontal_ ? s->horizontalNormalizedPosition() : s->verticalNormalizedPosition());
+        bar->setValueWithoutNotify(horizontal_ ? s->horizontalNormalizedPosition()
+                                               : s->verticalNormalizedPosition());
 }
 
 void ScrollSnapRect::start() {
@@ -143,7 +146,8 @@ void ScrollSnapRect::initPageSelection() {
             // The dots in use stay centred under the pages.
             if (used && iconSpacing_ != 0) {
                 auto& r = tb::RectTransform::of(*icon);
-                const float x = (static_cast<float>(i) - static_cast<float>(pageCount_ - 1) / 2) * iconSpacing_;
+                const float x =
+                    (static_cast<float>(i) - static_cast<float>(pageCount_ - 1) / 2) * iconSpacing_;
                 r.setAnchoredPosition({x, r.anchoredPosition().y});
             }
         }
@@ -158,7 +162,8 @@ void ScrollSnapRect::initPageSelection() {
     for (int i = 0; i < pageCount_; ++i) {
         tb::GameObject* icon = holder->child(static_cast<std::size_t>(i));
         auto* img = icon ? icon->getComponent<tb::UiImage>() : nullptr;
-        if (!img) tb::Log::infof("Page selection icon at position {} is missing Image component", i);
+        if (!img)
+            tb::Log::infof("Page selection icon at position {} is missing Image component", i);
         else {
             img->setSprite(unselectedPage);
             img->setNativeSize();
@@ -209,7 +214,8 @@ void ScrollSnapRect::update() {
         const bool many = shownPages > 1;
         if (auto* n = nextButton.get(); n && n->activeSelf() != (many && v < 1.0f - 1e-4f))
             n->setActive(many && v < 1.0f - 1e-4f);
-        if (auto* p = prevButton.get(); p && p->activeSelf() != (many && v > 1e-4f)) p->setActive(many && v > 1e-4f);
+        if (auto* p = prevButton.get(); p && p->activeSelf() != (many && v > 1e-4f))
+            p->setActive(many && v > 1e-4f);
     }
 }
 
@@ -244,7 +250,9 @@ void ScrollSnapRect::Reset_AfterDelete() {
     if (showPageSelection_) setPageSelection(currentPage_);
 }
 
-void ScrollSnapRect::ResetFromDelete() { invoke("Reset", 0.5); }
+void ScrollSnapRect::ResetFromDelete() {
+    invoke("Reset", 0.5);
+}
 
 void ScrollSnapRect::NextScreen() {
     tb::Log::info("page next");
@@ -283,9 +291,12 @@ void ScrollSnapRect::onEndDrag(tb::PointerEventData& e) {
     const float moved = horizontal_ ? startPosition_.x - at.x : at.y - startPosition_.y;
     const float distance = std::fabs(moved);
     if (dragging_ && runtime().time().unscaledTime - timeStamp_ < fastSwipeThresholdTime &&
-        distance > static_cast<float>(fastSwipeThresholdDistance) && distance < static_cast<float>(fastSwipeLimit_)) {
-        if (moved > 0) NextScreen();
-        else PreviousScreen();
+        distance > static_cast<float>(fastSwipeThresholdDistance) &&
+        distance < static_cast<float>(fastSwipeLimit_)) {
+        if (moved > 0)
+            NextScreen();
+        else
+            PreviousScreen();
     } else {
         LerpToPage(nearestPage());
     }

@@ -15,14 +15,14 @@ class ScrollRect;
 class RectTransform;
 class UiImage;
 class Scrollbar;
-}
+}  // namespace tb
 
 class ScrollSnapRect : public tb::Behaviour,
                        public tb::IInitializePotentialDragHandler,
                        public tb::IBeginDragHandler,
                        public tb::IDragHandler,
                        public tb::IEndDragHandler {
-public:
+  public:
     ScrollSnapRect();
 
     int startingPage = 0;
@@ -59,7 +59,7 @@ public:
     void onDrag(tb::PointerEventData& e) override;
     void onEndDrag(tb::PointerEventData& e) override;
 
-private:
+  private:
     void setup();
     void layoutPages();
     void initPageSelection();

@@ -17,7 +17,9 @@ constexpr double kPoll = 0.05;
 constexpr std::string_view kShareBase = "screenshot.png";
 constexpr std::string_view kCharacterShare = "shareImage.png";
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 tb::LocalTime now(tb::Runtime& rt) {
     if (auto* clock = rt.services().get<tb::IClock>()) return clock->now();
@@ -39,7 +41,8 @@ bool isSharedPictureName(std::string_view name) {
 }
 
 Test::Test() {
-    ops_.addString("ShareScreenshotWithText", [this](std::string t) { ShareScreenshotWithText(std::move(t)); });
+    ops_.addString("ShareScreenshotWithText",
+                   [this](std::string t) { ShareScreenshotWithText(std::move(t)); });
     ops_.add("Screenshot", [this] { Screenshot(); });
     ops_.add("Clear_SavedScreenShots", [this] { Clear_SavedScreenShots(); });
     ops_.add("ShareCharacter", [this] { ShareCharacter(); });
@@ -47,7 +50,9 @@ Test::Test() {
 
 Test::~Test() = default;
 
-std::string Test::folder() { return gallery::dataFolderPath(runtime()); }
+std::string Test::folder() {
+    return gallery::dataFolderPath(runtime());
+}
 
 void Test::ShareScreenshotWithText(std::string text) {
     tb::Runtime& rt = runtime();
@@ -103,7 +108,9 @@ void Test::share(const std::string& path, const std::string& body, const std::st
     sheet->share(r);
 }
 
-void Test::Screenshot() { startRoutine(GetScreenshot()); }
+void Test::Screenshot() {
+    startRoutine(GetScreenshot());
+}
 
 tb::Routine Test::GetScreenshot() {
     co_await tb::EndOfFrame{};

@@ -18,7 +18,7 @@ class PngFileWriter;
 bool isSharedPictureName(std::string_view name);
 
 class Test : public tb::Behaviour, public editor::Sharing {
-public:
+  public:
     Test();
     ~Test() override;
 
@@ -37,7 +37,7 @@ public:
     // The current character's picture, captured now and shared.
     void ShareCharacter();
 
-private:
+  private:
     tb::Routine delayedShare(std::string path, std::string text);
     tb::Routine GetScreenshot();
     tb::Routine DelayedShare_Image(std::string path);

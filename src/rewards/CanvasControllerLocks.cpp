@@ -39,18 +39,30 @@ void setPrompt(tb::GameObject* prompt, const char* text, const tb::SpritePtr& ic
 
 tb::Ref<tb::GameObject>* CanvasController::unlockPrompt(int category) {
     switch (category) {
-        case 1: return &InAppPanelBottoms;
-        case 2: return &InAppPanelTops;
-        case 3: return &InAppPanelShoes;
-        case 4: return &InAppPanelHair;
-        case 5: return &InAppPanelEye;
-        case 7: return &InAppPanelEyeBrows;
-        case 8: return &InAppPanelMouth;
-        case 9: return &InAppPanelNose;
-        case 10: return &InAppPanelShades;
-        case 13: return &InAppPanelNeckless;
-        case 16: return &InAppPanelFullLength;
-        default: return nullptr;
+        case 1:
+            return &InAppPanelBottoms;
+        case 2:
+            return &InAppPanelTops;
+        case 3:
+            return &InAppPanelShoes;
+        case 4:
+            return &InAppPanelHair;
+        case 5:
+            return &InAppPanelEye;
+        case 7:
+            return &InAppPanelEyeBrows;
+        case 8:
+            return &InAppPanelMouth;
+        case 9:
+            return &InAppPanelNose;
+        case 10:
+            return &InAppPanelShades;
+        case 13:
+            return &InAppPanelNeckless;
+        case 16:
+            return &InAppPanelFullLength;
+        default:
+            return nullptr;
     }
 }
 
@@ -196,9 +208,13 @@ void CanvasController::VideoAdCheck() {
     }
 }
 
-void CanvasController::DeactivePanel() { show(RewardPanel.get(), false); }
+void CanvasController::DeactivePanel() {
+    show(RewardPanel.get(), false);
+}
 
-void CanvasController::Activate_Limit_Panel() { show(Limit_Panel.get(), true); }
+void CanvasController::Activate_Limit_Panel() {
+    show(Limit_Panel.get(), true);
+}
 
 void CanvasController::DeActivate_Limit_Panel() {
     editor::playSound(runtime(), sc, "ButtonClickPlay");

@@ -14,8 +14,8 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "rewards/RewardChesteffect.h"
 
@@ -52,11 +52,16 @@ void moveToHeight(tb::Runtime& rt, tb::GameObject* o, float y) {
     tb::Tweener::of(rt).moveLocalTo(*o, {p.x, y, p.z}, popOptions());
 }
 
-tb::GameObject* childOf(const tb::Ref<tb::GameObject>& o, std::size_t i) { return o ? o->child(i) : nullptr; }
-tb::GameObject* childOf(tb::GameObject* o, std::size_t i) { return o ? o->child(i) : nullptr; }
+tb::GameObject* childOf(const tb::Ref<tb::GameObject>& o, std::size_t i) {
+    return o ? o->child(i) : nullptr;
+}
+tb::GameObject* childOf(tb::GameObject* o, std::size_t i) {
+    return o ? o->child(i) : nullptr;
+}
 
 void setFill(tb::GameObject* o, float fill) {
-    if (auto* img = o ? o->getComponent<tb::UiImage>() : nullptr) img->setFillAmount(std::clamp(fill, 0.0f, 1.0f));
+    if (auto* img = o ? o->getComponent<tb::UiImage>() : nullptr)
+        img->setFillAmount(std::clamp(fill, 0.0f, 1.0f));
 }
 
 void setLabel(tb::GameObject* o, const std::string& text) {
@@ -70,7 +75,8 @@ std::string twoDigits(long long v) {
 
 // "YYYY-MM-DD HH:MM:SS", every field checked; nothing for anything else.
 bool parseStamp(const std::string& s, int (&f)[6]) {
-    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':') return false;
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
+        return false;
     const int starts[6] = {0, 5, 8, 11, 14, 17};
     const int lengths[6] = {4, 2, 2, 2, 2, 2};
     for (int i = 0; i < 6; ++i) {
@@ -81,7 +87,9 @@ bool parseStamp(const std::string& s, int (&f)[6]) {
     return f[1] >= 1 && f[1] <= 12 && f[2] >= 1 && f[2] <= 31 && f[3] <= 23 && f[4] <= 59 && f[5] <= 59;
 }
 
-auto dateOf(const tb::LocalTime& t) { return std::make_tuple(t.year(), t.month(), t.day()); }
+auto dateOf(const tb::LocalTime& t) {
+    return std::make_tuple(t.year(), t.month(), t.day());
+}
 
 int hour24(int hour12, const std::string& amPm) {
     if (amPm == "PM") return hour12 % 12 + 12;
@@ -116,9 +124,10 @@ void Dailyreward::clear() {
 }
 
 Dailyreward1::Dailyreward1()
-    : DailyRewardBase({"dealyRew_Date1", "dealyRew_hour1", "dealyRew_min1", "dealyRew_Time1", "DaliyRewardDate1",
-                       "DaliyRewardHour1", "DaliyRewardmin1", "DaliyRewardAmPm1", "first1"},
-                      kit::kMale) {}
+    : DailyRewardBase(
+          {"dealyRew_Date1", "dealyRew_hour1", "dealyRew_min1", "dealyRew_Time1", "DaliyRewardDate1",
+           "DaliyRewardHour1", "DaliyRewardmin1", "DaliyRewardAmPm1", "first1"},
+          kit::kMale) {}
 
 // ---------------------------------------------------------------- clock rules
 
@@ -139,7 +148,8 @@ std::optional<tb::LocalTime> DailyRewardBase::lastClaim() const {
             if (parseStamp(stamp, f))
                 stamped = tb::LocalTime::fromFields(f[0], f[1], f[2], f[3], f[4], f[5], n.utcOffsetSeconds());
             else
-                tb::Log::infof("{}: unreadable claim time \"{}\", using the day and hour keys", typeName(), stamp);
+                tb::Log::infof("{}: unreadable claim time \"{}\", using the day and hour keys", typeName(),
+                               stamp);
         }
     }
     // The day, hour and minute keys (all an older installation wrote): the latest moment, up
@@ -151,7 +161,8 @@ std::optional<tb::LocalTime> DailyRewardBase::lastClaim() const {
         const int minute = std::clamp(editor::getPref(rt, keys_.claimMin), 0, 59);
         int year = n.year(), month = n.month();
         for (int k = 0; k <= 12 && !fromFields; ++k) {
-            const tb::LocalTime c = tb::LocalTime::fromFields(year, month, day, hour, minute, 0, n.utcOffsetSeconds());
+            const tb::LocalTime c =
+                tb::LocalTime::fromFields(year, month, day, hour, minute, 0, n.utcOffsetSeconds());
             if (c.day() == day && c <= n) fromFields = c;
             if (--month == 0) {
                 month = 12;
@@ -190,9 +201,12 @@ std::string DailyRewardBase::countdownText(long long left) {
 tb::LocalTime DailyRewardBase::reminderTime(const tb::LocalTime& n, int r) {
     const int h = n.hour();
     int offset;
-    if (h >= 20 && h <= 22) offset = 24;
-    else if (h == 23) offset = 21;
-    else offset = 24 - h + r;
+    if (h >= 20 && h <= 22)
+        offset = 24;
+    else if (h == 23)
+        offset = 21;
+    else
+        offset = 24 - h + r;
     return n.addHours(offset);
 }
 
@@ -210,7 +224,9 @@ void DailyRewardBase::placeTitle(tb::Vec2 at) {
     if (tb::GameObject* t = title.get()) tb::RectTransform::of(*t).setAnchoredPosition(at);
 }
 
-tb::GameObject* DailyRewardBase::claimButton() const { return childOf(Rewardpanel, 2); }
+tb::GameObject* DailyRewardBase::claimButton() const {
+    return childOf(Rewardpanel, 2);
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -248,7 +264,9 @@ void DailyRewardBase::update() {
     }
 }
 
-void DailyRewardBase::onDestroy() { claimHandler_.disconnect(); }
+void DailyRewardBase::onDestroy() {
+    claimHandler_.disconnect();
+}
 
 void DailyRewardBase::CheckUnlockItems2() {
     int count = 0;
@@ -267,9 +285,13 @@ void DailyRewardBase::ToggleItem(bool on) {
     for (auto& o : toggleItems) show(o.get(), on);
 }
 
-void DailyRewardBase::scaleChest(tb::GameObject* button, float x, float y) { scaleTo(runtime(), childOf(button, 1), x, y); }
+void DailyRewardBase::scaleChest(tb::GameObject* button, float x, float y) {
+    scaleTo(runtime(), childOf(button, 1), x, y);
+}
 
-void DailyRewardBase::moveChestTo(tb::GameObject* button, float y) { moveToHeight(runtime(), childOf(button, 1), y); }
+void DailyRewardBase::moveChestTo(tb::GameObject* button, float y) {
+    moveToHeight(runtime(), childOf(button, 1), y);
+}
 
 // ---------------------------------------------------------------- countdown
 
@@ -298,7 +320,8 @@ tb::Routine DailyRewardBase::PlayDailyrewardTime() {
             rewards::addChestEffect(childOf(Rewardbtn2, 1));
         } else if (!available && isRunningAnimation) {
             isRunningAnimation = false;
-            for (auto& b : Rewardbtn) scaleChest(b.get(), currentScaleOfrewardChest.x, currentScaleOfrewardChest.x);
+            for (auto& b : Rewardbtn)
+                scaleChest(b.get(), currentScaleOfrewardChest.x, currentScaleOfrewardChest.x);
             scaleChest(Rewardbtn2.get(), currentScaleOfrewardChest.x, currentScaleOfrewardChest.x);
         } else if (!available) {
             const float fill = static_cast<float>(totalTimePassedSec) * kFillPerSecond;
@@ -335,7 +358,8 @@ void DailyRewardBase::OnLargeChestClick() {
     // A claim dresses the current category, so open the reward's own item bar first.
     if (rewardAvailable())
         if (tb::GameObject* o = runtime().findWithTag("CanvasController"))
-            if (auto* cc = o->getComponent<CanvasController>()) cc->SelectedButton(kit::rewardCategory(character_));
+            if (auto* cc = o->getComponent<CanvasController>())
+                cc->SelectedButton(kit::rewardCategory(character_));
     OnrewardBtnClick(first);
 }
 
@@ -433,7 +457,8 @@ void DailyRewardBase::onClameBtnclick() {
     editor::setPref(rt, keys_.claimDate, n.day());
     editor::setPref(rt, keys_.claimHour, n.hour());
     editor::setPref(rt, keys_.claimMin, n.minute());
-    if (auto* p = rt.services().get<tb::PreferenceStore>()) p->setString(keys_.claimTime, n.format("yyyy-MM-dd HH:mm:ss"));
+    if (auto* p = rt.services().get<tb::PreferenceStore>())
+        p->setString(keys_.claimTime, n.format("yyyy-MM-dd HH:mm:ss"));
     tb::Log::infof("{}: reward {} claimed", typeName(), rewardedDress);
 
     startRoutine(PlayRestOfClameAnimation());
@@ -453,8 +478,10 @@ void DailyRewardBase::CheckUnlockItems() {
                 ring->setLocalPosition({0, 0, 0});
                 ring->setLocalScale({0.4f, 0.4f, 0.4f});
             }
-            if (thumb) selectItem(runtime(), GameManager, thumb->myNumber);
-            else tb::Log::infof("{}: reward button {} is not on a thumbnail", typeName(), b->name());
+            if (thumb)
+                selectItem(runtime(), GameManager, thumb->myNumber);
+            else
+                tb::Log::infof("{}: reward button {} is not on a thumbnail", typeName(), b->name());
         }
         b->setActive(false);
     }

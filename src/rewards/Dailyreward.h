@@ -19,10 +19,10 @@ class Canvas;
 
 // The preference keys one daily reward writes (and reads back for its own claims).
 struct DailyRewardKeys {
-    const char* claimDate;   // day of the month of the last claim
-    const char* claimHour;   // hour 0..23
+    const char* claimDate;  // day of the month of the last claim
+    const char* claimHour;  // hour 0..23
     const char* claimMin;
-    const char* claimTime;   // the full local time of the last claim, "YYYY-MM-DD HH:MM:SS"
+    const char* claimTime;  // the full local time of the last claim, "YYYY-MM-DD HH:MM:SS"
     const char* reminderDate;
     const char* reminderHour;  // 12-hour clock
     const char* reminderMin;
@@ -31,7 +31,7 @@ struct DailyRewardKeys {
 };
 
 class DailyRewardBase : public tb::Behaviour {
-public:
+  public:
     static constexpr int kWaitSeconds = 3 * 3600;
 
     // ---- scene-provided
@@ -101,11 +101,11 @@ public:
     static tb::LocalTime reminderTime(const tb::LocalTime& now, int r);
     const DailyRewardKeys& keys() const { return keys_; }
 
-protected:
+  protected:
     tb::LocalTime now() const;
     bool claimed(int index) const;
 
-private:
+  private:
     void scaleChest(tb::GameObject* button, float x, float y);
     void moveChestTo(tb::GameObject* button, float y);
     void recordReminder(const tb::LocalTime& at);
@@ -120,14 +120,14 @@ private:
 };
 
 class Dailyreward : public DailyRewardBase {
-public:
+  public:
     Dailyreward();
     void clear();  // deletes every key of the preference store
     std::string_view typeName() const override { return "Dailyreward"; }
 };
 
 class Dailyreward1 : public DailyRewardBase {
-public:
+  public:
     Dailyreward1();
     std::string_view typeName() const override { return "Dailyreward1"; }
 };

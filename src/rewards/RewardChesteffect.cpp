@@ -26,7 +26,9 @@ void RewardChesteffect::onEnable() {
     tw.scaleTo(o, {currectScale.x + 0.1f, currectScale.y + 0.1f, currectScale.z}, pulse);
 }
 
-void RewardChesteffect::onDisable() { restore(); }
+void RewardChesteffect::onDisable() {
+    restore();
+}
 
 void RewardChesteffect::onDestroy() {
     // The object goes with its animations; only the transform is put back.
@@ -49,8 +51,10 @@ namespace rewards {
 
 void addChestEffect(tb::GameObject* chest) {
     if (!chest) return;
-    if (auto* fx = chest->getComponent<RewardChesteffect>()) fx->setEnabled(true);
-    else chest->addComponent<RewardChesteffect>();
+    if (auto* fx = chest->getComponent<RewardChesteffect>())
+        fx->setEnabled(true);
+    else
+        chest->addComponent<RewardChesteffect>();
 }
 
 void removeChestEffect(tb::GameObject* chest) {

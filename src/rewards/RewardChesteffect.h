@@ -5,7 +5,7 @@
 #include "platform/core/Runtime.h"
 
 class RewardChesteffect : public tb::Behaviour {
-public:
+  public:
     tb::Vec3 currectScale;     // local scale when the wobble began
     tb::Vec3 currentRotation;  // local turn (degrees) when the wobble began
 
@@ -14,7 +14,7 @@ public:
     void onDestroy() override;
     std::string_view typeName() const override { return "RewardChesteffect"; }
 
-private:
+  private:
     void restore();
     bool wobbling_ = false;
 };

@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/CanvasController.h"
+#include "effects/MotionEffects.h"
 #include "kit/Catalogue.h"
 #include "kit/UiArt.h"
 #include "kit/UiKit.h"
-#include "editor/CanvasController.h"
-#include "effects/MotionEffects.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/services/StateProviders.h"
@@ -25,18 +25,41 @@ namespace {
 std::string unlockCaption(int category) {
     const char* what = "this item";
     switch (category) {
-        case kit::Tops: what = "this top"; break;
-        case kit::Bottoms: what = "these bottoms"; break;
-        case kit::Shoes: what = "these shoes"; break;
-        case kit::Hair: what = "this hairstyle"; break;
-        case kit::Eyes: what = "these eyes"; break;
-        case kit::Eyebrows: what = "these eyebrows"; break;
-        case kit::Mouth: what = "this mouth"; break;
-        case kit::Nose: what = "this nose"; break;
-        case kit::Glasses: what = "these glasses"; break;
-        case kit::Accessories: what = "this accessory"; break;
-        case kit::FullLength: what = "this outfit"; break;
-        default: break;
+        case kit::Tops:
+            what = "this top";
+            break;
+        case kit::Bottoms:
+            what = "these bottoms";
+            break;
+        case kit::Shoes:
+            what = "these shoes";
+            break;
+        case kit::Hair:
+            what = "this hairstyle";
+            break;
+        case kit::Eyes:
+            what = "these eyes";
+            break;
+        case kit::Eyebrows:
+            what = "these eyebrows";
+            break;
+        case kit::Mouth:
+            what = "this mouth";
+            break;
+        case kit::Nose:
+            what = "this nose";
+            break;
+        case kit::Glasses:
+            what = "these glasses";
+            break;
+        case kit::Accessories:
+            what = "this accessory";
+            break;
+        case kit::FullLength:
+            what = "this outfit";
+            break;
+        default:
+            break;
     }
     return std::string("Watch a short video to wear ") + what + " until you next go home";
 }
@@ -62,8 +85,9 @@ Builder rewardBuilder(tb::Runtime& rt) {
     return Builder(rt, [&rt](std::string_view name) { return spriteFor(rt, kit::uiFile(name)); });
 }
 
-GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
-                       tb::Behaviour* target, std::string_view op, tb::Color colour = kAccent) {
+GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos,
+                       const std::string& label, tb::Behaviour* target, std::string_view op,
+                       tb::Color colour = kAccent) {
     GameObject& o = b.centred(name, parent, pos, {240, 76});
     b.tinted(o, kit::ui::kButton, colour);
     b.button(o, target, op);
@@ -79,23 +103,35 @@ struct PromptWords {
 };
 PromptWords promptWords(int category) {
     switch (category) {
-        case kit::Bottoms: return {"Bottoms", "Bottoms"};
-        case kit::Tops: return {"Tops", "Tops"};
-        case kit::Shoes: return {"Shoes", "Shoes"};
-        case kit::Hair: return {"Hair", "Hairs"};
-        case kit::Eyes: return {"Eye", "Eyes"};
-        case kit::Eyebrows: return {"EyeBrows", "EyeBrows"};
-        case kit::Mouth: return {"Mouth", "Mouth"};
-        case kit::Nose: return {"Nose", "Nose"};
-        case kit::Glasses: return {"Shades", "Shades"};
-        case kit::Accessories: return {"Neckless", "Neckless"};
-        default: return {"FullLength", "FullLength"};
+        case kit::Bottoms:
+            return {"Bottoms", "Bottoms"};
+        case kit::Tops:
+            return {"Tops", "Tops"};
+        case kit::Shoes:
+            return {"Shoes", "Shoes"};
+        case kit::Hair:
+            return {"Hair", "Hairs"};
+        case kit::Eyes:
+            return {"Eye", "Eyes"};
+        case kit::Eyebrows:
+            return {"EyeBrows", "EyeBrows"};
+        case kit::Mouth:
+            return {"Mouth", "Mouth"};
+        case kit::Nose:
+            return {"Nose", "Nose"};
+        case kit::Glasses:
+            return {"Shades", "Shades"};
+        case kit::Accessories:
+            return {"Neckless", "Neckless"};
+        default:
+            return {"FullLength", "FullLength"};
     }
 }
 
 GameObject* thumbnailOf(CanvasController& cc, int character, int category, int option) {
     auto& bars = character == kit::kFemale ? cc.ShowBar : cc.ShowBar1;
-    if (category < 0 || category >= static_cast<int>(bars.size()) || !bars[static_cast<std::size_t>(category)])
+    if (category < 0 || category >= static_cast<int>(bars.size()) ||
+        !bars[static_cast<std::size_t>(category)])
         return nullptr;
     return bars[static_cast<std::size_t>(category)]->findDescendant("Item" + std::to_string(option));
 }
@@ -162,8 +198,8 @@ void buildLockObjects(tb::Runtime& rt, CanvasController& cc, tb::GameObject& ove
                 if (!item.locked() || item.lockIndex >= static_cast<int>(locks->size())) continue;
                 GameObject* thumb = thumbnailOf(cc, character, category, item.option);
                 if (!thumb) {
-                    tb::Log::infof("lock {} of category {}: no thumbnail for item {}", item.lockIndex, category,
-                                   item.option);
+                    tb::Log::infof("lock {} of category {}: no thumbnail for item {}", item.lockIndex,
+                                   category, item.option);
                     continue;
                 }
                 // The marker covers the whole thumbnail, so a locked item cannot be tapped on.
@@ -316,7 +352,8 @@ void buildPopupAndSparkles(Builder& b, DailyRewardBase& dr, GameObject& root) {
 }
 
 template <typename T>
-T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb::GameObject& parent, int character) {
+T& buildDailyReward(Builder& b, CanvasController& cc, tb::GameObject& canvas, tb::GameObject& parent,
+                    int character) {
     tb::Runtime& rt = b.runtime();
     GameObject& root = b.stretched(character == kit::kFemale ? "Dailyreward" : "Dailyreward1", parent);
     T& dr = root.addComponent<T>();
@@ -434,7 +471,8 @@ RewardObjects buildRewardObjects(tb::Runtime& rt, tb::GameObject& canvas) {
                 if (!d) continue;
                 nlohmann::json dj;
                 dj["available"] = d->rewardAvailable();
-                dj["countdown"] = DailyRewardBase::countdownText(DailyRewardBase::kWaitSeconds - d->secondsSinceClaim());
+                dj["countdown"] =
+                    DailyRewardBase::countdownText(DailyRewardBase::kWaitSeconds - d->secondsSinceClaim());
                 nlohmann::json hidden = nlohmann::json::array();
                 for (auto& button : d->Rewardbtn)
                     if (button && !button->activeSelf()) hidden.push_back(button->name());

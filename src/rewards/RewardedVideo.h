@@ -11,7 +11,7 @@ class Canvas;
 }
 
 class RewardedVideo : public tb::Behaviour {
-public:
+  public:
     RewardedVideo();
 
     int revardVideoCount = 0;                        // videos in the current cycle, 0..5

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "kit/Catalogue.h"
 #include "editor/GameManager.h"
+#include "kit/Catalogue.h"
 #include "platform/core/Log.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteLibrary.h"
@@ -87,10 +87,14 @@ const std::vector<std::string>& stageSortingLayers() {
 
 std::string stageLayer(int category) {
     switch (category) {
-        case kit::Bottoms: return "pent";
-        case kit::Tops: return "shirt";
-        case kit::Background: return "backdrop";
-        default: return std::string(kit::categorySlug(category));
+        case kit::Bottoms:
+            return "pent";
+        case kit::Tops:
+            return "shirt";
+        case kit::Background:
+            return "backdrop";
+        default:
+            return std::string(kit::categorySlug(category));
     }
 }
 
@@ -105,10 +109,10 @@ CharacterStage buildCharacterStage(tb::Runtime& rt, GameManager& gm, tb::GameObj
     stage.backgrounds = &rt.createObject("Backgrounds", stage.root);
     gm.BGs.clear();
     for (const Item& item : items(kFemale, Background)) {
-        auto& o = spriteObject(rt, "BGs_" + std::to_string(item.option), stage.backgrounds,
-                               loader.load(artFile(kFemale, Background, item.option, Layer::Main),
-                                           loader.backgroundStandIn),
-                               "backdrop", 0);
+        auto& o = spriteObject(
+            rt, "BGs_" + std::to_string(item.option), stage.backgrounds,
+            loader.load(artFile(kFemale, Background, item.option, Layer::Main), loader.backgroundStandIn),
+            "backdrop", 0);
         o.setActive(false);
         gm.BGs.emplace_back(&o);
     }
@@ -143,13 +147,14 @@ CharacterStage buildCharacterStage(tb::Runtime& rt, GameManager& gm, tb::GameObj
             const std::string layer = stageLayer(cat);
             for (const Item& item : items(chr, cat)) {
                 const std::string objectName = std::string(name) + "_" + std::to_string(item.option);
-                auto& o = spriteObject(rt, objectName, holder,
-                                       loader.load(artFile(chr, cat, item.option, Layer::Main), loader.itemStandIn),
-                                       layer, 0);
+                auto& o = spriteObject(
+                    rt, objectName, holder,
+                    loader.load(artFile(chr, cat, item.option, Layer::Main), loader.itemStandIn), layer, 0);
                 if (item.hasChild)
-                    spriteObject(rt, objectName + "_child", &o,
-                                 loader.load(artFile(chr, cat, item.option, Layer::Child), loader.itemStandIn),
-                                 layer, 1);
+                    spriteObject(
+                        rt, objectName + "_child", &o,
+                        loader.load(artFile(chr, cat, item.option, Layer::Child), loader.itemStandIn), layer,
+                        1);
                 o.setActive(false);
                 array->emplace_back(&o);
             }

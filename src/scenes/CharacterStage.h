@@ -17,11 +17,11 @@ namespace scenes {
 inline constexpr float kStagePixelsPerUnit = 100.0f;
 
 struct CharacterStage {
-    tb::GameObject* root = nullptr;          // "CharacterStage"
-    std::vector<tb::GameObject*> holders;    // five, for CanvasController.Chr: female, male, three spare
-    tb::GameObject* backgrounds = nullptr;   // parent of the BGs entries
-    tb::GameObject* backColour = nullptr;    // BackColor entry 0
-    int missingPictures = 0;                 // pictures that fell back to the placeholder
+    tb::GameObject* root = nullptr;         // "CharacterStage"
+    std::vector<tb::GameObject*> holders;   // five, for CanvasController.Chr: female, male, three spare
+    tb::GameObject* backgrounds = nullptr;  // parent of the BGs entries
+    tb::GameObject* backColour = nullptr;   // BackColor entry 0
+    int missingPictures = 0;                // pictures that fell back to the placeholder
 };
 
 // Sorting layers of the stage, back to front ("pent" and "shirt" hold bottoms and tops).

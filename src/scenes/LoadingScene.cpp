@@ -43,7 +43,8 @@ void buildLoadingScene(tb::SceneBuild& build) {
     fill.setFillMethod(tb::FillMethod::Horizontal);
     fill.setFillAmount(0);
 
-    auto& labelObject = b.rect(std::string(kLoadingLabelName), root, {0.5f, 0}, {0.5f, 0.5f}, {0, 95}, {720, 48});
+    auto& labelObject =
+        b.rect(std::string(kLoadingLabelName), root, {0.5f, 0}, {0.5f, 0.5f}, {0, 95}, {720, 48});
     auto& label = b.text(labelObject, HomeScreen::labelFor(0), 28, {0.3f, 0.2f, 0.35f, 1});
 
     auto& home = rt.createObject("HomeScreen").addComponent<HomeScreen>();

@@ -6,7 +6,7 @@
 namespace tb {
 class Runtime;
 class SceneBuild;
-}
+}  // namespace tb
 
 namespace scenes {
 

@@ -1,17 +1,14 @@
 #include "scenes/MainScene.h"
 
-#include "kit/Catalogue.h"
-#include "scenes/CharacterStage.h"
-#include "kit/UiArt.h"
-#include "kit/UiKit.h"
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "editor/HandHint.h"
 #include "editor/PlusAnimation.h"
 #include "editor/ResourceManager.h"
 #include "editor/Thumbnails.h"
-#include "shell/HomeScreen.h"
-#include "shell/ShellObjects.h"
+#include "kit/Catalogue.h"
+#include "kit/UiArt.h"
+#include "kit/UiKit.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteLibrary.h"
@@ -20,6 +17,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
+#include "scenes/CharacterStage.h"
+#include "shell/HomeScreen.h"
+#include "shell/ShellObjects.h"
 
 namespace scenes {
 
@@ -34,7 +34,7 @@ namespace {
 using namespace palette;
 
 // Reference layout (canvas units, origin at the centre, y up).
-constexpr float kCategoryButton = 68;   // category buttons, square
+constexpr float kCategoryButton = 68;  // category buttons, square
 constexpr float kCategoryStep = 74;
 constexpr float kCategoryBarHeight = 84;
 constexpr float kItemBarHeight = 150;
@@ -48,22 +48,38 @@ constexpr float kCharacterLift = 1.12f;
 // The removal operation of each category (empty: none).
 std::string_view removalOp(int category) {
     switch (category) {
-        case kit::Bottoms: return "RemovePent";
-        case kit::Tops: return "RemoveShirt";
-        case kit::Shoes: return "RemoveShoes";
-        case kit::Hair: return "RemoveHair";
-        case kit::Eyes: return "RemoveEye";
-        case kit::Background: return "Removepatern";
-        case kit::Eyebrows: return "RemoveEyeBrows";
-        case kit::Mouth: return "RemoveMouth";
-        case kit::Nose: return "RemoveNose";
-        case kit::Glasses: return "Removeglass";
-        case kit::Scarf: return "RemoveScarf";
-        case kit::Wings: return "RemoveWings";
-        case kit::Accessories: return "RemoveAccess";
-        case kit::Gloves: return "RemoveGloves";
-        case kit::FullLength: return "RemoveFullCloth";
-        default: return {};
+        case kit::Bottoms:
+            return "RemovePent";
+        case kit::Tops:
+            return "RemoveShirt";
+        case kit::Shoes:
+            return "RemoveShoes";
+        case kit::Hair:
+            return "RemoveHair";
+        case kit::Eyes:
+            return "RemoveEye";
+        case kit::Background:
+            return "Removepatern";
+        case kit::Eyebrows:
+            return "RemoveEyeBrows";
+        case kit::Mouth:
+            return "RemoveMouth";
+        case kit::Nose:
+            return "RemoveNose";
+        case kit::Glasses:
+            return "Removeglass";
+        case kit::Scarf:
+            return "RemoveScarf";
+        case kit::Wings:
+            return "RemoveWings";
+        case kit::Accessories:
+            return "RemoveAccess";
+        case kit::Gloves:
+            return "RemoveGloves";
+        case kit::FullLength:
+            return "RemoveFullCloth";
+        default:
+            return {};
     }
 }
 
@@ -79,8 +95,9 @@ int offeredCount(int character, int category) {
 using Builder = tb::ui::UiBuilder;
 
 // A wide text button.
-GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos, const std::string& label,
-                       tb::Behaviour* target, std::string_view op, bool primary = true) {
+GameObject& textButton(Builder& b, const std::string& name, GameObject& parent, Vec2 pos,
+                       const std::string& label, tb::Behaviour* target, std::string_view op,
+                       bool primary = true) {
     GameObject& o = b.centred(name, parent, pos, {260, 80});
     b.image(o, primary ? ui::kButton : ui::kButtonAlt, primary ? kAccent : kPaper);
     b.button(o, target, op);
@@ -106,7 +123,7 @@ GameObject& dialog(Builder& b, const std::string& name, GameObject& parent, cons
 // While the picker is open its button wears the plain tab of the category's button; this puts
 // the category's icon on it, so the player sees what the colour goes to.
 class PickerCategoryIcon : public tb::Behaviour {
-public:
+  public:
     tb::Ref<tb::GameObject> icon;
     tb::Ref<CanvasController> cc;
     tb::SpritePtr closedSprite;
@@ -160,7 +177,8 @@ GameObject* MainSceneParts::thumbnail(int character, int category, int option) c
     // Looked up through the controller's bars: while the scene is being built, the runtime's
     // finders do not see its objects yet.
     auto& bars = character == kit::kFemale ? cc.ShowBar : cc.ShowBar1;
-    if ((character != kit::kFemale && character != kit::kMale) || category < 0 || category >= static_cast<int>(bars.size()))
+    if ((character != kit::kFemale && character != kit::kMale) || category < 0 ||
+        category >= static_cast<int>(bars.size()))
         return nullptr;
     GameObject* bar = bars[static_cast<std::size_t>(category)].get();
     return bar ? bar->findDescendant("Item" + std::to_string(option)) : nullptr;
@@ -246,8 +264,8 @@ CanvasController& buildCanvas(tb::Runtime& rt, GameManager& gm) {
 
 // Item panels, one per character slot (only the first two hold bars), and the character holders.
 void buildItemPanels(EditorBuild& e, const CharacterStage& stage) {
-    GameObject& itemArea = e.b.rect("ItemArea", e.manu, {0.5f, 0}, {0.5f, 0}, {0, kCategoryBarHeight},
-                                    {1280, kItemBarHeight});
+    GameObject& itemArea =
+        e.b.rect("ItemArea", e.manu, {0.5f, 0}, {0.5f, 0}, {0, kCategoryBarHeight}, {1280, kItemBarHeight});
     for (int slot = 1; slot <= 5; ++slot) {
         GameObject& panel = e.b.stretched("CharItems" + std::to_string(slot), itemArea);
         panel.setActive(false);
@@ -270,12 +288,12 @@ void buildItemPanels(EditorBuild& e, const CharacterStage& stage) {
 void buildRemoveButton(EditorBuild& e, tb::ui::ScrollStrip& strip, std::string_view op, GameObject& ring) {
     GameObject& remove = strip.next("Remove");
     e.b.image(remove, ui::kRemove, kPaper);
-    e.b.button(remove, &e.gm, op).onClick.connect([ringRef = tb::Ref<GameObject>(&ring),
-                                                   manuRef = tb::Ref<GameObject>(&e.manu)] {
-        if (!ringRef || !manuRef) return;
-        ringRef->setParent(manuRef.get(), false);
-        ringRef->setLocalPosition({-4000, 0, 0});
-    });
+    e.b.button(remove, &e.gm, op)
+        .onClick.connect([ringRef = tb::Ref<GameObject>(&ring), manuRef = tb::Ref<GameObject>(&e.manu)] {
+            if (!ringRef || !manuRef) return;
+            ringRef->setParent(manuRef.get(), false);
+            ringRef->setLocalPosition({-4000, 0, 0});
+        });
 }
 
 // One category's bar of thumbnails for one character: a strip that scrolls sideways.
@@ -299,7 +317,8 @@ GameObject& buildItemBar(EditorBuild& e, GameObject& panel, int character, int c
         b.image(thumb, ui::kThumbFrame, kPaper);
         GameObject& pic = b.stretched("Picture", thumb);
         tb::RectTransform::of(pic).stretch(8, 8, 8, 8);
-        b.image(pic, spriteOrPlaceholder(e.rt, kit::artFile(character, category, option, Layer::Thumb)), kSlot)
+        b.image(pic, spriteOrPlaceholder(e.rt, kit::artFile(character, category, option, Layer::Thumb)),
+                kSlot)
             .setRaycastTarget(false);
         auto& select = thumb.addComponent<ActiveSelectionImage>();
         select.myNumber = option;
@@ -327,7 +346,8 @@ void buildItemBars(EditorBuild& e) {
 // back to x = 0 to rewind it.
 void buildCategoryBar(EditorBuild& e) {
     Builder& b = e.b;
-    GameObject& categoryBar = b.rect("CategoryBar", e.manu, {0, 0}, {0, 0}, {0, 0}, {1280, kCategoryBarHeight});
+    GameObject& categoryBar =
+        b.rect("CategoryBar", e.manu, {0, 0}, {0, 0}, {0, 0}, {1280, kCategoryBarHeight});
     b.image(categoryBar, ui::kBar, kPaper, tb::ui::Fit::Fill);
     GameObject& buttons = b.rect("CategoryButtons", categoryBar, {0, 0.5f}, {0, 0.5f}, {0, 0},
                                  {kCategoryStep * kit::kCategoryCount, kCategoryBarHeight});
@@ -340,7 +360,8 @@ void buildCategoryBar(EditorBuild& e) {
         b.button(button, &e.cc, "SelectedButton", category);
         GameObject& icon = b.stretched("Icon", button);
         tb::RectTransform::of(icon).stretch(8, 8, 8, 8);
-        b.image(icon, spriteOrPlaceholder(e.rt, kit::categoryIconFile(category)), kPaper).setRaycastTarget(false);
+        b.image(icon, spriteOrPlaceholder(e.rt, kit::categoryIconFile(category)), kPaper)
+            .setRaycastTarget(false);
         GameObject& caption = b.rect("Caption", button, {0.5f, 1}, {0.5f, 0}, {0, 2}, {kCategoryStep, 20});
         b.text(caption, std::string(kit::categoryName(category)), 14, kInk).setRaycastTarget(false);
         caption.setActive(false);  // names are for scripts and bug reports; the icons speak
@@ -358,13 +379,14 @@ GameObject& buildTopButtons(EditorBuild& e) {
     gm.MainButtons = &mainButtons;
     // Outside the main buttons: the picker hides those, and home must stay in reach. On the menu
     // panel, so the finished-character step (which hides it) can put its back button there.
-    b.iconButton("Home", e.manu, kTopLeft, {64, -60}, kTopButton, ui::kHome, &gm, "HomePanelShow", {}, "Home");
+    b.iconButton("Home", e.manu, kTopLeft, {64, -60}, kTopButton, ui::kHome, &gm, "HomePanelShow", {},
+                 "Home");
 
     // The category bar shrinks the plus button's holder to 0.55 for most categories, so it is
     // drawn large enough to read at that scale.
     constexpr float kPlusSize = kTopButton / 0.55f;
-    GameObject& plusHolder = b.rect("PlusHolder", mainButtons, kTopRight, {0.5f, 0.5f}, {-64, -60},
-                                    {kPlusSize, kPlusSize});
+    GameObject& plusHolder =
+        b.rect("PlusHolder", mainButtons, kTopRight, {0.5f, 0.5f}, {-64, -60}, {kPlusSize, kPlusSize});
     plusHolder.setLocalScale({0.55f, 0.55f, 1});
     plusHolder.addComponent<PlusAnimation>();
     GameObject& plus = b.iconButton("plusbutton", plusHolder, {0.5f, 0.5f}, {0, 0}, kPlusSize, ui::kPlus, &cc,
@@ -416,8 +438,8 @@ void addSwatchBorder(Builder& b, GameObject& swatchObject) {
     for (int edge = 0; edge < 4; ++edge) {
         const bool across = edge < 2;
         const Vec2 anchor = across ? Vec2{0.5f, edge == 0 ? 0.f : 1.f} : Vec2{edge == 2 ? 0.f : 1.f, 0.5f};
-        GameObject& line = b.rect("Border", swatchObject, anchor, {0.5f, 0.5f}, {0, 0},
-                                  across ? Vec2{51, 3} : Vec2{3, 51});
+        GameObject& line =
+            b.rect("Border", swatchObject, anchor, {0.5f, 0.5f}, {0, 0}, across ? Vec2{51, 3} : Vec2{3, 51});
         line.addComponent<tb::UiImage>().setColor(kInk);
         line.getComponent<tb::UiImage>()->setRaycastTarget(false);
     }
@@ -470,9 +492,8 @@ void buildDoneStep(EditorBuild& e, GameObject& drawer) {
     // Done button 0 is the drawer that holds the done button: the step closes it, and going back
     // leaves it closed but still opened by the plus button, so the character can be finished again.
     gm.DoneButtons.push_back(&drawer);
-    gm.DoneButtons.push_back(
-        &stepButton(e, doneStep, "DoneBack", kTopLeft, {64, -60}, kTopButton, ui::kArrowLeft, &gm, "SetBack",
-                    "Back"));
+    gm.DoneButtons.push_back(&stepButton(e, doneStep, "DoneBack", kTopLeft, {64, -60}, kTopButton,
+                                         ui::kArrowLeft, &gm, "SetBack", "Back"));
     gm.NextButtons.push_back(
         &stepButton(e, doneStep, "Next", {1, 0}, {-90, 90}, 110, ui::kNext, &gm, "startNextStage", "Next"));
     gm.NextButtons.push_back(&stepButton(e, doneStep, "NewCharacter", {1, 0}, {-90, 90}, 110, ui::kHome, &gm,
@@ -494,8 +515,8 @@ GameObject& buildGalleryPanel(EditorBuild& e) {
     b.image(gallery, spriteOrPlaceholder(e.rt, kit::profileFile(true, 2)), kPaper, tb::ui::Fit::Fill);
     GameObject& galleryTitle = b.rect("GalleryTitle", gallery, {0.5f, 1}, {0.5f, 1}, {0, -24}, {800, 70});
     b.text(galleryTitle, "My characters", 44, kInk);
-    b.iconButton("GalleryBack", gallery, kTopLeft, {64, -60}, kTopButton, ui::kArrowLeft, &e.gm, "HideGallery", {},
-                 "Back");
+    b.iconButton("GalleryBack", gallery, kTopLeft, {64, -60}, kTopButton, ui::kArrowLeft, &e.gm,
+                 "HideGallery", {}, "Back");
     b.rect("GalleryContent", gallery, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {1100, 520});
     e.gm.Gallery = &gallery;
     return gallery;
@@ -526,7 +547,8 @@ GameObject& buildHomePanel(EditorBuild& e) {
     GameObject& male = b.rect("Male", home, {0.5f, kChoicesAt}, {0.5f, 0.5f}, {282, 0}, {260, 300});
     b.image(male, ui::kBoy, {0.45f, 0.62f, 0.86f, 1});
     b.button(male, &gm, "StartNewGame", 2);
-    b.iconButton("GalleryButton", home, {0.5f, 0}, {0, 90}, 100, ui::kGallery, &gm, "ShowGallery", {}, "Gallery");
+    b.iconButton("GalleryButton", home, {0.5f, 0}, {0, 90}, 100, ui::kGallery, &gm, "ShowGallery", {},
+                 "Gallery");
     GameObject& hand = b.rect("hand", home, {0.5f, kChoicesAt}, {0, 1}, {-232, -70}, {110, 110});
     b.image(hand, ui::kHand, kInk).setRaycastTarget(false);
     hand.setActive(false);
@@ -542,7 +564,8 @@ void buildTutorial(EditorBuild& e, GameObject& overlays) {
     b.image(tutorial, ui::kTutorial, kDim, tb::ui::Fit::Fill);
     GameObject& tutorialText = b.rect("Text", tutorial, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {900, 160});
     b.text(tutorialText, "Pick a category on the bar at the bottom,\nthen tap an item to put it on.", 36,
-           {1, 1, 1, 1}).setWrap(false);
+           {1, 1, 1, 1})
+        .setWrap(false);
     textButton(b, "TatorialClose", tutorial, {0, -60}, "Got it", &e.gm, "DeactivateTot");
     tutorial.setActive(false);
     e.gm.Tatorial = &tutorial;

@@ -17,7 +17,7 @@
 namespace tb {
 class Canvas;
 class Button;
-}
+}  // namespace tb
 class GameManager;
 class CanvasController;
 class ResourceManager;
@@ -31,11 +31,11 @@ struct MainSceneParts {
     GameManager& gm;
     CanvasController& cc;
     ResourceManager& resources;
-    tb::GameObject& editor;   // parent of the editor's interface ("ManuPanel" and the buttons)
-    tb::GameObject& drawer;   // the plus button's drawer, for more editor buttons
-    tb::GameObject& home;     // the home panel "MainPanel"
-    tb::GameObject& gallery;  // the gallery panel "Gallery"
-    tb::GameObject& overlays; // top layer for panels shown over everything (prompts, notices)
+    tb::GameObject& editor;    // parent of the editor's interface ("ManuPanel" and the buttons)
+    tb::GameObject& drawer;    // the plus button's drawer, for more editor buttons
+    tb::GameObject& home;      // the home panel "MainPanel"
+    tb::GameObject& gallery;   // the gallery panel "Gallery"
+    tb::GameObject& overlays;  // top layer for panels shown over everything (prompts, notices)
     // The thumbnail "Item<option>" of an item bar, or null.
     tb::GameObject* thumbnail(int character, int category, int option) const;
 };

@@ -1,8 +1,8 @@
 #include "scenes/Scenes.h"
 
-#include "scenes/MainScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "scenes/MainScene.h"
 
 #include "scenes/LoadingScene.h"
 #ifdef TB_WITH_COLOUR_PICKER

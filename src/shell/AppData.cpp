@@ -18,7 +18,9 @@ void readOptional(const tb::JsonObjectReader& json, std::string_view member, std
     out = std::move(cut);
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 }  // namespace
 

@@ -12,9 +12,13 @@
 
 namespace {
 
-std::string describe(const std::optional<std::string>& s) { return s ? *s : std::string("(none)"); }
+std::string describe(const std::optional<std::string>& s) {
+    return s ? *s : std::string("(none)");
+}
 
-std::string describe(const std::optional<float>& v) { return v ? fmt::format("{}", *v) : std::string("-"); }
+std::string describe(const std::optional<float>& v) {
+    return v ? fmt::format("{}", *v) : std::string("-");
+}
 
 }  // namespace
 
@@ -93,6 +97,7 @@ void AppReview::CheckUpdateIsAvilabal(const AppData& data) {
     if (auto* t = updatePanelTitle.get()) t->setText(*data.title);
     if (auto* m = updatepanelMsg.get()) m->setText(*data.msg);
     // Over whatever else the overlay layer shows now (a cover, a notice), so it can be answered.
-    if (gameObject().parent()) gameObject().setSiblingIndex(static_cast<int>(gameObject().parent()->childCount()));
+    if (gameObject().parent())
+        gameObject().setSiblingIndex(static_cast<int>(gameObject().parent()->childCount()));
     if (auto* panel = updatePanel.get()) panel->setActive(true);
 }

@@ -14,10 +14,10 @@
 namespace tb {
 class Button;
 class Text;
-}
+}  // namespace tb
 
 class AppReview : public tb::Behaviour {
-public:
+  public:
     AppReview();
 
     tb::Ref<tb::GameObject> updatePanel;
@@ -40,14 +40,16 @@ public:
 
     std::string_view typeName() const override { return "AppReview"; }
 
-private:
+  private:
     tb::ScopedConnection updateClick_, cancelClick_;
 };
 
 // The store review request: nothing to ask for on this platform, so it returns at once.
 class iOSReviewRequest : public tb::Behaviour, public editor::ReviewPrompt {
-public:
-    iOSReviewRequest() { ops_.add("Request", [this] { Request(); }); }
+  public:
+    iOSReviewRequest() {
+        ops_.add("Request", [this] { Request(); });
+    }
     void Request() {}
     std::string_view typeName() const override { return "iOSReviewRequest"; }
 };

@@ -13,5 +13,9 @@ bool switchOn(const tb::Runtime& rt, const char* key) {
 
 }  // namespace
 
-bool Constant::IsSoundOn(const tb::Runtime& rt) { return switchOn(rt, kSoundKey); }
-bool Constant::IsMusicOn(const tb::Runtime& rt) { return switchOn(rt, kMusicKey); }
+bool Constant::IsSoundOn(const tb::Runtime& rt) {
+    return switchOn(rt, kSoundKey);
+}
+bool Constant::IsMusicOn(const tb::Runtime& rt) {
+    return switchOn(rt, kMusicKey);
+}

@@ -6,7 +6,7 @@ class Runtime;
 }
 
 class Constant {
-public:
+  public:
     static constexpr const char* kSoundKey = "IsSoundOn";
     static constexpr const char* kMusicKey = "IsMusicOn";
 

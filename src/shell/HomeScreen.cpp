@@ -26,9 +26,13 @@ std::string shortDecimal(float value) {
 
 }  // namespace
 
-HomeScreen::HomeScreen() { ops_.add("onPlayBtnClick", [this] { onPlayBtnClick(); }); }
+HomeScreen::HomeScreen() {
+    ops_.add("onPlayBtnClick", [this] { onPlayBtnClick(); });
+}
 
-void HomeScreen::start() { startLoading(); }
+void HomeScreen::start() {
+    startLoading();
+}
 
 void HomeScreen::onPlayBtnClick() {
     if (loading_) {

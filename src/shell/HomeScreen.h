@@ -12,10 +12,10 @@
 namespace tb {
 class Text;
 class UiImage;
-}
+}  // namespace tb
 
 class HomeScreen : public tb::Behaviour {
-public:
+  public:
     HomeScreen();
 
     std::shared_ptr<tb::AsyncSceneLoad> asyncLoad;
@@ -33,7 +33,7 @@ public:
 
     std::string_view typeName() const override { return "HomeScreen"; }
 
-private:
+  private:
     void startLoading();
     void advanceBar();
     bool loading_ = false;

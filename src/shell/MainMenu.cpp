@@ -2,9 +2,13 @@
 
 #include "platform/core/Runtime.h"
 
-MainMenu::MainMenu() { ops_.add("PlayBtnClick", [this] { PlayBtnClick(); }); }
+MainMenu::MainMenu() {
+    ops_.add("PlayBtnClick", [this] { PlayBtnClick(); });
+}
 
-void MainMenu::PlayBtnClick() { startRoutine(LoadYourAsyncScene()); }
+void MainMenu::PlayBtnClick() {
+    startRoutine(LoadYourAsyncScene());
+}
 
 tb::Routine MainMenu::LoadYourAsyncScene() {
     auto load = runtime().loadSceneAsync(1);

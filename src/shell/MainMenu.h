@@ -10,7 +10,7 @@
 #include "platform/core/Scene.h"
 
 class MainMenu : public tb::Behaviour {
-public:
+  public:
     MainMenu();
 
     tb::Ref<tb::GameObject> bar;

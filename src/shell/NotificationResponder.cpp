@@ -27,13 +27,15 @@ void NotificationResponder::awake() {
 void NotificationResponder::OnLocalNotification(const std::string& userInfo) {
     PushBtnclick = true;
     if (userInfo.size() > kMaxUserInfoBytes) {
-        tb::Log::errorf("ParseUserInfo: a text of {} bytes, more than {}, ignored", userInfo.size(), kMaxUserInfoBytes);
+        tb::Log::errorf("ParseUserInfo: a text of {} bytes, more than {}, ignored", userInfo.size(),
+                        kMaxUserInfoBytes);
         return;
     }
     tb::Log::info("ParseUserInfo: " + userInfo);
     ParseUserInfoString(userInfo);
 }
 
-std::optional<std::map<std::string, std::string>> NotificationResponder::ParseUserInfoString(std::string_view text) {
+std::optional<std::map<std::string, std::string>> NotificationResponder::ParseUserInfoString(
+    std::string_view text) {
     return ::ParseUserInfoString(text);
 }

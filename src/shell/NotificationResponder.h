@@ -14,7 +14,7 @@ class Text;
 }
 
 class NotificationResponder : public tb::Behaviour {
-public:
+  public:
     NotificationResponder();
 
     bool PushBtnclick = false;  // a notification message has arrived

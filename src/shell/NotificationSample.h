@@ -13,7 +13,7 @@
 std::optional<std::map<std::string, std::string>> ParseUserInfoString(std::string_view text);
 
 class NotificationSample : public tb::Behaviour {
-public:
+  public:
     NotificationSample();
 
     void RegisterNotificationSettings() {}

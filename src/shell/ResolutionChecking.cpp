@@ -30,7 +30,9 @@ int nearestIndex(const std::vector<Ratio>& table, float ratio) {
     return best;
 }
 
-Device_Type fromIndex(int index) { return index == 0 ? Device_Type::Pad : Device_Type::Phone; }
+Device_Type fromIndex(int index) {
+    return index == 0 ? Device_Type::Pad : Device_Type::Phone;
+}
 
 float ratioOf(int width, int height) {
     // A zero height gives infinity or NaN, which is nearer to nothing: no index, so a phone.
@@ -44,9 +46,13 @@ ResolutionChecking::ResolutionChecking() {
     ops_.add("OnValidate_check", [this] { OnValidate_check(); });
 }
 
-void ResolutionChecking::OnValidate_check() { basicRatio = referenceTable(); }
+void ResolutionChecking::OnValidate_check() {
+    basicRatio = referenceTable();
+}
 
-int ResolutionChecking::GetRatioIndex(float ratio) const { return nearestIndex(basicRatio, ratio); }
+int ResolutionChecking::GetRatioIndex(float ratio) const {
+    return nearestIndex(basicRatio, ratio);
+}
 
 Device_Type ResolutionChecking::Set() {
     OnValidate_check();

@@ -14,7 +14,7 @@ struct Ratio {
 enum class Device_Type { Pad = 0, Phone = 1 };
 
 class ResolutionChecking : public tb::Behaviour {
-public:
+  public:
     ResolutionChecking();
 
     std::vector<Ratio> basicRatio;

@@ -5,8 +5,8 @@
 #include "kit/UiKit.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ClipLibrary.h"
-#include "platform/core/Runtime.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Canvas.h"
@@ -26,8 +26,8 @@ namespace {
 constexpr int kPanelSortingOrder = 100;  // above the editor and the gallery
 const tb::Color kInk{0.2f, 0.16f, 0.28f, 1};
 
-tb::Text& label(tb::ui::UiBuilder& b, tb::GameObject& parent, const char* name, tb::Vec2 position, tb::Vec2 size,
-                int fontSize) {
+tb::Text& label(tb::ui::UiBuilder& b, tb::GameObject& parent, const char* name, tb::Vec2 position,
+                tb::Vec2 size, int fontSize) {
     return b.text(b.centred(name, parent, position, size), "", fontSize, kInk);
 }
 
@@ -92,8 +92,10 @@ SoundController& addSoundController(tb::Runtime& rt) {
     } else {
         tb::Log::info("SoundController: no audio backend; the game stays silent");
     }
-    if (auto* clips = rt.services().get<tb::ClipLibrary>()) sc.setClipsFrom(*clips);
-    else tb::Log::info("SoundController: no clip library; the game stays silent");
+    if (auto* clips = rt.services().get<tb::ClipLibrary>())
+        sc.setClipsFrom(*clips);
+    else
+        tb::Log::info("SoundController: no clip library; the game stays silent");
     return sc;
 }
 

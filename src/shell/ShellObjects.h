@@ -6,7 +6,7 @@
 namespace tb {
 class GameObject;
 class Runtime;
-}
+}  // namespace tb
 class AppReview;
 class NotificationResponder;
 class ResolutionChecking;

@@ -57,9 +57,15 @@ void SoundController::cue(const tb::AudioClipPtr& clip, float volumeScale, std::
     audioPlayOneShoot->playOneShot(clip, volumeScale);
 }
 
-void SoundController::MenuMusicPlay() { playMusic(menuMusic, "MenuMusicPlay"); }
-void SoundController::BackGround() { playMusic(inGame, "BackGround"); }
-void SoundController::BackGround2() { playMusic(backGround, "BackGround2"); }
+void SoundController::MenuMusicPlay() {
+    playMusic(menuMusic, "MenuMusicPlay");
+}
+void SoundController::BackGround() {
+    playMusic(inGame, "BackGround");
+}
+void SoundController::BackGround2() {
+    playMusic(backGround, "BackGround2");
+}
 
 void SoundController::StopMusicPlay() {
     if (!audioLoop) return;
@@ -73,25 +79,50 @@ void SoundController::ResumeMusicPlay() {
     if (audioLoop) audioLoop->resume();
 }
 
-void SoundController::ButtonClickPlay() { cue(btnClickSound, 1, "ButtonClickPlay"); }
-void SoundController::ButtonClickPlay2() { cue(btnClickSound2, 1, "ButtonClickPlay2"); }
-void SoundController::MenuStart() { cue(menuStart, 1, "MenuStart"); }
-void SoundController::Jump() { cue(jump, 1, "Jump"); }
-void SoundController::Hit() { cue(hit, 1, "Hit"); }
-void SoundController::GameOver() { cue(gameOver, 1, "GameOver"); }
-void SoundController::Logo() { cue(logoSound, 2, "Logo"); }
-void SoundController::LevelComplete() { cue(levelComplete, 2, "LevelComplete"); }
-void SoundController::Playbtn() { cue(playButtonSound, 2, "Playbtn"); }
+void SoundController::ButtonClickPlay() {
+    cue(btnClickSound, 1, "ButtonClickPlay");
+}
+void SoundController::ButtonClickPlay2() {
+    cue(btnClickSound2, 1, "ButtonClickPlay2");
+}
+void SoundController::MenuStart() {
+    cue(menuStart, 1, "MenuStart");
+}
+void SoundController::Jump() {
+    cue(jump, 1, "Jump");
+}
+void SoundController::Hit() {
+    cue(hit, 1, "Hit");
+}
+void SoundController::GameOver() {
+    cue(gameOver, 1, "GameOver");
+}
+void SoundController::Logo() {
+    cue(logoSound, 2, "Logo");
+}
+void SoundController::LevelComplete() {
+    cue(levelComplete, 2, "LevelComplete");
+}
+void SoundController::Playbtn() {
+    cue(playButtonSound, 2, "Playbtn");
+}
 
 void SoundController::setClipsFrom(const tb::ClipLibrary& library) {
     const std::pair<const char*, tb::AudioClipPtr*> fields[] = {
-        {"menuMusic", &menuMusic},         {"inGame", &inGame},
-        {"hit", &hit},                     {"btnClickSound", &btnClickSound},
-        {"btnClickSound2", &btnClickSound2}, {"backGround", &backGround},
-        {"levelComplete", &levelComplete}, {"menuStart", &menuStart},
-        {"jump", &jump},                   {"gameOver", &gameOver},
-        {"logoSound", &logoSound},         {"playButtonSound", &playButtonSound},
-        {"enmeySound", &enmeySound},       {"PickUp", &PickUp},
+        {"menuMusic", &menuMusic},
+        {"inGame", &inGame},
+        {"hit", &hit},
+        {"btnClickSound", &btnClickSound},
+        {"btnClickSound2", &btnClickSound2},
+        {"backGround", &backGround},
+        {"levelComplete", &levelComplete},
+        {"menuStart", &menuStart},
+        {"jump", &jump},
+        {"gameOver", &gameOver},
+        {"logoSound", &logoSound},
+        {"playButtonSound", &playButtonSound},
+        {"enmeySound", &enmeySound},
+        {"PickUp", &PickUp},
     };
     int missing = 0;
     for (const auto& [name, field] : fields) {

@@ -15,7 +15,7 @@ class ClipLibrary;
 }
 
 class SoundController : public tb::Behaviour, public editor::SoundCues {
-public:
+  public:
     SoundController();
 
     tb::AudioClipPtr menuMusic, inGame, hit, btnClickSound, btnClickSound2, backGround, levelComplete,
@@ -56,7 +56,7 @@ public:
 
     std::string_view typeName() const override { return "SoundController"; }
 
-private:
+  private:
     void playMusic(const tb::AudioClipPtr& clip, std::string_view what);
     void cue(const tb::AudioClipPtr& clip, float volumeScale, std::string_view what);
 };

@@ -8,7 +8,7 @@ using tbtest::AdsTest;
 namespace {
 
 class AdManagerTest : public AdsTest {
-protected:
+  protected:
     AdManagerTest() { build(); }
 
     std::shared_ptr<ScriptedInterstitial> loadedInterstitial() {
@@ -214,7 +214,7 @@ TEST_F(AdManagerTest, ControllerGoneWithItsSceneIsFoundAgain) {
 
 // The same paths on the demonstration network, as a player meets them.
 class AdManagerDemoTest : public AdsTest {
-protected:
+  protected:
     AdManagerDemoTest() : AdsTest(true) { build(); }
     Button* overlayButton(const char* name) {
         GameObject* o = demo->overlay() ? demo->overlay()->findDescendant(name) : nullptr;

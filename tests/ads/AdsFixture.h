@@ -28,7 +28,7 @@ namespace tbtest {
 
 // Offers what the ad manager uses of the editor controller: the flag and GiveReward.
 class StandInController : public tb::Behaviour, public editor::InterstitialRewardFlag {
-public:
+  public:
     StandInController() {
         ops_.add("GiveReward", [this] { ++rewards; });
     }
@@ -41,7 +41,7 @@ public:
 };
 
 class AdsWorld {
-public:
+  public:
     explicit AdsWorld(bool demoNetwork = false) {
         resetEditorClassValues();
         settings.ads.interstitialTest = "test-interstitial";
@@ -93,7 +93,7 @@ public:
 };
 
 class AdsTest : public testing::Test, public AdsWorld {
-protected:
+  protected:
     explicit AdsTest(bool demoNetwork = false) : AdsWorld(demoNetwork) {}
 };
 

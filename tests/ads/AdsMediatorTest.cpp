@@ -1,5 +1,5 @@
-#include "ads/Ads_Mediator.h"
 #include "ads/AdsFixture.h"
+#include "ads/Ads_Mediator.h"
 #include "ads/Inhouse_Ads.h"
 
 using namespace tb;
@@ -7,7 +7,7 @@ using namespace tb;
 namespace {
 
 class AdsMediatorTest : public tbtest::AdsTest {
-protected:
+  protected:
     AdsMediatorTest() { rt.step(1.0 / 60); }
 
     Ads_Mediator& mediator() {

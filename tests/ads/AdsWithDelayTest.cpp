@@ -6,7 +6,7 @@ using tbtest::AdsTest;
 namespace {
 
 class AdsWithDelayTest : public AdsTest {
-protected:
+  protected:
     AdsWithDelayTest() {
         build();
         // An interstitial ready to show, so "asked for the advert" shows as a show call.
@@ -16,9 +16,7 @@ protected:
     }
 
     // The label as the player sees it: its text while shown, "" while hidden.
-    std::string seen() {
-        return label().gameObject().activeInHierarchy() ? label().text() : std::string();
-    }
+    std::string seen() { return label().gameObject().activeInHierarchy() ? label().text() : std::string(); }
     // What the label showed at each moment it changed, stepping at 60 frames a second.
     std::vector<std::pair<double, std::string>> watch(double seconds) {
         std::vector<std::pair<double, std::string>> out;

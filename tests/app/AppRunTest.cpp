@@ -11,8 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,7 @@ struct Outcome {
 };
 
 class AppRun : public testing::Test {
-protected:
+  protected:
     AppRun() : dir_(fs::temp_directory_path() / ("tb-app-run-" + std::to_string(::getpid()))) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -44,7 +44,7 @@ protected:
     // Runs the game with a script (when given) in its own data folder; `env` entries replace
     // or (with an empty value after '-') remove variables of this process's environment.
     Outcome game(std::vector<std::string> args, const std::string& script = {},
-             const std::vector<std::string>& env = {}) {
+                 const std::vector<std::string>& env = {}) {
         const fs::path data = dir_ / ("data" + std::to_string(++runs_));
         if (!script.empty()) {
             const fs::path file = dir_ / ("script" + std::to_string(runs_) + ".txt");
@@ -89,7 +89,7 @@ protected:
         return r;
     }
 
-private:
+  private:
     fs::path dir_;
     int runs_ = 0;
 };
@@ -111,7 +111,8 @@ TEST_F(AppRun, AHeadlessScriptCapturesAPictureThatIsNotOneColour) {
     int n = 0;
     for (const auto& c : cases) {
         const fs::path shot = path("shot" + std::to_string(++n) + ".png");
-        const Outcome r = game(c.args, "# a look at the first screen\nwait 1\nframes 3\ncapture " + shot.string() + "\n");
+        const Outcome r =
+            game(c.args, "# a look at the first screen\nwait 1\nframes 3\ncapture " + shot.string() + "\n");
         ASSERT_EQ(r.code, 0) << r.err;
         auto bytes = tb::files::readAll(shot);
         ASSERT_TRUE(bytes) << r.err;
@@ -179,7 +180,8 @@ TEST_F(AppRun, BadCommandLineValuesAreRefused) {
 
 TEST_F(AppRun, FrameStatsRecordEveryFrameAndASummary) {
     const fs::path stats = path("frames.jsonl");
-    const Outcome r = game({"--headless", "--scene", "Placeholder", "--frames", "30", "--frame-stats", stats.string()});
+    const Outcome r =
+        game({"--headless", "--scene", "Placeholder", "--frames", "30", "--frame-stats", stats.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(stats);
     std::vector<std::string> lines;

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class AssetFolderTest : public testing::Test {
-protected:
+  protected:
     AssetFolderTest() : dir_(fs::temp_directory_path() / ("tb-assets-" + std::to_string(::getpid()))) {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "art");
@@ -53,7 +53,8 @@ TEST_F(AssetFolderTest, NamesTheFolderAndWhatIsWrongWithIt) {
         EXPECT_NE(problem.find(dir_.string()), std::string::npos) << problem;
     }
     const std::string missing = tb::checkAssetFolder(dir_ / "nowhere");
-    EXPECT_NE(missing.find("there is no folder " + (dir_ / "nowhere").string()), std::string::npos) << missing;
+    EXPECT_NE(missing.find("there is no folder " + (dir_ / "nowhere").string()), std::string::npos)
+        << missing;
 }
 
 TEST_F(AssetFolderTest, PrefersTheInstalledFolderAndNamesItWhenNoneExists) {

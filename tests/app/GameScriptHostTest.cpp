@@ -2,9 +2,9 @@
 // player would touch them, and what is in the way is named.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +27,7 @@ using namespace tb;
 namespace {
 
 class ScriptHostTest : public testing::Test {
-protected:
+  protected:
     ScriptHostTest() {
         canvas = &Canvas::create(rt, "Canvas");
         canvas->gameObject().addComponent<CanvasScaler>();
@@ -37,8 +37,8 @@ protected:
     // at a canvas-unit offset from the centre of `parent`.
     UiImage& box(const std::string& name, Vec2 at, Vec2 size, GameObject* parent = nullptr) {
         auto& o = rt.createObject(name, parent ? parent : &canvas->gameObject());
-        RectTransform::of(o).place({0.5f, 0.5f}, {0.5f, 0.5f},
-                                   parent ? at : Vec2{at.x - 640, 360 - at.y}, size);
+        RectTransform::of(o).place({0.5f, 0.5f}, {0.5f, 0.5f}, parent ? at : Vec2{at.x - 640, 360 - at.y},
+                                   size);
         auto& img = o.addComponent<UiImage>();
         img.setColor({0.2f, 0.4f, 0.6f, 1});
         return img;
@@ -165,8 +165,8 @@ TEST_F(ScriptHostTest, TypingGoesToTheFocusedFieldAndExpectTextReadsIt) {
 
 TEST_F(ScriptHostTest, CaptureWritesAWholePictureRelativeToTheCurrentDirectory) {
     box("Block", {300, 300}, {200, 200});
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tb-script-capture-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tb-script-capture-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "shots");
     const auto before = std::filesystem::current_path();
@@ -201,14 +201,15 @@ TEST_F(ScriptHostTest, StateWritesEveryRegisteredProvider) {
     rt.services().set<StateProviders>(&providers);
     providers.add("editor", [](nlohmann::json& j) { j["character"] = 2; });
     providers.add("gallery", [](nlohmann::json& j) { j["pictures"] = nlohmann::json::array({"Girl1.png"}); });
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("tb-script-state-" + std::to_string(::getpid()) + ".json");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("tb-script-state-" + std::to_string(::getpid()) + ".json");
 
     EXPECT_EQ(run("state " + file.string() + "\n"), 0) << failure;
     auto bytes = files::readAll(file);
     ASSERT_TRUE(bytes);
     const auto state = nlohmann::json::parse(std::string(bytes->begin(), bytes->end()));
-    EXPECT_EQ(state, nlohmann::json::parse(R"({"editor": {"character": 2}, "gallery": {"pictures": ["Girl1.png"]}})"));
+    EXPECT_EQ(state, nlohmann::json::parse(
+                         R"({"editor": {"character": 2}, "gallery": {"pictures": ["Girl1.png"]}})"));
     std::filesystem::remove(file);
 }
 
@@ -216,8 +217,8 @@ TEST_F(ScriptHostTest, StateWritesEveryRegisteredProvider) {
 // game sees it finished by the frame after it was taken, as it would with frames in real time.
 TEST_F(ScriptHostTest, FramesWaitForPicturesTheGameIsWriting) {
     box("Block", {300, 300}, {200, 200});
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tb-script-settle-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tb-script-settle-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     int finished = 0;

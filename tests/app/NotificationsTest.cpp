@@ -11,7 +11,9 @@ namespace {
 // Renames its object when it wakes, as the game's receiver does.
 struct Receiver : Behaviour {
     std::vector<std::string> texts;
-    Receiver() { ops_.addString("OnLocalNotification", [this](std::string t) { texts.push_back(std::move(t)); }); }
+    Receiver() {
+        ops_.addString("OnLocalNotification", [this](std::string t) { texts.push_back(std::move(t)); });
+    }
     void awake() override { gameObject().setName("NotificationResponder"); }
 };
 

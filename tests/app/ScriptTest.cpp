@@ -81,12 +81,14 @@ TEST(Script, CommandsDriveTheGameAndExpectationsFailWithCode3) {
     auto& hidden = rt.createObject("Hidden");
     hidden.setActive(false);
 
-    EXPECT_EQ(runText(rt, host, "call GameManager Add 5\nexpect-log added 5\nexpect-shown Label\n"
-                                "expect-hidden Hidden\nexpect-text Label Hello there\nclick Label\n"
-                                "click @100,200\nwait 0.5\nkey Return\nquit\nwait 100\n"),
+    EXPECT_EQ(runText(rt, host,
+                      "call GameManager Add 5\nexpect-log added 5\nexpect-shown Label\n"
+                      "expect-hidden Hidden\nexpect-text Label Hello there\nclick Label\n"
+                      "click @100,200\nwait 0.5\nkey Return\nquit\nwait 100\n"),
               0);
     EXPECT_EQ(c.n, 5);
-    EXPECT_EQ(host.events, (std::vector<std::string>{"down 10,20", "up 10,20", "down 100,200", "up 100,200"}));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"down 10,20", "up 10,20", "down 100,200", "up 100,200"}));
     EXPECT_NEAR(rt.time().time, 0.5 + 6.0 / 60, 1e-6) << "quit stops the script";
 
     struct Case {

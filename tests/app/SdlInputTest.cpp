@@ -16,7 +16,8 @@ using namespace tb;
 TEST(SdlInput, WindowEventsBecomeTheFramesPointerKeysAndText) {
     Runtime rt;
     InputState& input = Input::of(rt);
-    const SdlWindowScale dense{{2, 2}, {1280, 720}};  // a window of 640 x 360 points drawing 1280 x 720 pixels
+    const SdlWindowScale dense{{2, 2},
+                               {1280, 720}};  // a window of 640 x 360 points drawing 1280 x 720 pixels
     SdlInput sdl{input};
 
     SDL_Event e{};
@@ -144,7 +145,7 @@ TEST(SdlInput, OneFingerOrTheMouseIsThePointerAndATouchSpansTheFrame) {
     const Step steps[] = {
         {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), true, "move 640,360; down 640,360; "},
         {finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), false, ""},  // a second finger: no second press
-        {button(SDL_MOUSEBUTTONDOWN, 5, 5), false, ""},       // nor the system's mouse copy of the touch
+        {button(SDL_MOUSEBUTTONDOWN, 5, 5), false, ""},      // nor the system's mouse copy of the touch
         {finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f), false, ""},
         {finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f), true, "move 320,360; "},
         {finger(SDL_FINGERUP, 8, 0.2f, 0.2f), false, ""},

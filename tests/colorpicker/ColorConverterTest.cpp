@@ -23,14 +23,14 @@ TEST(ColorConverter, ConvertHSLTable) {
         {120, 1, 1, 0, 255, 0, 120},
         {180, 1, 0.5f, 0, 128, 128, 180},  // 127.5 goes to 128
         {240, 1, 1, 0, 0, 255, 240},
-        {299, 1, 1, 251, 0, 255, 299},      // magenta's hue does not come back as magenta
+        {299, 1, 1, 251, 0, 255, 299},  // magenta's hue does not come back as magenta
         {330, 1, 1, 255, 0, 128, 330},
         {30, 0.5f, 0.5f, 128, 96, 64, 30},
         {200, 0, 0.5f, 128, 128, 128, 200},  // no saturation: grey whatever the hue
         {90, 1, 0, 0, 0, 0, 90},
-        {360, 1, 1, 255, 0, 0, 0},  // wraps to red and stores hue 0
+        {360, 1, 1, 255, 0, 0, 0},    // wraps to red and stores hue 0
         {420, 1, 1, 255, 255, 0, 0},  // secondary channel still shaped by 420
-        {-30, 1, 1, 255, 0, 0, 0},   // negative secondary channel floors at 0
+        {-30, 1, 1, 255, 0, 0, 0},    // negative secondary channel floors at 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "hsl " << c.h << "," << c.s << "," << c.l);
@@ -77,12 +77,12 @@ struct RgbCase {
 TEST(ColorConverter, ChannelsToHueSaturationBrightnessTable) {
     const RgbCase cases[] = {
         {255, 0, 0, 0, 1, 1},
-        {255, 255, 0, 60, 1, 1},          // red wins the tie with green
+        {255, 255, 0, 60, 1, 1},  // red wins the tie with green
         {0, 255, 0, 120, 1, 1},
-        {0, 255, 255, 180, 1, 1},         // green wins the tie with blue
+        {0, 255, 255, 180, 1, 1},  // green wins the tie with blue
         {0, 0, 255, 240, 1, 1},
         {255, 128, 0, 30.1176f, 1, 1},
-        {255, 0, 255, 299, 1, 1},         // negative hues wrap by 359
+        {255, 0, 255, 299, 1, 1},  // negative hues wrap by 359
         {255, 0, 128, 328.8824f, 1, 1},
         {255, 0, 1, 358.7647f, 1, 1},
         {64, 128, 32, 100, 0.75f, 128 / 255.0f},
@@ -129,14 +129,13 @@ TEST(RGBHSL, HslConstructorKeepsItsInputsAndAlpha) {
     EXPECT_EQ(rec.R, 255);
     EXPECT_EQ(rec.G, 0);
     EXPECT_EQ(rec.B, 0);
-    EXPECT_EQ(rec.A, 10);        // ConvertHSL alone would give 255
-    EXPECT_EQ(rec.H, 360.0f);    // stored as passed, not wrapped
+    EXPECT_EQ(rec.A, 10);      // ConvertHSL alone would give 255
+    EXPECT_EQ(rec.H, 360.0f);  // stored as passed, not wrapped
     EXPECT_EQ(ColorConverter::ConvertHSL(360.0f, 1.0f, 1.0f).A, 255);
 }
 
 TEST(RGBHSL, SevenValueConstructorStoresUnchecked) {
-    const RGBHSL rec(std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}, 100.0f, 0.5f, 0.25f,
-                     std::uint8_t{4});
+    const RGBHSL rec(std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}, 100.0f, 0.5f, 0.25f, std::uint8_t{4});
     EXPECT_EQ(rec.R, 1);
     EXPECT_EQ(rec.G, 2);
     EXPECT_EQ(rec.B, 3);
@@ -170,13 +169,12 @@ TEST(ColorConverter, ConvertRGBHSLDividesEveryChannel) {
 }
 
 TEST(ColorConverter, ConvertNormalizedRoundsHalvesToEvenAndIgnoresAlpha) {
-    const auto [r, g, b] = ColorConverter::ConvertNormalized(
-        tb::Color{128.5f / 255.0f, 127.5f / 255.0f, 1.0f, 0.0f});
+    const auto [r, g, b] =
+        ColorConverter::ConvertNormalized(tb::Color{128.5f / 255.0f, 127.5f / 255.0f, 1.0f, 0.0f});
     EXPECT_EQ(r, 128.0f);
     EXPECT_EQ(g, 128.0f);
     EXPECT_EQ(b, 255.0f);
-    const auto [r2, g2, b2] =
-        ColorConverter::ConvertNormalized(tb::Color{2.5f / 255.0f, 0.0f, 0.9f, 1.0f});
+    const auto [r2, g2, b2] = ColorConverter::ConvertNormalized(tb::Color{2.5f / 255.0f, 0.0f, 0.9f, 1.0f});
     EXPECT_EQ(r2, 2.0f);
     EXPECT_EQ(g2, 0.0f);
     EXPECT_EQ(b2, 230.0f);
@@ -184,8 +182,11 @@ TEST(ColorConverter, ConvertNormalizedRoundsHalvesToEvenAndIgnoresAlpha) {
 
 TEST(ColorConverter, RoundToByteTable) {
     const std::pair<float, int> cases[] = {
-        {0.5f, 0}, {1.5f, 2}, {127.5f, 128}, {128.5f, 128}, {254.5f, 254}, {254.6f, 255},
-        {255.0f, 255}, {300.0f, 255}, {-3.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
+        {0.5f, 0},     {1.5f, 2},
+        {127.5f, 128}, {128.5f, 128},
+        {254.5f, 254}, {254.6f, 255},
+        {255.0f, 255}, {300.0f, 255},
+        {-3.0f, 0},    {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(ColorConverter::RoundToByte(in), out) << in;
 }

@@ -25,13 +25,20 @@ tb::Color referenceColour(ColorViewMode mode, float value, int x, int y) {
         return ColorConverter::ConvertRGBHSL(ColorConverter::ConvertHSL(h, s, l));
     };
     switch (mode) {
-        case ColorViewMode::Hue: return hsv(value, ux, uy);
-        case ColorViewMode::Saturation: return hsv(columnHue, value, uy);
-        case ColorViewMode::Lightness: return hsv(columnHue, uy, value);
-        case ColorViewMode::Red: return {value, ux, uy, 1.0f};
-        case ColorViewMode::Green: return {uy, value, ux, 1.0f};
-        case ColorViewMode::Blue: return {ux, uy, value, 1.0f};
-        case ColorViewMode::NONE: break;
+        case ColorViewMode::Hue:
+            return hsv(value, ux, uy);
+        case ColorViewMode::Saturation:
+            return hsv(columnHue, value, uy);
+        case ColorViewMode::Lightness:
+            return hsv(columnHue, uy, value);
+        case ColorViewMode::Red:
+            return {value, ux, uy, 1.0f};
+        case ColorViewMode::Green:
+            return {uy, value, ux, 1.0f};
+        case ColorViewMode::Blue:
+            return {ux, uy, value, 1.0f};
+        case ColorViewMode::NONE:
+            break;
     }
     return {0, 0, 0, 0};
 }
@@ -53,14 +60,14 @@ void expectMatchesReference(ColorViewMode mode, float value) {
             const Texel got = field.texel(x, y);
             const Texel want = bytesOf(ref);
             // What a touch picks is the grid colour converted back; the bytes must carry it.
-            const bool pickOk = tb::colorAtFieldPosition(field, {x + 0.5f, y + 0.5f}) ==
-                                ColorConverter::ConvertColor(ref);
+            const bool pickOk =
+                tb::colorAtFieldPosition(field, {x + 0.5f, y + 0.5f}) == ColorConverter::ConvertColor(ref);
             if (got != want || !pickOk) {
                 if (++mismatches <= 5)
                     ADD_FAILURE() << "texel (" << x << ", " << y << ") got " << int(got[0]) << ","
-                                  << int(got[1]) << "," << int(got[2]) << "," << int(got[3])
-                                  << " want " << int(want[0]) << "," << int(want[1]) << ","
-                                  << int(want[2]) << "," << int(want[3]) << " pick ok " << pickOk;
+                                  << int(got[1]) << "," << int(got[2]) << "," << int(got[3]) << " want "
+                                  << int(want[0]) << "," << int(want[1]) << "," << int(want[2]) << ","
+                                  << int(want[3]) << " pick ok " << pickOk;
             }
         }
     }
@@ -75,8 +82,8 @@ Texel rgba(int r, int g, int b, int a = 255) {
 
 TEST(ColorField, EveryModeMatchesThePerTexelConversion) {
     // Sector edges, the wrap at 360 and values no slider gives.
-    for (float h : {0.0f, 30.0f, 59.99999f, 60.0f, 90.5f, 179.3f, 240.0f, 299.99f, 359.6f, 360.0f,
-                    -10.0f, 400.0f})
+    for (float h :
+         {0.0f, 30.0f, 59.99999f, 60.0f, 90.5f, 179.3f, 240.0f, 299.99f, 359.6f, 360.0f, -10.0f, 400.0f})
         expectMatchesReference(ColorViewMode::Hue, h);
     for (ColorViewMode mode : {ColorViewMode::Saturation, ColorViewMode::Lightness, ColorViewMode::Red,
                                ColorViewMode::Green, ColorViewMode::Blue})
@@ -105,7 +112,7 @@ TEST(ColorField, ChosenTexels) {
         {ColorViewMode::Hue, 0, 0, 0, rgba(0, 0, 0)},
         {ColorViewMode::Hue, 0, 200, 0, rgba(0, 0, 0)},  // lower row black
         {ColorViewMode::Hue, 0, 255, 0, rgba(0, 0, 0)},
-        {ColorViewMode::Hue, 0, 255, 255, rgba(255, 0, 0)},  // upper-right pure red
+        {ColorViewMode::Hue, 0, 255, 255, rgba(255, 0, 0)},    // upper-right pure red
         {ColorViewMode::Hue, 0, 0, 255, rgba(255, 255, 255)},  // no saturation: white
         {ColorViewMode::Hue, 120, 255, 255, rgba(0, 255, 0)},
         {ColorViewMode::Hue, 30, 255, 128, rgba(128, 64, 0)},  // 127.5 and 63.75 rounded
@@ -127,8 +134,8 @@ TEST(ColorField, ChosenTexels) {
     };
     ColorFieldTexels field;
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << tb::colorViewModeName(c.mode) << " " << c.value << " at "
-                                        << c.x << "," << c.y);
+        SCOPED_TRACE(testing::Message()
+                     << tb::colorViewModeName(c.mode) << " " << c.value << " at " << c.x << "," << c.y);
         ASSERT_TRUE(tb::generateField(c.mode, c.value, field));
         EXPECT_EQ(field.texel(c.x, c.y), c.want);
     }

@@ -12,7 +12,9 @@ using tbtest::PickerTest;
 
 namespace {
 
-tb::Texel texelOf(const RGBHSL& c) { return {c.R, c.G, c.B, c.A}; }
+tb::Texel texelOf(const RGBHSL& c) {
+    return {c.R, c.G, c.B, c.A};
+}
 
 }  // namespace
 
@@ -108,8 +110,10 @@ TEST_F(PickerTest, NumericFieldOutOfRangeIsLoggedAndSetToItsMinimum) {
         SCOPED_TRACE(c.typed);
         tb::LogCapture log;
         type("InputRed", c.typed);
-        if (*c.error) EXPECT_TRUE(log.containsError(c.error));
-        else EXPECT_EQ(log.errorCount(), 0);
+        if (*c.error)
+            EXPECT_TRUE(log.containsError(c.error));
+        else
+            EXPECT_EQ(log.errorCount(), 0);
         EXPECT_EQ(text("InputRed"), c.fieldAfter);
         EXPECT_EQ(lastCode(), c.code);
     }
@@ -176,13 +180,16 @@ TEST_F(PickerTest, ChoosingAModeMovesTheCursorButNotTheColour) {
         EXPECT_EQ(texelOf(colour()), (tb::Texel{255, 128, 0, 255}));
         EXPECT_EQ(editor->codes.size(), codes) << "a mode change hands the editor nothing";
         EXPECT_EQ(slider->currentMode, c.mode);
-        for (const char* other : {"InputRed", "InputGreen", "InputBlue", "InputHue", "InputSaturation",
-                                  "InputLightness"})
+        for (const char* other :
+             {"InputRed", "InputGreen", "InputBlue", "InputHue", "InputSaturation", "InputLightness"})
             EXPECT_EQ(property(other).radioButton->isOn(), std::string(other) == c.field) << other;
         // The new field holds the colour where the cursor now is.
-        const RGBHSL under = tb::colorUnderCursor(texturizer->texturePixelsArray(), texturizer->cursorPosition());
-        if (c.exactUnderCursor) EXPECT_EQ(texelOf(under), (tb::Texel{255, 128, 0, 255}));
-        else EXPECT_NEAR(under.G, 128, 3);
+        const RGBHSL under =
+            tb::colorUnderCursor(texturizer->texturePixelsArray(), texturizer->cursorPosition());
+        if (c.exactUnderCursor)
+            EXPECT_EQ(texelOf(under), (tb::Texel{255, 128, 0, 255}));
+        else
+            EXPECT_NEAR(under.G, 128, 3);
     }
 }
 

@@ -26,7 +26,7 @@ namespace tbtest {
 
 // Takes codes the way the editor does: by the operation name, on an object tagged "GameManager".
 class CodeRecorder : public tb::Behaviour, public ColourCodeReceiver {
-public:
+  public:
     CodeRecorder() {
         ops_.addString("ColorChangeHairs", [this](std::string code) { codes.push_back(std::move(code)); });
     }
@@ -35,7 +35,7 @@ public:
 };
 
 class PickerTest : public testing::Test {
-public:
+  public:
     explicit PickerTest(int width = 1280, int height = 720)
         : renderer(std::make_unique<tb::SoftwareRenderer>(rt, width, height)) {
         auto& gmObject = rt.createObject("GameManager");

@@ -23,11 +23,11 @@ TEST(HSBColor, FromColorTable) {
         tb::Color in;
         HSBColor want;
     } cases[] = {
-        {{0, 0, 0, 0.3f}, {0, 0, 0, 0.3f}},            // black keeps only its alpha
-        {{0.5f, 0.5f, 0.5f, 1}, {0, 0, 0.5f, 1}},      // grey: no hue, no saturation
-        {{1, 0, 0.5f, 1}, {330 / 360.0f, 1, 1, 1}},    // red leads and b > g: 330 degrees
-        {{1, 1, 0, 1}, {60 / 360.0f, 1, 1, 1}},        // yellow by the green rule
-        {{0, 1, 1, 1}, {180 / 360.0f, 1, 1, 1}},       // green before blue
+        {{0, 0, 0, 0.3f}, {0, 0, 0, 0.3f}},          // black keeps only its alpha
+        {{0.5f, 0.5f, 0.5f, 1}, {0, 0, 0.5f, 1}},    // grey: no hue, no saturation
+        {{1, 0, 0.5f, 1}, {330 / 360.0f, 1, 1, 1}},  // red leads and b > g: 330 degrees
+        {{1, 1, 0, 1}, {60 / 360.0f, 1, 1, 1}},      // yellow by the green rule
+        {{0, 1, 1, 1}, {180 / 360.0f, 1, 1, 1}},     // green before blue
         {{0.2f, 0.4f, 0.8f, 1}, {220 / 360.0f, 0.75f, 0.8f, 1}},
     };
     for (const auto& c : cases) {
@@ -52,7 +52,7 @@ TEST(HSBColor, ToColorTable) {
         {{60 / 360.0f, 1, 1}, {1, 1, 0, 1}},
         {{330 / 360.0f, 1, 1}, {1, 0, 0.5f, 1}},
         {{220 / 360.0f, 0.75f, 0.8f}, {0.2f, 0.4f, 0.8f, 1}},
-        {{1.5f, 1, 1}, {0, 0, 0, 1}},                       // beyond a full turn: black
+        {{1.5f, 1, 1}, {0, 0, 0, 1}},  // beyond a full turn: black
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in.h << "," << c.in.s << "," << c.in.b);
@@ -76,7 +76,7 @@ namespace {
 // the indicator at the centre, a square of 2 x 2 units around it and a hue strip of 2 units
 // below, each with its thumb; a second preview and the sample receiver beside them.
 class QuickPickerTest : public testing::Test {
-protected:
+  protected:
     QuickPickerTest() {
         auto& camObj = rt.createObject("Main Camera");
         camObj.setTag("MainCamera");
@@ -161,7 +161,8 @@ TEST_F(QuickPickerTest, DraggingTheSquareAndTheStripRecoloursAndTellsTheEditor) 
     EXPECT_NEAR(indicator->color.s, 0.25f, 1e-4);
     EXPECT_NEAR(indicator->color.b, 0.75f, 1e-4);
     EXPECT_EQ(editor->codes.back(), "191143167255");
-    const tb::Color shown = indicatorObject->getComponent<tb::SpriteRenderer>()->material()->getColor("_Color");
+    const tb::Color shown =
+        indicatorObject->getComponent<tb::SpriteRenderer>()->material()->getColor("_Color");
     EXPECT_NEAR(shown.b, 0.65625f, 1e-4);
     EXPECT_EQ(preview->color(), shown);
     EXPECT_EQ(receiver->color, shown);

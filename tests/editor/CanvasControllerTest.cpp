@@ -2,19 +2,19 @@
 // the real "Main" scene.
 #include <gtest/gtest.h>
 
-#include "support/MainFixture.h"
-#include "kit/Catalogue.h"
-#include "editor/ResourceManager.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Selectable.h"
 #include "editor/PlusAnimation.h"
+#include "editor/ResourceManager.h"
 #include "editor/Thumbnails.h"
+#include "kit/Catalogue.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiQuery.h"
+#include "support/MainFixture.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ struct CanvasControllerTest : testing::Test {
 };
 
 TEST_F(CanvasControllerTest, StartUpResetsCountersAndPacing) {
-    for (const char* key : {"Hlock", "Elock", "Mlock", "N_lock", "FL_lock", "Tlock", "Block", "Nlock", "EBlock",
-                            "Slock", "SDlock"}) {
+    for (const char* key : {"Hlock", "Elock", "Mlock", "N_lock", "FL_lock", "Tlock", "Block", "Nlock",
+                            "EBlock", "Slock", "SDlock"}) {
         EXPECT_TRUE(f.prefs.hasKey(key)) << key;
         EXPECT_EQ(f.prefs.getInt(key), 0) << key;
     }
@@ -93,7 +93,8 @@ TEST_F(CanvasControllerTest, ChoosingACategoryShowsOnlyItsBarScrolledToTheStart)
     auto* content = f.cc->ShowBar[2]->child(0)->child(0);
     content->setLocalPosition({-500, 3, 0});
     f.cc->SelectedButton(2);
-    for (int i = 0; i < 17; ++i) EXPECT_EQ(f.cc->ShowBar[static_cast<std::size_t>(i)]->activeSelf(), i == 2) << i;
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(f.cc->ShowBar[static_cast<std::size_t>(i)]->activeSelf(), i == 2) << i;
     EXPECT_EQ(content->localPosition().x, 0);
     EXPECT_EQ(content->localPosition().y, 3);
     EXPECT_TRUE(f.log.contains("CurrentButton = 2"));
@@ -119,9 +120,12 @@ TEST_F(CanvasControllerTest, PlusButtonAndSwapFollowTheCategory) {
         const char* event;
     };
     const Case cases[] = {
-        {0, false, true, false, true, "BodyColor_Selected"},  {1, false, true, true, false, "Bottoms_Selected"},
-        {2, false, true, true, false, "Tops_Selected"},       {6, false, false, false, false, "BackGrounds_Selected"},
-        {11, true, false, false, false, "Scarf_Selected"},    {16, true, false, false, false, "FullCloths_Selected"},
+        {0, false, true, false, true, "BodyColor_Selected"},
+        {1, false, true, true, false, "Bottoms_Selected"},
+        {2, false, true, true, false, "Tops_Selected"},
+        {6, false, false, false, false, "BackGrounds_Selected"},
+        {11, true, false, false, false, "Scarf_Selected"},
+        {16, true, false, false, false, "FullCloths_Selected"},
         {10, false, true, false, false, "Shades_Selected"},
     };
     for (const auto& c : cases) {
@@ -378,7 +382,8 @@ TEST_F(CanvasControllerTest, TheBarMarksExactlyWhatIsWorn) {
     f.gm->call("ResetValue");
     enterEditor(1);
     f.cc->SelectedButton(kit::Hair);
-    EXPECT_TRUE(ring->parent() != item2 || ring->localPosition().x < -1000) << "a bald character shows no hair as worn";
+    EXPECT_TRUE(ring->parent() != item2 || ring->localPosition().x < -1000)
+        << "a bald character shows no hair as worn";
 
     // Worn through the state rather than a tap (a reopened character): marked on arrival.
     f.gm->OptionNum = 5;

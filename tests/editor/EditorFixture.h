@@ -8,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/FreshEditorValues.h"
-#include "scenes/CharacterStage.h"
 #include "editor/CanvasController.h"
+#include "editor/FreshEditorValues.h"
 #include "editor/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -20,6 +19,7 @@
 #include "platform/services/StateProviders.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Graphic.h"
+#include "scenes/CharacterStage.h"
 
 struct EditorFixture {
     tb::LogCapture log;
@@ -47,7 +47,8 @@ struct EditorFixture {
             tb::GameObject& canvas = rt.createObject("CanvasController");
             canvas.setTag("CanvasController");
             cc = &canvas.addComponent<CanvasController>();
-            for (int i = 0; i < 5; ++i) cc->CharItems.emplace_back(&rt.createObject("CharItems" + std::to_string(i), &canvas));
+            for (int i = 0; i < 5; ++i)
+                cc->CharItems.emplace_back(&rt.createObject("CharItems" + std::to_string(i), &canvas));
             for (int i = 0; i < 17; ++i) {
                 auto& b = rt.createObject("Category" + std::to_string(i), &canvas);
                 b.addComponent<tb::UiImage>().setSprite(sprite("category" + std::to_string(i)));
@@ -129,7 +130,9 @@ struct EditorFixture {
         return r ? r->sortingLayerName() : std::string();
     }
     bool controlsShown() const { return gm->colorPalet[0]->activeSelf() && gm->colorPalet[1]->activeSelf(); }
-    bool controlsHidden() const { return !gm->colorPalet[0]->activeSelf() && !gm->colorPalet[1]->activeSelf(); }
+    bool controlsHidden() const {
+        return !gm->colorPalet[0]->activeSelf() && !gm->colorPalet[1]->activeSelf();
+    }
 };
 
 using Rgba = std::array<std::uint8_t, 4>;

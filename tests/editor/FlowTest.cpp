@@ -2,14 +2,14 @@
 // without unsaved changes, the finished-character step and the hand hint.
 #include <gtest/gtest.h>
 
-#include "support/MainFixture.h"
-#include "kit/Catalogue.h"
+#include "editor/HandHint.h"
 #include "editor/ResourceManager.h"
+#include "kit/Catalogue.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Selectable.h"
-#include "editor/HandHint.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Selectable.h"
+#include "support/MainFixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kit/Catalogue.h"
 #include "editor/EditorFixture.h"
+#include "kit/Catalogue.h"
 
 TEST(ColourCodeTest, ReadsNineDigitsAndRejectsTheRest) {
     struct Case {
@@ -13,18 +13,24 @@ TEST(ColourCodeTest, ReadsNineDigitsAndRejectsTheRest) {
         bool ok;
         Rgba rgb;
     };
-    const std::vector<Case> cases = {
-        {"255255255", true, {255, 255, 255, 255}},    {"255255255255", true, {255, 255, 255, 255}},
-        {"229172154", true, {229, 172, 154, 255}},    {"000000000", true, {0, 0, 0, 255}},
-        {"300000000", true, {44, 0, 0, 255}},          {"010020030000", true, {10, 20, 30, 255}},
-        {"25525525", false, {}},                       {"", false, {}},
-        {"2552x5255", false, {}},                      {"-10255255", false, {}},
-        {" 55255255", false, {}}};
+    const std::vector<Case> cases = {{"255255255", true, {255, 255, 255, 255}},
+                                     {"255255255255", true, {255, 255, 255, 255}},
+                                     {"229172154", true, {229, 172, 154, 255}},
+                                     {"000000000", true, {0, 0, 0, 255}},
+                                     {"300000000", true, {44, 0, 0, 255}},
+                                     {"010020030000", true, {10, 20, 30, 255}},
+                                     {"25525525", false, {}},
+                                     {"", false, {}},
+                                     {"2552x5255", false, {}},
+                                     {"-10255255", false, {}},
+                                     {" 55255255", false, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         tb::Color out{0.5f, 0.5f, 0.5f, 0.5f};
         EXPECT_EQ(parseColourCode(c.code, out), c.ok);
-        if (c.ok) { EXPECT_EQ(out.toBytes(), c.rgb); }
+        if (c.ok) {
+            EXPECT_EQ(out.toBytes(), c.rgb);
+        }
     }
 }
 
@@ -42,35 +48,34 @@ TEST(ColorChangeHairsTest, TintsTheRightPictureAndRecordsTheCode) {
         Target target;
         std::string GameManager::*field;  // where the code lands (null: nowhere)
     };
-    const std::vector<Case> cases = {
-        {1, 1, 3, Item, &GameManager::OptionNumPentC},
-        {1, 2, 3, Item, &GameManager::OptionNumShirtC},
-        {1, 2, 40, Nothing, nullptr},
-        {1, 3, 32, Item, &GameManager::OptionNumShoesC},
-        {1, 3, 33, Body, &GameManager::BaseColor},
-        {1, 4, 30, ItemAndChild, &GameManager::OptionNumHairsC},
-        {1, 4, 24, Item, &GameManager::OptionNumHairsC},
-        {1, 5, 2, Child, &GameManager::OptionNumEyesC},
-        {1, 5, femaleEyes - 10, Nothing, nullptr},
-        {1, 7, 1, Body, &GameManager::BaseColor},
-        {1, 8, 1, Body, &GameManager::BaseColor},
-        {1, 9, 1, Body, &GameManager::BaseColor},
-        {1, 0, 1, Body, &GameManager::BaseColor},
-        {1, 10, 19, Item, &GameManager::OptionNumGlassesC},
-        {1, 10, 20, Child, &GameManager::OptionNumGlassesC},
-        {1, 11, 1, Item, &GameManager::OptionNumScarfC},
-        {1, 12, 1, Item, &GameManager::OptionNumWingsC},
-        {1, 13, 1, Item, &GameManager::OptionNumAccessC},
-        {1, 14, 1, Item, &GameManager::OptionNumGlovesC},
-        {1, 16, 1, Item, &GameManager::OptionNumFullClothC},
-        {2, 2, 3, Item, &GameManager::OptionNumShirtC},
-        {2, 3, 10, Item, &GameManager::OptionNumShoesC},
-        {2, 4, 27, Item, &GameManager::OptionNumHairsC},
-        {2, 5, 1, Child, &GameManager::OptionNumEyesC},
-        {2, 14, 1, Item, &GameManager::OptionNumGlovesC},
-        {2, 7, 1, Body, &GameManager::BaseColor},
-        {2, 15, 1, Body, &GameManager::BaseColor},
-        {2, 16, 1, Body, &GameManager::BaseColor}};
+    const std::vector<Case> cases = {{1, 1, 3, Item, &GameManager::OptionNumPentC},
+                                     {1, 2, 3, Item, &GameManager::OptionNumShirtC},
+                                     {1, 2, 40, Nothing, nullptr},
+                                     {1, 3, 32, Item, &GameManager::OptionNumShoesC},
+                                     {1, 3, 33, Body, &GameManager::BaseColor},
+                                     {1, 4, 30, ItemAndChild, &GameManager::OptionNumHairsC},
+                                     {1, 4, 24, Item, &GameManager::OptionNumHairsC},
+                                     {1, 5, 2, Child, &GameManager::OptionNumEyesC},
+                                     {1, 5, femaleEyes - 10, Nothing, nullptr},
+                                     {1, 7, 1, Body, &GameManager::BaseColor},
+                                     {1, 8, 1, Body, &GameManager::BaseColor},
+                                     {1, 9, 1, Body, &GameManager::BaseColor},
+                                     {1, 0, 1, Body, &GameManager::BaseColor},
+                                     {1, 10, 19, Item, &GameManager::OptionNumGlassesC},
+                                     {1, 10, 20, Child, &GameManager::OptionNumGlassesC},
+                                     {1, 11, 1, Item, &GameManager::OptionNumScarfC},
+                                     {1, 12, 1, Item, &GameManager::OptionNumWingsC},
+                                     {1, 13, 1, Item, &GameManager::OptionNumAccessC},
+                                     {1, 14, 1, Item, &GameManager::OptionNumGlovesC},
+                                     {1, 16, 1, Item, &GameManager::OptionNumFullClothC},
+                                     {2, 2, 3, Item, &GameManager::OptionNumShirtC},
+                                     {2, 3, 10, Item, &GameManager::OptionNumShoesC},
+                                     {2, 4, 27, Item, &GameManager::OptionNumHairsC},
+                                     {2, 5, 1, Child, &GameManager::OptionNumEyesC},
+                                     {2, 14, 1, Item, &GameManager::OptionNumGlovesC},
+                                     {2, 7, 1, Body, &GameManager::BaseColor},
+                                     {2, 15, 1, Body, &GameManager::BaseColor},
+                                     {2, 16, 1, Body, &GameManager::BaseColor}};
     const Rgba paint{10, 20, 30, 255};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.chr << "/" << c.cat << "/" << c.opt);
@@ -87,22 +92,33 @@ TEST(ColorChangeHairsTest, TintsTheRightPictureAndRecordsTheCode) {
         EXPECT_TRUE(f.log.contains("Character= " + std::to_string(c.chr)));
         EXPECT_TRUE(f.log.contains("P= " + std::to_string(c.cat)));
 
-        if (c.target == Item || c.target == ItemAndChild) { EXPECT_EQ(EditorFixture::tintOf(item), paint); }
+        if (c.target == Item || c.target == ItemAndChild) {
+            EXPECT_EQ(EditorFixture::tintOf(item), paint);
+        }
         if (c.target == Child || c.target == ItemAndChild) {
             ASSERT_NE(child, nullptr);
             EXPECT_EQ(EditorFixture::tintOf(child), paint);
         }
-        if (c.target == Item && child) { EXPECT_EQ(EditorFixture::tintOf(child), kWhite); }
-        if (c.target == Child) { EXPECT_EQ(EditorFixture::tintOf(item), kWhite); }
+        if (c.target == Item && child) {
+            EXPECT_EQ(EditorFixture::tintOf(child), kWhite);
+        }
+        if (c.target == Child) {
+            EXPECT_EQ(EditorFixture::tintOf(item), kWhite);
+        }
         EXPECT_EQ(EditorFixture::tintOf(base), c.target == Body ? paint : baseBefore);
-        if (c.target == Nothing && item) { EXPECT_EQ(EditorFixture::tintOf(item), kWhite); }
+        if (c.target == Nothing && item) {
+            EXPECT_EQ(EditorFixture::tintOf(item), kWhite);
+        }
 
         // Exactly one field changes, to the whole twelve-character code.
         nlohmann::json after = g.stateJson();
-        if (c.field) { EXPECT_EQ(g.*c.field, "010020030255"); }
+        if (c.field) {
+            EXPECT_EQ(g.*c.field, "010020030255");
+        }
         int changed = 0;
         for (auto& [k, v] : before.items())
-            if (k != "checker" && k != "OptionNum" && k != "SelectButon" && k != "character" && after[k] != v) ++changed;
+            if (k != "checker" && k != "OptionNum" && k != "SelectButon" && k != "character" && after[k] != v)
+                ++changed;
         EXPECT_EQ(changed, c.field ? 1 : 0);
         EXPECT_EQ(ScreenShotTakeShared::checker, c.target == Body);  // only the body marks a change
     }
@@ -153,7 +169,8 @@ TEST(ColorChangeHairsTest, BackgroundColourTintsAllThreeLayers) {
     EditorFixture f;
     f.colour(1, 6, 3, "100150200");
     EXPECT_EQ(f.gm->BackGroundColor, "100150200");
-    for (const auto& b : f.gm->BackColor) EXPECT_EQ(EditorFixture::tintOf(b.get()), (Rgba{100, 150, 200, 255}));
+    for (const auto& b : f.gm->BackColor)
+        EXPECT_EQ(EditorFixture::tintOf(b.get()), (Rgba{100, 150, 200, 255}));
     // Past the end of the backgrounds she keeps the colour; he has no such test.
     f.colour(1, 6, static_cast<int>(f.gm->BGs.size()), "000000000");
     EXPECT_EQ(f.gm->BackGroundColor, "100150200");
@@ -186,13 +203,22 @@ TEST(ShowColorPickerTest, OpensOverTheEditorAndClosesAgain) {
 }
 
 TEST(ShowColorPickerTest, EventPerCategory) {
-    const std::vector<std::pair<int, const char*>> cases = {
-        {0, "ColorPicker_SelectedBody"},    {1, "ColorPicker_SelectedBottoms"},
-        {2, "ColorPicker_SelectedShirt"},   {3, "ColorPicker_SelectedShoes"},
-        {5, "ColorPicker_SelectedEyes"},    {6, "ColorPicker_SelectedBackground"},
-        {10, "ColorPicker_SelectedGlasses"}, {11, "ColorPicker_SelectedScarf"},
-        {12, "ColorPicker_SelectedWings"},  {13, "ColorPicker_SelectedAccessaries"},
-        {14, "ColorPicker_SelectedGloves"}, {7, nullptr}, {8, nullptr}, {9, nullptr}, {15, nullptr}, {16, nullptr}};
+    const std::vector<std::pair<int, const char*>> cases = {{0, "ColorPicker_SelectedBody"},
+                                                            {1, "ColorPicker_SelectedBottoms"},
+                                                            {2, "ColorPicker_SelectedShirt"},
+                                                            {3, "ColorPicker_SelectedShoes"},
+                                                            {5, "ColorPicker_SelectedEyes"},
+                                                            {6, "ColorPicker_SelectedBackground"},
+                                                            {10, "ColorPicker_SelectedGlasses"},
+                                                            {11, "ColorPicker_SelectedScarf"},
+                                                            {12, "ColorPicker_SelectedWings"},
+                                                            {13, "ColorPicker_SelectedAccessaries"},
+                                                            {14, "ColorPicker_SelectedGloves"},
+                                                            {7, nullptr},
+                                                            {8, nullptr},
+                                                            {9, nullptr},
+                                                            {15, nullptr},
+                                                            {16, nullptr}};
     for (auto [cat, event] : cases) {
         SCOPED_TRACE(cat);
         EditorFixture f;
@@ -201,8 +227,11 @@ TEST(ShowColorPickerTest, EventPerCategory) {
         f.analytics.events.clear();
         f.gm->showColorPicker();
         EXPECT_TRUE(f.picker->activeSelf());  // opens either way
-        if (event) { EXPECT_EQ(f.analytics.events, std::vector<std::string>{event}); }
-        else { EXPECT_TRUE(f.analytics.events.empty()); }
+        if (event) {
+            EXPECT_EQ(f.analytics.events, std::vector<std::string>{event});
+        } else {
+            EXPECT_TRUE(f.analytics.events.empty());
+        }
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/EditorFixture.h"
 #include "kit/Catalogue.h"
 #include "platform/render/SortingLayers.h"
-#include "editor/EditorFixture.h"
 
 TEST(CharacterStageTest, EveryArrayMatchesTheCatalogue) {
     EditorFixture f;
@@ -31,7 +31,8 @@ TEST(CharacterStageTest, EveryArrayMatchesTheCatalogue) {
             }
         }
     // The groups the editor relies on have their second tones.
-    for (int opt = 25; opt <= 42; ++opt) EXPECT_EQ(EditorFixture::item(f.gm->HairsChar1, opt)->childCount(), 1u);
+    for (int opt = 25; opt <= 42; ++opt)
+        EXPECT_EQ(EditorFixture::item(f.gm->HairsChar1, opt)->childCount(), 1u);
     for (const auto& eye : f.gm->EyesChar2) EXPECT_EQ(eye->childCount(), 1u);
     EXPECT_EQ(f.gm->BGs.size(), 22u);
     EXPECT_EQ(f.stage.holders.size(), 5u);

@@ -5,18 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include "kit/Catalogue.h"
+#include "editor/EditorFixture.h"
 #include "editor/EditorShared.h"
 #include "editor/ResourceManager.h"
-#include "editor/EditorFixture.h"
+#include "kit/Catalogue.h"
 
 namespace {
 
 // Counts the countdown requests the editor makes, standing in for the advert panel.
 class FakeDelayedAd : public tb::Behaviour, public editor::DelayedAdvert {
-public:
+  public:
     int shows = 0;
-    FakeDelayedAd() { ops_.add("Show_Ad_In_Few_Seconds", [this] { ++shows; }); }
+    FakeDelayedAd() {
+        ops_.add("Show_Ad_In_Few_Seconds", [this] { ++shows; });
+    }
     std::string_view typeName() const override { return "Ads_withDelay"; }
 };
 
@@ -24,7 +26,7 @@ public:
 // operations were called, in order.
 template <typename Role>
 class Recorder : public tb::Behaviour, public Role {
-public:
+  public:
     Recorder(std::vector<std::string> ops, std::vector<std::string>& calls) {
         for (const auto& op : ops)
             ops_.add(op, [op, &calls] { calls.push_back(std::string(Role::kName) + "." + op); });
@@ -33,16 +35,16 @@ public:
 };
 
 std::vector<int> optionFields(const GameManager& g) {
-    return {g.OptionNumBody,    g.OptionNumPent,  g.OptionNumShirt,  g.OptionNumShoes, g.OptionNumHairs,
-            g.OptionNumEyes,    g.OptionNumBack,  g.OptionNumBrows,  g.OptionNumMouth, g.OptionNumNose,
-            g.OptionNumGlasses, g.OptionNumScarf, g.OptionNumWings,  g.OptionNumAccess, g.OptionNumGloves,
-            g.OptionNumFullCloth};
+    return {g.OptionNumBody,  g.OptionNumPent,   g.OptionNumShirt,   g.OptionNumShoes,
+            g.OptionNumHairs, g.OptionNumEyes,   g.OptionNumBack,    g.OptionNumBrows,
+            g.OptionNumMouth, g.OptionNumNose,   g.OptionNumGlasses, g.OptionNumScarf,
+            g.OptionNumWings, g.OptionNumAccess, g.OptionNumGloves,  g.OptionNumFullCloth};
 }
 
 std::vector<std::string> itemCodes(const GameManager& g) {
-    return {g.OptionNumPentC,    g.OptionNumShirtC, g.OptionNumShoesC, g.OptionNumHairsC,
-            g.OptionNumEyesC,    g.OptionNumGlassesC, g.OptionNumScarfC, g.OptionNumWingsC,
-            g.OptionNumAccessC,  g.OptionNumGlovesC, g.OptionNumFullClothC, g.BackGroundColor};
+    return {g.OptionNumPentC,   g.OptionNumShirtC,   g.OptionNumShoesC,     g.OptionNumHairsC,
+            g.OptionNumEyesC,   g.OptionNumGlassesC, g.OptionNumScarfC,     g.OptionNumWingsC,
+            g.OptionNumAccessC, g.OptionNumGlovesC,  g.OptionNumFullClothC, g.BackGroundColor};
 }
 
 }  // namespace
@@ -58,8 +60,9 @@ TEST(GameManagerStartTest, ConstructionCodesGiveWayToStartUpDefaults) {
     std::vector<std::string> calls;
     {
         tb::Runtime::BuildScope scope(f.rt);
-        f.rt.createObject("adManager").addComponent<Recorder<editor::Adverts>>(
-            std::vector<std::string>{"LoadAd", "LoadRewardBasedVideoAd"}, calls);
+        f.rt.createObject("adManager")
+            .addComponent<Recorder<editor::Adverts>>(
+                std::vector<std::string>{"LoadAd", "LoadRewardBasedVideoAd"}, calls);
         tb::GameObject& galleries = f.rt.createObject("Galleries");
         const std::vector<std::string> mainCalling{"MainCalling"};
         galleries.addComponent<Recorder<editor::SmallGallery>>(mainCalling, calls);
@@ -69,7 +72,9 @@ TEST(GameManagerStartTest, ConstructionCodesGiveWayToStartUpDefaults) {
     f.rt.step(1.0 / 60);
     EXPECT_EQ(calls, (std::vector<std::string>{"adManager.LoadAd", "adManager.LoadRewardBasedVideoAd",
                                                "LoadGallery1.MainCalling", "LoadGallery.MainCalling"}));
-    for (int v : optionFields(*f.gm)) { EXPECT_EQ(v, -1); }
+    for (int v : optionFields(*f.gm)) {
+        EXPECT_EQ(v, -1);
+    }
     for (const auto& c : itemCodes(*f.gm)) EXPECT_EQ(c, "255255255");
     EXPECT_EQ(f.gm->BaseColor, "229172154");
     EXPECT_EQ(f.gm->valuePicker, 0);
@@ -120,9 +125,19 @@ TEST(GameManagerStartTest, ResetValueEmptiesBothCharacters) {
     f.prefs.setInt("Hlock", 3);
     f.prefs.setInt("SDlock", 2);
     // Dress both characters, colour some items, show the holders.
-    for (auto [cat, opt] : std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {4, 30}, {5, 1}, {7, 1}, {8, 1},
-                                                            {9, 1}, {10, 21}, {11, 1}, {12, 1}, {13, 1},
-                                                            {14, 1}, {6, 4}})
+    for (auto [cat, opt] : std::vector<std::pair<int, int>>{{1, 2},
+                                                            {2, 3},
+                                                            {4, 30},
+                                                            {5, 1},
+                                                            {7, 1},
+                                                            {8, 1},
+                                                            {9, 1},
+                                                            {10, 21},
+                                                            {11, 1},
+                                                            {12, 1},
+                                                            {13, 1},
+                                                            {14, 1},
+                                                            {6, 4}})
         f.choose(1, cat, opt);
     f.colour(1, 4, 30, "010020030");
     const int lastColourableEye = kit::itemCount(1, 5) - 11;
@@ -152,11 +167,12 @@ TEST(GameManagerStartTest, ResetValueEmptiesBothCharacters) {
     for (const auto& o : f.cc->CharItems) EXPECT_FALSE(o->activeSelf());
 
     const std::vector<const ItemArray*> emptied = {
-        &g.PentsChar1, &g.ShirtsChar1, &g.ShoesChar1,  &g.HairsChar1, &g.EyesChar1, &g.EyesBrowsChar1,
-        &g.MouthChar1, &g.NoseChar1,   &g.GlassesChar1, &g.ScarfChar1, &g.WingsChar1, &g.AccessChar1,
-        &g.GlovesChar1, &g.FullCloths1, &g.BGs,        &g.PentsChar2, &g.ShirtsChar2, &g.ShoesChar2,
-        &g.HairsChar2, &g.EyesChar2,   &g.EyesBrowsChar2, &g.MouthChar2, &g.NoseChar2, &g.GlassesChar2,
-        &g.ScarfChar2, &g.WingsChar2,  &g.AccessChar2};
+        &g.PentsChar1,     &g.ShirtsChar1, &g.ShoesChar1,  &g.HairsChar1,   &g.EyesChar1,
+        &g.EyesBrowsChar1, &g.MouthChar1,  &g.NoseChar1,   &g.GlassesChar1, &g.ScarfChar1,
+        &g.WingsChar1,     &g.AccessChar1, &g.GlovesChar1, &g.FullCloths1,  &g.BGs,
+        &g.PentsChar2,     &g.ShirtsChar2, &g.ShoesChar2,  &g.HairsChar2,   &g.EyesChar2,
+        &g.EyesBrowsChar2, &g.MouthChar2,  &g.NoseChar2,   &g.GlassesChar2, &g.ScarfChar2,
+        &g.WingsChar2,     &g.AccessChar2};
     for (const ItemArray* a : emptied) EXPECT_EQ(EditorFixture::shownCount(*a), 0);
     // Tints back to white, second tones included; the garment no longer carries its colour.
     EXPECT_EQ(EditorFixture::tintOf(EditorFixture::item(g.HairsChar1, 30)), kWhite);
@@ -210,7 +226,8 @@ TEST(ReplacementTest, EleventhReplacementChecksTheEditingTimeAndRestartsTheCount
 }
 
 TEST(ReplacementTest, CommonPartRunsForEmptyChoicesAndCategoriesHeHasNot) {
-    for (auto [chr, cat, opt] : std::vector<std::tuple<int, int, int>>{{2, 14, 0}, {2, 15, 0}, {2, 16, 0}, {1, 4, -1}}) {
+    for (auto [chr, cat, opt] :
+         std::vector<std::tuple<int, int, int>>{{2, 14, 0}, {2, 15, 0}, {2, 16, 0}, {1, 4, -1}}) {
         SCOPED_TRACE(testing::Message() << chr << "/" << cat << "/" << opt);
         EditorFixture f;
         f.picker->setActive(true);
@@ -247,18 +264,31 @@ TEST(ReplacementTest, ShowsOneItemStoresItsNumberAndLogsTheFemaleEvent) {
 }
 
 TEST(ReplacementTest, EachFemaleCategoryLogsItsOwnEvent) {
-    const std::vector<std::pair<int, const char*>> cases = {
-        {0, nullptr},   {1, "Bottom_SelectedFromlist"},   {2, "Shirt_SelectedFromlist"},
-        {3, "Shoes_SelectedFromlist"},   {4, "Hairs_SelectedFromlist"},    {5, "Eyes_SelectedFromlist"},
-        {6, nullptr},   {7, "EyeBrows_SelectedFromlist"}, {8, "Mouth_SelectedFromlist"},
-        {9, "Nose_SelectedFromlist"},    {10, nullptr},   {11, nullptr},  {12, nullptr},
-        {13, nullptr},  {14, nullptr},   {15, nullptr},   {16, "FullCloths_SelectedFromlist"}};
+    const std::vector<std::pair<int, const char*>> cases = {{0, nullptr},
+                                                            {1, "Bottom_SelectedFromlist"},
+                                                            {2, "Shirt_SelectedFromlist"},
+                                                            {3, "Shoes_SelectedFromlist"},
+                                                            {4, "Hairs_SelectedFromlist"},
+                                                            {5, "Eyes_SelectedFromlist"},
+                                                            {6, nullptr},
+                                                            {7, "EyeBrows_SelectedFromlist"},
+                                                            {8, "Mouth_SelectedFromlist"},
+                                                            {9, "Nose_SelectedFromlist"},
+                                                            {10, nullptr},
+                                                            {11, nullptr},
+                                                            {12, nullptr},
+                                                            {13, nullptr},
+                                                            {14, nullptr},
+                                                            {15, nullptr},
+                                                            {16, "FullCloths_SelectedFromlist"}};
     for (const auto& [cat, event] : cases) {
         SCOPED_TRACE(cat);
         EditorFixture f;
         f.choose(1, cat, 1);
-        if (event) EXPECT_EQ(f.analytics.events, std::vector<std::string>{event});
-        else EXPECT_TRUE(f.analytics.events.empty());
+        if (event)
+            EXPECT_EQ(f.analytics.events, std::vector<std::string>{event});
+        else
+            EXPECT_TRUE(f.analytics.events.empty());
     }
 }
 
@@ -268,13 +298,13 @@ TEST(ReplacementTest, FemaleColourControlsFollowTheItemGroups) {
         int cat, opt;
         bool controls;
     };
-    const std::vector<Case> cases = {
-        {0, 1, true},          {1, 26, true},         {1, 27, false},        {2, 37, true},
-        {2, 38, false},        {2, 47, false},        {3, shoes - 4, true},  {3, shoes - 3, false},
-        {4, hair - 6, true},   {4, hair - 5, false},  {5, eyes - 11, true},  {5, eyes - 10, false},
-        {7, 1, false},         {8, 1, false},         {9, 1, false},         {10, 1, true},
-        {11, 1, true},         {12, 1, true},         {13, 1, false},        {14, 1, false},
-        {16, 1, false}};
+    const std::vector<Case> cases = {{0, 1, true},         {1, 26, true},         {1, 27, false},
+                                     {2, 37, true},        {2, 38, false},        {2, 47, false},
+                                     {3, shoes - 4, true}, {3, shoes - 3, false}, {4, hair - 6, true},
+                                     {4, hair - 5, false}, {5, eyes - 11, true},  {5, eyes - 10, false},
+                                     {7, 1, false},        {8, 1, false},         {9, 1, false},
+                                     {10, 1, true},        {11, 1, true},         {12, 1, true},
+                                     {13, 1, false},       {14, 1, false},        {16, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cat << "/" << c.opt);
         EditorFixture f;
@@ -337,8 +367,9 @@ TEST(ReplacementTest, BackgroundEntryDependsOnCharacterAndDisplay) {
         int entry;
         bool colourChoice;
     };
-    for (const Case& c : {Case{1, 12, false, 12, false}, Case{1, 12, true, 18, false}, Case{2, 12, false, 18, false},
-                          Case{2, 12, true, 18, false}, Case{1, 4, true, 4, true}, Case{2, 9, false, 9, true}}) {
+    for (const Case& c :
+         {Case{1, 12, false, 12, false}, Case{1, 12, true, 18, false}, Case{2, 12, false, 18, false},
+          Case{2, 12, true, 18, false}, Case{1, 4, true, 4, true}, Case{2, 9, false, 9, true}}) {
         SCOPED_TRACE(testing::Message() << c.chr << "/" << c.opt << (c.phone ? " phone" : " tablet"));
         EditorFixture f;
         ResourceManager* resources = nullptr;
@@ -366,7 +397,7 @@ TEST(ReplacementTest, HeIsWhitenedWhileSheKeepsHerTints) {
         int cat;
         std::string GameManager::*code;
     };
-    const std::vector<Case> cases = {{1, &GameManager::OptionNumPentC}, {2, &GameManager::OptionNumShirtC},
+    const std::vector<Case> cases = {{1, &GameManager::OptionNumPentC},  {2, &GameManager::OptionNumShirtC},
                                      {3, &GameManager::OptionNumShoesC}, {4, &GameManager::OptionNumHairsC},
                                      {5, &GameManager::OptionNumEyesC},  {11, &GameManager::OptionNumScarfC}};
     for (const Case& c : cases) {
@@ -378,7 +409,8 @@ TEST(ReplacementTest, HeIsWhitenedWhileSheKeepsHerTints) {
             tb::GameObject* painted = EditorFixture::item(*f.gm->itemArray(chr, c.cat), 1);
             if (c.cat == 5) painted = painted->child(0);  // eyes carry the colour on the iris
             const bool keeps = chr == 1 && c.cat != 11;
-            EXPECT_EQ(EditorFixture::tintOf(painted), keeps ? (Rgba{10, 20, 30, 255}) : kWhite) << "character " << chr;
+            EXPECT_EQ(EditorFixture::tintOf(painted), keeps ? (Rgba{10, 20, 30, 255}) : kWhite)
+                << "character " << chr;
             EXPECT_EQ((*f.gm).*c.code, keeps ? "010020030" : "255255255") << "character " << chr;
         }
     }
@@ -396,20 +428,29 @@ TEST(RemovalTest, EachRemovalTakesItsCategoryOff) {
         std::string GameManager::*code;  // null: no colour code
     };
     const std::vector<Case> cases = {
-        {"RemovePent", &GameManager::RemovePent, 1, &GameManager::OptionNumPent, &GameManager::OptionNumPentC},
-        {"RemoveShirt", &GameManager::RemoveShirt, 2, &GameManager::OptionNumShirt, &GameManager::OptionNumShirtC},
-        {"RemoveShoes", &GameManager::RemoveShoes, 3, &GameManager::OptionNumShoes, &GameManager::OptionNumShoesC},
-        {"RemoveHair", &GameManager::RemoveHair, 4, &GameManager::OptionNumHairs, &GameManager::OptionNumHairsC},
+        {"RemovePent", &GameManager::RemovePent, 1, &GameManager::OptionNumPent,
+         &GameManager::OptionNumPentC},
+        {"RemoveShirt", &GameManager::RemoveShirt, 2, &GameManager::OptionNumShirt,
+         &GameManager::OptionNumShirtC},
+        {"RemoveShoes", &GameManager::RemoveShoes, 3, &GameManager::OptionNumShoes,
+         &GameManager::OptionNumShoesC},
+        {"RemoveHair", &GameManager::RemoveHair, 4, &GameManager::OptionNumHairs,
+         &GameManager::OptionNumHairsC},
         {"RemoveEye", &GameManager::RemoveEye, 5, &GameManager::OptionNumEyes, &GameManager::OptionNumEyesC},
         {"Removepatern", &GameManager::Removepatern, 6, &GameManager::OptionNumBack, nullptr},
         {"RemoveEyeBrows", &GameManager::RemoveEyeBrows, 7, &GameManager::OptionNumBrows, nullptr},
         {"RemoveMouth", &GameManager::RemoveMouth, 8, &GameManager::OptionNumMouth, nullptr},
         {"RemoveNose", &GameManager::RemoveNose, 9, &GameManager::OptionNumNose, nullptr},
-        {"Removeglass", &GameManager::Removeglass, 10, &GameManager::OptionNumGlasses, &GameManager::OptionNumGlassesC},
-        {"RemoveScarf", &GameManager::RemoveScarf, 11, &GameManager::OptionNumScarf, &GameManager::OptionNumScarfC},
-        {"RemoveWings", &GameManager::RemoveWings, 12, &GameManager::OptionNumWings, &GameManager::OptionNumWingsC},
-        {"RemoveAccess", &GameManager::RemoveAccess, 13, &GameManager::OptionNumAccess, &GameManager::OptionNumAccessC},
-        {"RemoveGloves", &GameManager::RemoveGloves, 14, &GameManager::OptionNumGloves, &GameManager::OptionNumGlovesC},
+        {"Removeglass", &GameManager::Removeglass, 10, &GameManager::OptionNumGlasses,
+         &GameManager::OptionNumGlassesC},
+        {"RemoveScarf", &GameManager::RemoveScarf, 11, &GameManager::OptionNumScarf,
+         &GameManager::OptionNumScarfC},
+        {"RemoveWings", &GameManager::RemoveWings, 12, &GameManager::OptionNumWings,
+         &GameManager::OptionNumWingsC},
+        {"RemoveAccess", &GameManager::RemoveAccess, 13, &GameManager::OptionNumAccess,
+         &GameManager::OptionNumAccessC},
+        {"RemoveGloves", &GameManager::RemoveGloves, 14, &GameManager::OptionNumGloves,
+         &GameManager::OptionNumGlovesC},
         {"RemoveFullCloth", &GameManager::RemoveFullCloth, 16, &GameManager::OptionNumFullCloth,
          &GameManager::OptionNumFullClothC}};
     for (const Case& c : cases) {
@@ -429,9 +470,13 @@ TEST(RemovalTest, EachRemovalTakesItsCategoryOff) {
         // Bound to a button: called by name with the ignored integer.
         ASSERT_TRUE(g.call(c.name, 7));
         EXPECT_EQ(g.*c.field, -1);
-        if (c.code) { EXPECT_EQ(g.*c.code, "255255255"); }
+        if (c.code) {
+            EXPECT_EQ(g.*c.code, "255255255");
+        }
         EXPECT_EQ(EditorFixture::shownCount(*g.itemArray(1, c.cat)), 0);
-        if (male) { EXPECT_EQ(EditorFixture::shownCount(*g.itemArray(2, c.cat)), 0); }
+        if (male) {
+            EXPECT_EQ(EditorFixture::shownCount(*g.itemArray(2, c.cat)), 0);
+        }
         EXPECT_TRUE(f.controlsHidden());
         EXPECT_EQ(EditorFixture::tintOf(worn), tintBefore);  // tints stay on the sprite
         EXPECT_FALSE(ScreenShotTakeShared::checker);
@@ -460,7 +505,8 @@ TEST(SwipLayerTest, SwapsTopsAndBottomsBothWays) {
         int chr, cat;
         const char* logLine;  // null: he logs nothing
     };
-    for (const Case& c : {Case{1, 2, "sorting is shirt"}, Case{1, 1, "sorting is pent"}, Case{2, 2, nullptr}}) {
+    for (const Case& c :
+         {Case{1, 2, "sorting is shirt"}, Case{1, 1, "sorting is pent"}, Case{2, 2, nullptr}}) {
         SCOPED_TRACE(testing::Message() << c.chr << "/" << c.cat);
         EditorFixture f;
         ItemArray& tops = c.chr == 1 ? f.gm->ShirtsChar1 : f.gm->ShirtsChar2;
@@ -469,7 +515,9 @@ TEST(SwipLayerTest, SwapsTopsAndBottomsBothWays) {
         f.cc->SelectButon = c.cat;
         f.gm->OptionNum = 2;
         f.gm->SwipLayer();
-        if (c.logLine) { EXPECT_TRUE(f.log.contains(c.logLine)); }
+        if (c.logLine) {
+            EXPECT_TRUE(f.log.contains(c.logLine));
+        }
         for (const auto& t : tops) EXPECT_EQ(EditorFixture::layerOf(t.get()), "pent");
         for (const auto& b : bottoms) EXPECT_EQ(EditorFixture::layerOf(b.get()), "shirt");
         f.gm->SwipLayer();

@@ -37,16 +37,23 @@ static void configure(void) {
     if (__atomic_load_n(&configured, __ATOMIC_ACQUIRE)) return;
     const char* o = getenv("TB_FAULT_OP");
     if (o) {
-        if (!strcmp(o, "write")) op = OP_WRITE;
-        else if (!strcmp(o, "fsync")) op = OP_FSYNC;
-        else if (!strcmp(o, "rename")) op = OP_RENAME;
-        else if (!strcmp(o, "open")) op = OP_OPEN;
+        if (!strcmp(o, "write"))
+            op = OP_WRITE;
+        else if (!strcmp(o, "fsync"))
+            op = OP_FSYNC;
+        else if (!strcmp(o, "rename"))
+            op = OP_RENAME;
+        else if (!strcmp(o, "open"))
+            op = OP_OPEN;
     }
     const char* e = getenv("TB_FAULT_ERRNO");
     if (e) {
-        if (!strcmp(e, "ENOSPC")) failErrno = ENOSPC;
-        else if (!strcmp(e, "EFBIG")) failErrno = EFBIG;
-        else if (!strcmp(e, "EROFS")) failErrno = EROFS;
+        if (!strcmp(e, "ENOSPC"))
+            failErrno = ENOSPC;
+        else if (!strcmp(e, "EFBIG"))
+            failErrno = EFBIG;
+        else if (!strcmp(e, "EROFS"))
+            failErrno = EROFS;
     }
     pathPart = getenv("TB_FAULT_PATH");
     armPart = getenv("TB_FAULT_ARM");
@@ -56,7 +63,9 @@ static void configure(void) {
     __atomic_store_n(&configured, 1, __ATOMIC_RELEASE);
 }
 
-static int matches(const char* path) { return path && (!pathPart || strstr(path, pathPart)); }
+static int matches(const char* path) {
+    return path && (!pathPart || strstr(path, pathPart));
+}
 
 static int fdMatches(int fd) {
     char link[64], target[4096];
@@ -76,7 +85,10 @@ static int shouldFail(int which, const char* path, int fd) {
     if (n < failAt || (failTimes > 0 && n >= failAt + failTimes)) return 0;
     char line[4200];
     int len = snprintf(line, sizeof line, "fault-shim: failing call %ld (%s) on %s: %s\n", n,
-                       which == OP_WRITE ? "write" : which == OP_FSYNC ? "fsync" : which == OP_RENAME ? "rename" : "open",
+                       which == OP_WRITE    ? "write"
+                       : which == OP_FSYNC  ? "fsync"
+                       : which == OP_RENAME ? "rename"
+                                            : "open",
                        path ? path : "an open file", strerror(failErrno));
     static ssize_t (*realWrite)(int, const void*, size_t);
     if (!realWrite) realWrite = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
@@ -90,7 +102,7 @@ static void noteOpen(const char* path) {
     if (armPart && path && strstr(path, armPart)) __atomic_store_n(&armed, 1, __ATOMIC_RELEASE);
 }
 
-#define REAL(name) \
+#define REAL(name)                        \
     static __typeof__(&name) real_##name; \
     if (!real_##name) real_##name = (__typeof__(&name))dlsym(RTLD_NEXT, #name)
 

@@ -47,7 +47,7 @@ std::string slurp(const fs::path& p) {
 
 // One game folder with its own XDG folders and a settings file that reaches nowhere.
 class GameFolder {
-public:
+  public:
     explicit GameFolder(fs::path dataDir = {}) : data_(dataDir.empty() ? tmp_ / "data" : std::move(dataDir)) {
         for (const char* d : {"config", "share", "pictures"}) fs::create_directories(tmp_ / d);
         std::ofstream(tmp_ / "settings.json")
@@ -59,7 +59,7 @@ public:
     // Runs the game with `args` (after the folder options); `env` adds variables, `fileLimit`
     // sets RLIMIT_FSIZE in bytes.
     GameRun run(std::vector<std::string> args, const std::map<std::string, std::string>& env = {},
-            std::optional<rlim_t> fileLimit = std::nullopt) const {
+                std::optional<rlim_t> fileLimit = std::nullopt) const {
         std::vector<std::string> argv = {TB_GAME, "--data-dir", data_.string(), "--settings",
                                          (tmp_ / "settings.json").string()};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -97,9 +97,9 @@ public:
         return r;
     }
     GameRun script(const std::string& name, const std::map<std::string, std::string>& env = {},
-               std::optional<rlim_t> fileLimit = std::nullopt, std::string size = "1280x720") const {
-        return run({"--headless", "--size", size, "--script", std::string(TB_FAULT_SCRIPTS) + "/" + name}, env,
-                   fileLimit);
+                   std::optional<rlim_t> fileLimit = std::nullopt, std::string size = "1280x720") const {
+        return run({"--headless", "--size", size, "--script", std::string(TB_FAULT_SCRIPTS) + "/" + name},
+                   env, fileLimit);
     }
     std::string prefs() const { return run({"--prefs"}).out; }
 
@@ -122,7 +122,8 @@ public:
         for (const auto& e : fs::directory_iterator(data_)) {
             const std::string name = e.path().filename().string();
             EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << "moved aside: " << name;
-            EXPECT_EQ(name.find("?Lost"), std::string::npos) << "picture of a save reported as failed: " << name;
+            EXPECT_EQ(name.find("?Lost"), std::string::npos)
+                << "picture of a save reported as failed: " << name;
         }
         // The counter never falls behind a listed record.
         const auto at = p.find("GirlNum\tint\t");
@@ -132,7 +133,7 @@ public:
         EXPECT_EQ(p.find("GirlPath" + std::to_string(counter + 1) + "\t"), std::string::npos);
     }
 
-private:
+  private:
     tb::test::TempFolder tmp_;
     fs::path data_;
 };
@@ -141,7 +142,8 @@ std::map<std::string, std::string> shim(std::map<std::string, std::string> env) 
     env["LD_PRELOAD"] = TB_FAULT_SHIM;
     // A sanitizer build wants its runtime first; the shim only passes calls on to it.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+    env["ASAN_OPTIONS"] =
+        std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
     return env;
 }
 
@@ -149,7 +151,9 @@ struct FaultCase {
     const char* name;
     std::map<std::string, std::string> env;
 };
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
     std::string n;
     for (char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -171,22 +175,35 @@ TEST_P(FailingSave, IsReportedAndLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailingSave,
     ::testing::Values(
-        FaultCase{"picture write, disk full", {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "?Lost"}}},
-        FaultCase{"picture sync, I/O error", {{"TB_FAULT_OP", "fsync"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "?Lost"}}},
-        FaultCase{"picture rename, I/O error", {{"TB_FAULT_OP", "rename"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "?Lost"}}},
-        FaultCase{"picture create, disk full", {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "?Lost"}}},
+        FaultCase{"picture write, disk full",
+                  {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "?Lost"}}},
+        FaultCase{"picture sync, I/O error",
+                  {{"TB_FAULT_OP", "fsync"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "?Lost"}}},
+        FaultCase{"picture rename, I/O error",
+                  {{"TB_FAULT_OP", "rename"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "?Lost"}}},
+        FaultCase{"picture create, disk full",
+                  {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "?Lost"}}},
         FaultCase{"store write, I/O error",
-                  {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"},
+                  {{"TB_FAULT_OP", "write"},
+                   {"TB_FAULT_ERRNO", "EIO"},
+                   {"TB_FAULT_PATH", "prefs.sqlite"},
                    {"TB_FAULT_ARM", "arm-faults"}}},
         FaultCase{"store write, disk full",
-                  {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite"},
+                  {{"TB_FAULT_OP", "write"},
+                   {"TB_FAULT_ERRNO", "ENOSPC"},
+                   {"TB_FAULT_PATH", "prefs.sqlite"},
                    {"TB_FAULT_ARM", "arm-faults"}}},
         // The counter's commit goes through; the record's fails.
         FaultCase{"record sync, I/O error",
-                  {{"TB_FAULT_OP", "fsync"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"},
-                   {"TB_FAULT_ARM", "arm-faults"}, {"TB_FAULT_AT", "2"}}},
+                  {{"TB_FAULT_OP", "fsync"},
+                   {"TB_FAULT_ERRNO", "EIO"},
+                   {"TB_FAULT_PATH", "prefs.sqlite"},
+                   {"TB_FAULT_ARM", "arm-faults"},
+                   {"TB_FAULT_AT", "2"}}},
         FaultCase{"store sync, I/O error",
-                  {{"TB_FAULT_OP", "fsync"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"},
+                  {{"TB_FAULT_OP", "fsync"},
+                   {"TB_FAULT_ERRNO", "EIO"},
+                   {"TB_FAULT_PATH", "prefs.sqlite"},
                    {"TB_FAULT_ARM", "arm-faults"}}}),
     caseName);
 
@@ -207,17 +224,26 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, StoreTroubleAtStart,
     ::testing::Values(
         FaultCase{"open, I/O error once",
-                  {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"}, {"TB_FAULT_TIMES", "1"}}},
-        FaultCase{"open, disk full", {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite-"}}},
-        FaultCase{"every write, disk full", {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite"}}},
-        FaultCase{"every write, I/O error", {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"}}}),
+                  {{"TB_FAULT_OP", "open"},
+                   {"TB_FAULT_ERRNO", "EIO"},
+                   {"TB_FAULT_PATH", "prefs.sqlite"},
+                   {"TB_FAULT_TIMES", "1"}}},
+        FaultCase{
+            "open, disk full",
+            {{"TB_FAULT_OP", "open"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite-"}}},
+        FaultCase{
+            "every write, disk full",
+            {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite"}}},
+        FaultCase{"every write, I/O error",
+                  {{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "EIO"}, {"TB_FAULT_PATH", "prefs.sqlite"}}}),
     caseName);
 
 // The first run on a new folder whose store cannot even be created.
 TEST(Faults, FirstRunWithoutAStoreSaysSo) {
     GameFolder g;
-    GameRun r = g.script("start-fresh-trouble.txt",
-                         shim({{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite"}}));
+    GameRun r = g.script(
+        "start-fresh-trouble.txt",
+        shim({{"TB_FAULT_OP", "write"}, {"TB_FAULT_ERRNO", "ENOSPC"}, {"TB_FAULT_PATH", "prefs.sqlite"}}));
     EXPECT_NE(r.err.find("fault-shim: failing"), std::string::npos);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     g.saveKeep();  // and once the disk is fine, the game saves as ever
@@ -276,7 +302,8 @@ TEST(Faults, ReadOnlyFolderCanBeLookedAt) {
 TEST(Faults, FullTmpfsKeepsEverything) {
     tb::test::TempFolder mountPoint;
     if (::mount("tailorbird-faults", mountPoint.path().c_str(), "tmpfs", 0, "size=1m") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << "): the full-disk case is skipped";
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+                     << "): the full-disk case is skipped";
     {
         GameFolder g(mountPoint.path() / "data");
         g.saveKeep("320x180");
@@ -284,17 +311,20 @@ TEST(Faults, FullTmpfsKeepsEverything) {
             // Fill what is left, byte by byte at the end.
             std::ofstream fill(mountPoint.path() / "fill", std::ios::binary);
             std::string block(65536, 'x');
-            while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) {}
+            while (fill.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            }
         }
         {
             std::ofstream fill(mountPoint.path() / "fill2", std::ios::binary);
-            while (fill.put('x')) {}
+            while (fill.put('x')) {
+            }
         }
         // The store cannot be written at all: the game says so and refuses to save.
         GameRun start = g.script("start-store-trouble.txt", {}, std::nullopt, "320x180");
         fs::remove(mountPoint.path() / "fill");
         fs::remove(mountPoint.path() / "fill2");
-        EXPECT_EQ(start.exitCode, 0) << start.err.substr(start.err.size() > 3000 ? start.err.size() - 3000 : 0);
+        EXPECT_EQ(start.exitCode, 0) << start.err.substr(start.err.size() > 3000 ? start.err.size() - 3000
+                                                                                 : 0);
         g.expectKeepIntact();
     }
     ::umount2(mountPoint.path().c_str(), MNT_DETACH);

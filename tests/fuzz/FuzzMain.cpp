@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return tbfuzz::targets().front();
     }();
-    const std::string problem =
-        target.entry(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string problem = target.entry(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", target.name, problem.c_str());
         std::abort();

@@ -13,7 +13,9 @@
 
 namespace tbfuzz {
 // Names the parser in test output instead of the entry's bytes.
-void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
 }  // namespace tbfuzz
 
 namespace {
@@ -47,7 +49,7 @@ std::uint32_t seedOf(std::string_view name) {
 }
 
 class Mutator {
-public:
+  public:
     explicit Mutator(std::uint32_t seed) : rng_(seed) {}
 
     std::string mutate(const std::vector<std::string>& corpus) {
@@ -57,13 +59,11 @@ public:
         return s;
     }
 
-private:
+  private:
     std::mt19937 rng_;
 
     std::size_t below(std::size_t n) { return n == 0 ? 0 : rng_() % n; }
-    char anyByte() {
-        return below(2) ? kTricky[below(kTricky.size())] : static_cast<char>(rng_() & 0xff);
-    }
+    char anyByte() { return below(2) ? kTricky[below(kTricky.size())] : static_cast<char>(rng_() & 0xff); }
 
     void step(std::string& s, const std::vector<std::string>& corpus) {
         const std::size_t at = below(s.size() + 1);
@@ -103,14 +103,14 @@ private:
 };
 
 class FuzzSmoke : public testing::TestWithParam<tbfuzz::Target> {
-protected:
+  protected:
     void SetUp() override {
         // The parsers log each rejected input; thousands of lines would drown the output.
         previous_ = tb::Log::setSink([](tb::LogLevel, std::string_view) {});
     }
     void TearDown() override { tb::Log::setSink(previous_); }
 
-private:
+  private:
     tb::Log::Sink previous_;
 };
 

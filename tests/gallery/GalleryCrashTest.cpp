@@ -140,8 +140,8 @@ void checkStore(const std::filesystem::path& dir, int& stored, int* lost = nullp
 int countFiles(const std::filesystem::path& dir) {
     std::error_code ec;
     int n = 0;
-    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         ++n;
     return n;
 }
@@ -158,8 +158,9 @@ TEST(GalleryCrash, KilledWhileSavingOrDeletingLeavesWholeRecordsAndPictures) {
         int stored = 0, lost = 0, kills = 0;
         for (int round = 0; round < killRounds(); ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
-            const bool started = tb::test::killMidway([&](int readyFd) { saveForever(tmp.path(), readyFd, keep); },
-                                                      std::chrono::microseconds(delayUs(rng)), 60000);
+            const bool started =
+                tb::test::killMidway([&](int readyFd) { saveForever(tmp.path(), readyFd, keep); },
+                                     std::chrono::microseconds(delayUs(rng)), 60000);
             ASSERT_TRUE(started) << "the child never finished its first save";
             ++kills;
             const int lostBefore = countFiles(tmp.path() / "lost+found");
@@ -168,8 +169,8 @@ TEST(GalleryCrash, KilledWhileSavingOrDeletingLeavesWholeRecordsAndPictures) {
             EXPECT_GE(countFiles(tmp.path() / "lost+found"), lostBefore);
         }
         EXPECT_GT(stored, 0);
-        std::printf("keep %d: %d kills, %d listed records seen, %d unlisted pictures moved to lost+found\n", keep,
-                    kills, stored, lost);
+        std::printf("keep %d: %d kills, %d listed records seen, %d unlisted pictures moved to lost+found\n",
+                    keep, kills, stored, lost);
     }
 }
 
@@ -183,8 +184,9 @@ TEST(GalleryCrash, KilledDuringTheFirstStartLeavesAStoreThatOpens) {
     for (int round = 0; round < killRounds(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         tb::test::TempFolder tmp;
-        const bool started = tb::test::killMidway([&](int readyFd) { startFreshForever(tmp.path(), readyFd); },
-                                                  std::chrono::microseconds(delayUs(rng)), 60000);
+        const bool started =
+            tb::test::killMidway([&](int readyFd) { startFreshForever(tmp.path(), readyFd); },
+                                 std::chrono::microseconds(delayUs(rng)), 60000);
         ASSERT_TRUE(started) << "the child never finished its first start";
         ++kills;
         for (const auto& e : std::filesystem::directory_iterator(tmp.path())) {
@@ -193,7 +195,8 @@ TEST(GalleryCrash, KilledDuringTheFirstStartLeavesAStoreThatOpens) {
             checkStore(e.path(), stored);
         }
     }
-    std::printf("first start: %d kills, %d folders checked, %d listed records seen\n", kills, folders, stored);
+    std::printf("first start: %d kills, %d folders checked, %d listed records seen\n", kills, folders,
+                stored);
 }
 
 TEST(GalleryCrash, RendererCaptureBecomesTheSavedPicture) {

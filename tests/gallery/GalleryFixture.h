@@ -83,7 +83,9 @@ struct GalleryFixture : EditorFixture {
     // Lets loaders and timed calls run out.
     void settle(double seconds = 2.5) { rt.advance(seconds); }
 
-    tb::InputField& nameField() { return *g.shot->name->gameObject().parent()->getComponent<tb::InputField>(); }
+    tb::InputField& nameField() {
+        return *g.shot->name->gameObject().parent()->getComponent<tb::InputField>();
+    }
 
     // The save action, typing `displayName` and confirming, then time for the whole save.
     void save(int character, const std::string& displayName, bool changed = true) {
@@ -130,12 +132,15 @@ struct GalleryFixture : EditorFixture {
         rt.step(1.0 / 60);
         settle(0.1);
     }
-    ClickPicture* slot(int i) { return g.small->imgObj[static_cast<std::size_t>(i)]->getComponent<ClickPicture>(); }
+    ClickPicture* slot(int i) {
+        return g.small->imgObj[static_cast<std::size_t>(i)]->getComponent<ClickPicture>();
+    }
     std::string slotLabel(int i) {
         auto* label = g.small->imgObj[static_cast<std::size_t>(i)]->child(3);
         return label->getComponent<tb::Text>()->text();
     }
     std::string pictureOf(std::string_view tag, int number, const std::string& displayName) {
-        return tb::DataFolder::join(root.string(), gallery::pathValue(info.productName, tag, number, displayName));
+        return tb::DataFolder::join(root.string(),
+                                    gallery::pathValue(info.productName, tag, number, displayName));
     }
 };

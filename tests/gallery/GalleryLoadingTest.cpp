@@ -247,8 +247,9 @@ TEST(GalleryLoading, PageIconsAndArrowsFollowThePages) {
     EXPECT_EQ(shown, 3);
     EXPECT_FLOAT_EQ(tb::RectTransform::of(*icons.child(1)).anchoredPosition().x, 0);  // centred
     EXPECT_EQ(snap.selectedIcon(), snap.currentPage());
-    EXPECT_EQ(icons.child(static_cast<std::size_t>(snap.currentPage()))->getComponent<tb::UiImage>()->sprite(),
-              snap.selectedPage);
+    EXPECT_EQ(
+        icons.child(static_cast<std::size_t>(snap.currentPage()))->getComponent<tb::UiImage>()->sprite(),
+        snap.selectedPage);
 
     snap.SetPage(0);
     f.rt.step(1.0 / 60);

@@ -20,7 +20,8 @@ namespace {
 tb::Image halves(std::uint8_t blue = 255) {
     tb::Image im(40, 20);
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 40; ++x) im.setPixel(x, y, x < 20 ? tb::Rgba8{255, 0, 0, 255} : tb::Rgba8{0, 0, blue, 255});
+        for (int x = 0; x < 40; ++x)
+            im.setPixel(x, y, x < 20 ? tb::Rgba8{255, 0, 0, 255} : tb::Rgba8{0, 0, blue, 255});
     return im;
 }
 
@@ -49,8 +50,8 @@ TEST(GalleryPictures, CutToEachSizeWithTheAspectKeptAndKeptOnDisk) {
     auto slot = pictures.picture(f.picture, 10, 10);
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->rect(), (tb::IntRect{0, 0, 10, 5}));  // 40 x 20 fitted into 10 x 10
-    EXPECT_EQ(slot->texture()->width(), 10);               // no workers here: cut at once
-    auto page = pictures.picture(f.picture, 100, 100);     // never enlarged
+    EXPECT_EQ(slot->texture()->width(), 10);              // no workers here: cut at once
+    auto page = pictures.picture(f.picture, 100, 100);    // never enlarged
     EXPECT_EQ(page->rect(), (tb::IntRect{0, 0, 40, 20}));
     EXPECT_EQ(pictures.picture(f.picture, 10, 10), slot);
 

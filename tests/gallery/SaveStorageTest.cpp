@@ -111,18 +111,21 @@ TEST(SaveStorage, UnlistedPicturesMoveToLostAndFound) {
     prefs.setString("GirlPath1", "TailorbirdGirl1?Anna");
     prefs.setString("BoyPath3", "TailorbirdBoy3?Bo");
     prefs.setString("GirlPathX", "TailorbirdGirl2?Gone");  // not a path key: names nothing
-    for (const char* name : {"TailorbirdGirl1?Anna", "TailorbirdBoy3?Bo", "TailorbirdGirl2?Gone", "TailorbirdBoy7?x",
-                             "prefs.sqlite", "TailorbirdGirlX?z", "notes.png", "Other1?y"})
+    for (const char* name :
+         {"TailorbirdGirl1?Anna", "TailorbirdBoy3?Bo", "TailorbirdGirl2?Gone", "TailorbirdBoy7?x",
+          "prefs.sqlite", "TailorbirdGirlX?z", "notes.png", "Other1?y"})
         ASSERT_TRUE(tb::files::writeAll(tmp.path() / name, std::string(name)));
     fs::create_directory(tmp.path() / "lost+found");
-    ASSERT_TRUE(tb::files::writeAll(tmp.path() / "lost+found" / "TailorbirdGirl2?Gone", std::string("older")));
+    ASSERT_TRUE(
+        tb::files::writeAll(tmp.path() / "lost+found" / "TailorbirdGirl2?Gone", std::string("older")));
 
     EXPECT_EQ(gallery::moveUnlistedPictures(*folder, prefs, "Tailorbird"), 2);
     EXPECT_EQ(tb::test::folderNames(tmp.path()),
-              (std::vector<std::string>{"Other1?y", "TailorbirdBoy3?Bo", "TailorbirdGirl1?Anna", "TailorbirdGirlX?z",
-                                        "lost+found", "notes.png", "prefs.sqlite"}));
-    EXPECT_EQ(tb::test::folderNames(tmp.path() / "lost+found"),
-              (std::vector<std::string>{"TailorbirdBoy7?x", "TailorbirdGirl2?Gone", "TailorbirdGirl2?Gone (2)"}));
+              (std::vector<std::string>{"Other1?y", "TailorbirdBoy3?Bo", "TailorbirdGirl1?Anna",
+                                        "TailorbirdGirlX?z", "lost+found", "notes.png", "prefs.sqlite"}));
+    EXPECT_EQ(
+        tb::test::folderNames(tmp.path() / "lost+found"),
+        (std::vector<std::string>{"TailorbirdBoy7?x", "TailorbirdGirl2?Gone", "TailorbirdGirl2?Gone (2)"}));
     // Moved whole, and the older one is untouched.
     EXPECT_EQ(tb::files::readAll(tmp.path() / "lost+found" / "TailorbirdGirl2?Gone (2)")->size(),
               std::string("TailorbirdGirl2?Gone").size());

@@ -51,10 +51,19 @@ TEST(SavedRecord, NamesThatCannotBecomeFileNames) {
         bool refused;
     };
     const Case cases[] = {
-        {"Anna", false},          {"Ann?ie", false},       {"Zoë & Co.", false}, {"", true},
-        {"a/b", true},            {"..", true},            {".", true},          {"a\\b", true},
-        {std::string("a\0b", 3), true}, {"tab\there", true}, {"bell\x07", true}, {"del\x7f", true},
-        {longName, true},  // with the product name and tag the file name passes 255 bytes
+        {"Anna", false},
+        {"Ann?ie", false},
+        {"Zoë & Co.", false},
+        {"", true},
+        {"a/b", true},
+        {"..", true},
+        {".", true},
+        {"a\\b", true},
+        {std::string("a\0b", 3), true},
+        {"tab\there", true},
+        {"bell\x07", true},
+        {"del\x7f", true},
+        {longName, true},               // with the product name and tag the file name passes 255 bytes
         {std::string(230, 'b'), true},  // its temporary file name would pass 255 bytes
         {std::string(205, 'b'), false},
     };

@@ -41,7 +41,7 @@ TEST(Saving, RecordFollowsTheOutfitAndTheSaveItsTiming) {
     ASSERT_TRUE(f.g.shot->NamePanel->activeSelf());
     f.nameField().setText("Anna");
     f.g.shot->TakeScreenShotWithName();
-    EXPECT_EQ(f.getInt("GirlNum"), 1);        // raised at once
+    EXPECT_EQ(f.getInt("GirlNum"), 1);  // raised at once
     EXPECT_FALSE(f.g.shot->NamePanel->activeSelf());
     EXPECT_TRUE(f.g.shot->cam->activeSelf());
     EXPECT_FALSE(f.has("GirlPath1"));
@@ -169,8 +169,9 @@ TEST(Saving, LongestNameTheCheckLetsThroughIsSaved) {
 }
 
 TEST(Saving, UnsafeAndEmptyNamesAreRefusedAndNothingIsWritten) {
-    const std::string names[] = {"", "../../evil", "a/b", "a\\b", ".", "..", std::string("nul\0x", 5), "line\nfeed",
-                                 std::string(300, 'x')};
+    const std::string names[] = {
+        "",           "../../evil",         "a/b", "a\\b", ".", "..", std::string("nul\0x", 5),
+        "line\nfeed", std::string(300, 'x')};
     GalleryFixture f;
     // The input field drops control characters itself; a label without one passes them on.
     auto& bare = f.rt.createObject("BareLabel").addComponent<tb::Text>();

@@ -74,8 +74,9 @@ TEST(Share, SharedPictureNames) {
     for (const char* ours : {"screenshot.png", "0screenshot.png", "210screenshot.png", "shareImage.png",
                              "07-03-2024_09:05:03_screenshot.png", "07-03-2024_09:05:03_10screenshot.png"})
         EXPECT_TRUE(isSharedPictureName(ours)) << ours;
-    for (const char* theirs : {"TailorbirdGirl3?me.png", "TailorbirdGirl3?screenshot.png", "me.png", "x0screenshot.png",
-                               "07-03-2024 09:05:03_screenshot.png", "screenshot.png.png", "", ".png"})
+    for (const char* theirs :
+         {"TailorbirdGirl3?me.png", "TailorbirdGirl3?screenshot.png", "me.png", "x0screenshot.png",
+          "07-03-2024 09:05:03_screenshot.png", "screenshot.png.png", "", ".png"})
         EXPECT_FALSE(isSharedPictureName(theirs)) << theirs;
 }
 
@@ -108,7 +109,8 @@ TEST(Share, ExportCopiesASavedPictureUnderItsDisplayName) {
     f.slot(0)->ExportPicture();
     f.slot(0)->ExportPicture();  // never overwrites the first copy
     EXPECT_EQ(tb::test::folderNames(pictures.path()), (std::vector<std::string>{"Anna 2.png", "Anna.png"}));
-    EXPECT_EQ(tb::files::readAll(pictures.path() / "Anna.png"), tb::files::readAll(f.pictureOf("Girl", 1, "Anna?draft")));
+    EXPECT_EQ(tb::files::readAll(pictures.path() / "Anna.png"),
+              tb::files::readAll(f.pictureOf("Girl", 1, "Anna?draft")));
     EXPECT_FALSE(f.g.shot->Save_Images_To_PhoneGallery(f.root.string() + "/missing", "x"));
     EXPECT_FALSE(f.g.shot->Save_Images_To_PhoneGallery(f.pictureOf("Girl", 1, "Anna?draft"), "../out"));
 }

@@ -15,10 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 class UiKitTest : public testing::Test {
-protected:
+  protected:
     UiKitTest() {
-        root = fs::temp_directory_path() / ("tb-uikit-" + std::to_string(::getpid()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("tb-uikit-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "ui");
         const auto png = tb::encodePng(tb::Image(4, 4, tb::Rgba8{255, 255, 255, 255}));
@@ -48,8 +48,8 @@ TEST_F(UiKitTest, FindsGeneratedArtAndQuietlyGivesNothingForTheRest) {
 TEST_F(UiKitTest, WithoutASpriteLibraryTheBuilderFallsBackToThePalette) {
     tb::ui::UiBuilder b = kit::uiBuilder(rt);
     tb::GameObject& parent = rt.createObject("Root");
-    tb::GameObject& icon = b.iconButton("Home", parent, {0.5f, 0.5f}, {0, 0}, 84, kit::ui::kHome, nullptr, {},
-                                        {}, "Home");
+    tb::GameObject& icon =
+        b.iconButton("Home", parent, {0.5f, 0.5f}, {0, 0}, 84, kit::ui::kHome, nullptr, {}, {}, "Home");
     EXPECT_EQ(icon.getComponent<tb::UiImage>()->color(), kit::palette::kAccent);
     tb::GameObject* caption = icon.findDescendant("Caption");
     ASSERT_NE(caption, nullptr);

@@ -25,7 +25,7 @@ int rewardOption(int reward) {
 }  // namespace
 
 class DailyrewardTest : public RewardsTest {
-protected:
+  protected:
     DailyRewardBase& daily() { return *objects.female; }
     // Records a claim at `when` as a claim would, then lets the countdown read it.
     void claimedAt(tb::LocalTime when) {
@@ -100,14 +100,16 @@ TEST_F(DailyrewardTest, TapAndCountdownAgreeAtTheEndOfTheWait) {
     load();
     rt.advance(1.1);
     EXPECT_EQ(largeLabel(), "01:05:09");
-    EXPECT_NEAR(daily().Rewardbtn[0]->child(0)->getComponent<tb::UiImage>()->fillAmount(), 6891 * 0.00009f, 1e-5);
+    EXPECT_NEAR(daily().Rewardbtn[0]->child(0)->getComponent<tb::UiImage>()->fillAmount(), 6891 * 0.00009f,
+                1e-5);
 
     clock.set(at(3, 14, 13, 49));
     rt.advance(1.1);
     EXPECT_TRUE(daily().Rewardbtn2->child(2)->activeSelf());
     daily().OnrewardBtnClick(0);
     rt.advance(0.2);
-    EXPECT_TRUE(daily().DailyrewardBgPannel->activeSelf()) << "still counting: the tap opens the countdown view";
+    EXPECT_TRUE(daily().DailyrewardBgPannel->activeSelf())
+        << "still counting: the tap opens the countdown view";
     EXPECT_FALSE(daily().Rewardpanel->activeSelf());
     rt.advance(0.6);
     EXPECT_FLOAT_EQ(daily().Rewardbtn2->localScale().x, 1);
@@ -152,7 +154,8 @@ TEST_F(DailyrewardTest, ClaimUnlocksWearsAndRecordsTheItem) {
     daily().openLoack();
     daily().onClameBtnclick();
     EXPECT_EQ(prefs.getInt(kit::rewardButtonName(kit::kFemale, 4)), 1);
-    EXPECT_EQ(gm->OptionNumFullCloth, rewardOption(4)) << "the item just claimed goes on, not the last in order";
+    EXPECT_EQ(gm->OptionNumFullCloth, rewardOption(4))
+        << "the item just claimed goes on, not the last in order";
     clock.set(at(3, 14, 0, 31));
     daily().rewardedDress = 1;
     daily().openLoack();
@@ -170,7 +173,8 @@ TEST_F(DailyrewardTest, TheTitleStaysClearOfTheCharacterShownInFrontOfThePanel) 
     ASSERT_NE(daily().title.get(), nullptr);
     press(daily().Rewardpanel->child(2));
     rt.advance(0.5);
-    ASSERT_EQ(daily().canvas->renderMode(), tb::RenderMode::ScreenSpaceCamera) << "the character shows in front";
+    ASSERT_EQ(daily().canvas->renderMode(), tb::RenderMode::ScreenSpaceCamera)
+        << "the character shows in front";
 
     // Every sprite drawn in front of the canvas now, but the full-screen backdrop.
     tb::Camera* cam = tb::Camera::main(rt);
@@ -182,10 +186,12 @@ TEST_F(DailyrewardTest, TheTitleStaysClearOfTheCharacterShownInFrontOfThePanel) 
         if (!sr->isActiveAndEnabled() || !sr->sprite()) continue;
         const auto [lo, hi] = sr->bounds();
         const tb::Vec2 a = cam->worldToScreen(lo, w, h), b = cam->worldToScreen(hi, w, h);
-        const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+        const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y),
+                    y1 = std::max(a.y, b.y);
         if ((x1 - x0) * (y1 - y0) >= 0.8f * static_cast<float>(w * h)) continue;
         ++sprites;
-        const bool overlaps = x0 < title.xMax() && x1 > title.xMin() && y0 < title.yMax() && y1 > title.yMin();
+        const bool overlaps =
+            x0 < title.xMax() && x1 > title.xMin() && y0 < title.yMax() && y1 > title.yMin();
         EXPECT_FALSE(overlaps) << sr->gameObject().name() << " covers the title";
     }
     EXPECT_GT(sprites, 0) << "the worn character is drawn";

@@ -148,8 +148,9 @@ TEST(Rewards, GlassesAndEyebrowsLogAndReloadBeforeTheReward) {
         const char* attempt;
         bool reloadsFirst;
     };
-    for (Case c : {Case{kit::Glasses, "showVideoAdShades1", true}, Case{kit::Eyebrows, "showVideoAdEyeBrows1", true},
-                   Case{kit::Hair, "showVideoAdHairs1", false}}) {
+    for (Case c :
+         {Case{kit::Glasses, "showVideoAdShades1", true}, Case{kit::Eyebrows, "showVideoAdEyeBrows1", true},
+          Case{kit::Hair, "showVideoAdHairs1", false}}) {
         RewardsWorld w;
         w.load();
         w.editFemale(c.category);
@@ -210,7 +211,9 @@ TEST_F(RewardsTest, UnlockCountersHideTheFirstMarkers) {
         cc->HairsLock = five;
         prefs.setInt("Hlock", c.counter);
         cc->call("unlockItems");
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(five[static_cast<std::size_t>(i)]->activeSelf(), i >= c.hidden) << c.counter << " " << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(five[static_cast<std::size_t>(i)]->activeSelf(), i >= c.hidden)
+                << c.counter << " " << i;
     }
 }
 
@@ -282,7 +285,8 @@ TEST_F(RewardsTest, EachLockableCategoryHasItsOperationsCounterAndRelocking) {
         SCOPED_TRACE(c.counter);
         const std::string prompt = std::string("ShowInAppPanel") + c.prompt;
         const std::string video = std::string("showVideoAd") + c.video;
-        for (const std::string& op : {prompt, prompt + "Deactivate", video, video + "1"}) EXPECT_TRUE(cc->hasOp(op)) << op;
+        for (const std::string& op : {prompt, prompt + "Deactivate", video, video + "1"})
+            EXPECT_TRUE(cc->hasOp(op)) << op;
         const auto& markers = *cc->lockArray(c.category);
         ASSERT_GE(markers.size(), 2u);
 

@@ -40,13 +40,14 @@ struct RewardsWorld : tb::test::MainFixture {
         return n;
     }
 
-private:
+  private:
     static tb::test::MainOptions worldOptions(RewardsWorld* world) {
         tb::test::MainOptions o;
         o.parts = tb::test::MainOptions::Parts::Editor;
         o.extensions.push_back({"rewards-test", [world](scenes::MainSceneParts& parts) {
                                     world->objects = rewards::buildRewardObjects(parts.rt, parts.canvas);
-                                    if (!parts.rt.findByName("adManager")) ads::buildAdsObjects(parts.rt, parts.canvas);
+                                    if (!parts.rt.findByName("adManager"))
+                                        ads::buildAdsObjects(parts.rt, parts.canvas);
                                 }});
         o.load = false;
         return o;

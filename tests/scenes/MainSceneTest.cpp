@@ -2,14 +2,14 @@
 // the catalogue, the objects carry the names scripts and bug reports use.
 #include <gtest/gtest.h>
 
-#include "support/MainFixture.h"
-#include "kit/Catalogue.h"
 #include "editor/ResourceManager.h"
+#include "editor/Thumbnails.h"
+#include "kit/Catalogue.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "scenes/Scenes.h"
-#include "editor/Thumbnails.h"
+#include "support/MainFixture.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ TEST(MainSceneTest, EveryButtonBindingNamesAnOperationThatExists) {
         for (auto* button : o.getComponents<tb::Button>())
             for (const auto& b : button->bindings()) {
                 ++bindings;
-                if (!b.target || !b.target->ops().find(b.op)) broken.push_back(o.name() + " -> " + b.describe());
+                if (!b.target || !b.target->ops().find(b.op))
+                    broken.push_back(o.name() + " -> " + b.describe());
             }
     });
     EXPECT_TRUE(broken.empty()) << testing::PrintToString(broken);
@@ -64,8 +65,9 @@ TEST(MainSceneTest, ItemArraysAndBarsMatchTheCatalogue) {
 
 TEST(MainSceneTest, NamedObjectsArePresent) {
     MainFixture f;
-    for (const char* name : {"GameManager", "CanvasController", "Female", "Male", "MainPanel", "Gallery", "panelHome",
-                             "Tatorial", "NetPanel", "MainButtons", "Home", "GalleryButton", "picker", "loading"})
+    for (const char* name :
+         {"GameManager", "CanvasController", "Female", "Male", "MainPanel", "Gallery", "panelHome",
+          "Tatorial", "NetPanel", "MainButtons", "Home", "GalleryButton", "picker", "loading"})
         EXPECT_NE(f.find(name), nullptr) << name;
     for (int i = 0; i < kit::kCategoryCount; ++i) {
         auto* b = f.find("Category" + std::to_string(i));
@@ -84,12 +86,13 @@ TEST(MainSceneTest, NamedObjectsArePresent) {
 
 TEST(MainSceneTest, ExtensionsRunAndMayFillWhatTheEditorLeftEmpty) {
     MainFixture f({.extensions = {{"test-picker", [](scenes::MainSceneParts& parts) {
-                       auto& picker = parts.rt.createObject("picker", &parts.overlays);
-                       picker.setActive(false);
-                       parts.gm.picker = &picker;
-                       auto& marker = parts.rt.createObject("Lock0", parts.thumbnail(1, 4, 2));
-                       (void)marker;
-                   }}}});
+                                       auto& picker = parts.rt.createObject("picker", &parts.overlays);
+                                       picker.setActive(false);
+                                       parts.gm.picker = &picker;
+                                       auto& marker =
+                                           parts.rt.createObject("Lock0", parts.thumbnail(1, 4, 2));
+                                       (void)marker;
+                                   }}}});
     EXPECT_TRUE(f.log.contains("Main: adding test-picker"));
     EXPECT_EQ(f.gm->picker->parent()->name(), "Overlays");
     EXPECT_EQ(f.find("PickerClose"), nullptr);  // no stand-in once the real one is there
@@ -107,7 +110,8 @@ TEST(MainSceneTest, CompleteSceneBindingsAllResolve) {
     f.rt.forEachObject([&](tb::GameObject& o) {
         for (auto* button : o.getComponents<tb::Button>())
             for (const auto& b : button->bindings())
-                if (!b.target || !b.target->ops().find(b.op)) broken.push_back(o.name() + " -> " + b.describe());
+                if (!b.target || !b.target->ops().find(b.op))
+                    broken.push_back(o.name() + " -> " + b.describe());
     });
     EXPECT_TRUE(broken.empty()) << testing::PrintToString(broken);
 }

@@ -21,13 +21,14 @@ constexpr const char* kStore = "https://store.example.org/tailorbird";
 
 std::string versionFile(const std::string& version, int enabled, const std::string& title = "New looks",
                         const std::string& msg = "Fresh outfits are waiting") {
-    return R"({"id": 7, "title": ")" + title + R"(", "msg": ")" + msg + R"(", "title_Ios": "x", "msg_ios": "y",)" +
-           R"( "android_version_code": ")" + version + R"(", "ios_version_code": "9.9",)" +
-           R"( "android_enabled": )" + std::to_string(enabled) + R"(, "ios_enabled": 1})";
+    return R"({"id": 7, "title": ")" + title + R"(", "msg": ")" + msg +
+           R"(", "title_Ios": "x", "msg_ios": "y",)" + R"( "android_version_code": ")" + version +
+           R"(", "ios_version_code": "9.9",)" + R"( "android_enabled": )" + std::to_string(enabled) +
+           R"(, "ios_enabled": 1})";
 }
 
 class AppReviewTest : public shelltest::ShellTest {
-protected:
+  protected:
     AppReviewTest() {
         shelltest::bypassProxies();
         useHttp(http);
@@ -78,11 +79,16 @@ TEST_F(AppReviewTest, OverlongTextsAreCutAtACharacterAndOverlongFilesRefused) {
     std::string shownTitle;
     for (std::size_t i = 0; i < AppData::kMaxTitleChars; ++i) shownTitle += "\xc3\xa9";
     EXPECT_EQ(tb::ui::findComponent<tb::Text>(rt, "updatePanelTitle")->text(), shownTitle);
-    EXPECT_EQ(tb::ui::findComponent<tb::Text>(rt, "updatepanelMsg")->text(), std::string(AppData::kMaxMessageChars, 'm'));
+    EXPECT_EQ(tb::ui::findComponent<tb::Text>(rt, "updatepanelMsg")->text(),
+              std::string(AppData::kMaxMessageChars, 'm'));
 
-    EXPECT_EQ(cutToChars("ab\xc3\xa9" "cd", 3), "ab\xc3\xa9");
+    EXPECT_EQ(cutToChars("ab\xc3\xa9"
+                         "cd",
+                         3),
+              "ab\xc3\xa9");
     EXPECT_EQ(cutToChars("ab", 3), "ab");
-    const auto longVersion = AppData::fromJson(R"({"android_version_code": ")" + std::string(40, '9') + "\"}");
+    const auto longVersion =
+        AppData::fromJson(R"({"android_version_code": ")" + std::string(40, '9') + "\"}");
     ASSERT_TRUE(longVersion);
     EXPECT_EQ(longVersion->android_version_code, "");
 }
@@ -123,10 +129,12 @@ TEST_F(AppReviewTest, NoPanelUnlessTheFileAnnouncesANewerEnabledVersion) {
         {"error status", "1.3", {500, "oops"}, "ERROR: HTTP 500"},
         {"not a JSON object", "1.3", {200, "[1, 2, 3]"}, "not a JSON object"},
         {"not JSON at all", "1.3", {200, "<html>"}, "not a JSON object"},
-        {"version of the wrong type", "1.3",
+        {"version of the wrong type",
+         "1.3",
          {200, R"({"title": "t", "msg": "m", "android_version_code": 1.4, "android_enabled": 1})"},
          "android_version_code"},
-        {"enabled of the wrong type", "1.3",
+        {"enabled of the wrong type",
+         "1.3",
          {200, R"({"title": "t", "msg": "m", "android_version_code": "1.4", "android_enabled": "1"})"},
          "android_enabled"},
         {"ten megabytes", "1.3", {200, "{\"title\": \"" + tenMegabytes + "\"}"}, "ERROR: "},
@@ -147,7 +155,8 @@ TEST_F(AppReviewTest, NoPanelUnlessTheFileAnnouncesANewerEnabledVersion) {
 
 TEST_F(AppReviewTest, AnUnreachableServerEndsWithOneErrorLine) {
     appInfo.version = "1.3";
-    settings.versionFileUrl = "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/v.json";
+    settings.versionFileUrl =
+        "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::closedPort()) + "/v.json";
     auto& review = shell::addUpdatePanel(rt);
     ASSERT_TRUE(runUntil([&] { return review.started() && rt.routineCount() == 0; }));
     EXPECT_EQ(log.count("ERROR: "), 1);
@@ -163,11 +172,11 @@ TEST_F(AppReviewTest, AnEmptyAddressMakesNoRequest) {
 
 TEST(VersionNumber, ParsesPlainDecimalsOnly) {
     const std::pair<const char*, std::optional<float>> cases[] = {
-        {"1.4", 1.4f},  {"1.10", 1.1f},   {" 2 ", 2.0f},          {"0.9", 0.9f},
-        {"1.2.3", {}}, {"", {}},          {"abc", {}},            {"inf", {}},
-        {"nan", {}},   {"0x1p3", {}},     {"1.4beta", {}},        {"1,4", {}},
+        {"1.4", 1.4f}, {"1.10", 1.1f}, {" 2 ", 2.0f}, {"0.9", 0.9f}, {"1.2.3", {}},   {"", {}},
+        {"abc", {}},   {"inf", {}},    {"nan", {}},   {"0x1p3", {}}, {"1.4beta", {}}, {"1,4", {}},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(parseVersionNumber(text), expected) << '"' << text << '"';
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(parseVersionNumber(text), expected) << '"' << text << '"';
 }
 
 }  // namespace

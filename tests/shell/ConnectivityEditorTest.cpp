@@ -14,7 +14,7 @@ using tb::test::LoopbackHttpServer;
 
 // The probe as the editor runs it: CanvasController starts one when it starts, and IsNet follows.
 class EditorConnectivityTest : public shelltest::ShellTest {
-protected:
+  protected:
     EditorConnectivityTest() {
         shelltest::bypassProxies();
         useHttp(http);

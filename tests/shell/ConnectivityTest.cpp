@@ -16,7 +16,7 @@ using tb::test::LoopbackRoute;
 struct ProbeOwner : tb::Behaviour {};
 
 class ConnectivityTest : public shelltest::ShellTest {
-protected:
+  protected:
     ConnectivityTest() {
         shelltest::bypassProxies();
         useHttp(http);
@@ -26,7 +26,9 @@ protected:
         answer.reset();
         shell::startConnectivityProbe(*owner, url, [this](bool reached) { answer = reached; });
     }
-    bool waitAnswer() { return runUntil([this] { return answer.has_value(); }); }
+    bool waitAnswer() {
+        return runUntil([this] { return answer.has_value(); });
+    }
 
     LoopbackHttpServer server;
     tb::CurlHttpClient http{rt.mainThread()};

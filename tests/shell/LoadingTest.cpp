@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "scenes/LoadingScene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiQuery.h"
+#include "scenes/LoadingScene.h"
 #include "shell/HomeScreen.h"
 #include "shell/MainMenu.h"
 #include "shell/ShellFixture.h"
@@ -29,7 +29,7 @@ TEST(HomeScreenLabel, ShowsThePercentageRoundedToTenths) {
 
 // The real loading scene in front of a stand-in "Main" whose build takes `buildSteps` frames.
 class LoadingTest : public shelltest::ShellTest {
-protected:
+  protected:
     void setUpScenes(int buildSteps) {
         scenes::registerLoadingScene(rt);
         rt.registerScene("Main", 1, [buildSteps](tb::SceneBuild& build) {

@@ -23,11 +23,16 @@ TEST(ParseUserInfo, SplitsPairsAndLogsWhatItSkips) {
     };
     const Case cases[] = {
         {"a=1&b=2", Map{{"a", "1"}, {"b", "2"}}, 2, {}},
-        {"a=1&&b=2", Map{{"a", "1"}, {"b", "2"}}, 2,
+        {"a=1&&b=2",
+         Map{{"a", "1"}, {"b", "2"}},
+         2,
          {"Error parsing string, incorrect key value count 1, with string \"\""}},
         {"a=b=c", Map{}, 0, {"Error parsing string, incorrect key value count 3, with string \"a=b=c\""}},
         {"", std::nullopt, 0, {}},
-        {"a=1&a=2", Map{{"a", "1"}}, 2, {"ParseUserInfoString: key a given again, keeping the first value 1"}},
+        {"a=1&a=2",
+         Map{{"a", "1"}},
+         2,
+         {"ParseUserInfoString: key a given again, keeping the first value 1"}},
         {"=&k=", Map{{"", ""}, {"k", ""}}, 2, {}},
     };
     for (const auto& c : cases) {
@@ -51,7 +56,8 @@ TEST_F(NotificationTest, TheReceiverTakesItsNameAndHearsTheNotification) {
     EXPECT_FALSE(responder.PushBtnclick);
 
     tb::Notifications notifications(rt);
-    ASSERT_TRUE(notifications.deliver(tb::kNotificationReceiver, tb::kLocalNotificationOperation, "reward=1&day=2"));
+    ASSERT_TRUE(
+        notifications.deliver(tb::kNotificationReceiver, tb::kLocalNotificationOperation, "reward=1&day=2"));
     EXPECT_TRUE(responder.PushBtnclick);
     EXPECT_TRUE(log.contains("ParseUserInfo: reward=1&day=2"));
     EXPECT_TRUE(log.contains("ParseUserInfoString: day = 2"));
@@ -76,7 +82,8 @@ TEST_F(NotificationTest, AnOverlongTextIsIgnoredWithItsSize) {
 }
 
 TEST_F(NotificationTest, ReloadingMainKeepsOneReceiver) {
-    rt.registerScene("Main", 1, [](tb::SceneBuild& build) { shell::addNotificationResponder(build.runtime); });
+    rt.registerScene("Main", 1,
+                     [](tb::SceneBuild& build) { shell::addNotificationResponder(build.runtime); });
     ASSERT_TRUE(rt.loadScene("Main"));
     rt.step(1.0 / 60.0);
     auto* first = rt.findObjectOfType<NotificationResponder>();

@@ -25,13 +25,13 @@ namespace shelltest {
 
 inline const std::vector<std::string>& soundFieldNames() {
     static const std::vector<std::string> names{
-        "menuMusic", "inGame", "hit", "btnClickSound", "btnClickSound2", "backGround", "levelComplete",
-        "menuStart", "jump", "gameOver", "logoSound", "playButtonSound", "enmeySound", "PickUp"};
+        "menuMusic", "inGame", "hit",      "btnClickSound", "btnClickSound2",  "backGround", "levelComplete",
+        "menuStart", "jump",   "gameOver", "logoSound",     "playButtonSound", "enmeySound", "PickUp"};
     return names;
 }
 
 class ShellTest : public testing::Test {
-protected:
+  protected:
     ShellTest() {
         auto& s = rt.services();
         s.set<tb::PreferenceStore>(&prefs);
@@ -69,6 +69,8 @@ protected:
 };
 
 // Loopback requests must not go through a proxy the environment names.
-inline void bypassProxies() { setenv("no_proxy", "127.0.0.1,localhost", 1); }
+inline void bypassProxies() {
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+}
 
 }  // namespace shelltest

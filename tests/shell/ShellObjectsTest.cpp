@@ -15,7 +15,7 @@
 namespace {
 
 class ShellObjectsTest : public shelltest::ShellTest {
-protected:
+  protected:
     ShellObjectsTest() {
         settings.versionFileUrl = "";  // no request from these scenes
         settings.storePage = "https://store.example.org/tailorbird";
@@ -34,9 +34,9 @@ protected:
 
 TEST_F(ShellObjectsTest, MainGetsTheShellObjectsByTheirNames) {
     loadMain();
-    for (const char* name : {"Canvas/AppReview/updatePanel/Dialog/updatePanelTitle", "updatepanelMsg", "updateButton",
-                             "cancleUpdatePanelButton", "SoundController", "NotificationResponder",
-                             "ResolutionChecking"})
+    for (const char* name :
+         {"Canvas/AppReview/updatePanel/Dialog/updatePanelTitle", "updatepanelMsg", "updateButton",
+          "cancleUpdatePanelButton", "SoundController", "NotificationResponder", "ResolutionChecking"})
         EXPECT_NE(tb::ui::findPath(rt, name), nullptr) << name;
     auto* review = rt.findObjectOfType<AppReview>();
     ASSERT_NE(review, nullptr);
@@ -66,7 +66,8 @@ TEST_F(ShellObjectsTest, ReloadingMainKeepsOneSoundControllerAndOneReceiver) {
     for (int i = 0; i < 2; ++i) loadMain();
     rt.step(1.0 / 60.0);
     EXPECT_EQ(rt.findObjectsOfType<SoundController>(true), std::vector<SoundController*>{sc});
-    EXPECT_EQ(rt.findObjectsOfType<NotificationResponder>(true), std::vector<NotificationResponder*>{responder});
+    EXPECT_EQ(rt.findObjectsOfType<NotificationResponder>(true),
+              std::vector<NotificationResponder*>{responder});
     EXPECT_EQ(rt.findObjectsOfType<AppReview>(true).size(), 1u) << "the panel belongs to each load";
     rt.screen.resolutionWidth = 2732;
     rt.screen.resolutionHeight = 2048;

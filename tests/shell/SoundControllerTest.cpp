@@ -12,7 +12,7 @@ namespace {
 using tb::AudioEventKind;
 
 class SoundControllerTest : public shelltest::ShellTest {
-protected:
+  protected:
     SoundControllerTest() {
         sc = &shell::addSoundController(rt);
         audio.clear();
@@ -29,10 +29,14 @@ TEST_F(SoundControllerTest, EachCuePlaysItsClipOnceAtItsVolumeScale) {
         float scale;
     };
     const Cue cues[] = {
-        {"ButtonClickPlay", "btnClickSound", 1}, {"ButtonClickPlay2", "btnClickSound2", 1},
-        {"MenuStart", "menuStart", 1},           {"Jump", "jump", 1},
-        {"Hit", "hit", 1},                       {"GameOver", "gameOver", 1},
-        {"Logo", "logoSound", 2},                {"LevelComplete", "levelComplete", 2},
+        {"ButtonClickPlay", "btnClickSound", 1},
+        {"ButtonClickPlay2", "btnClickSound2", 1},
+        {"MenuStart", "menuStart", 1},
+        {"Jump", "jump", 1},
+        {"Hit", "hit", 1},
+        {"GameOver", "gameOver", 1},
+        {"Logo", "logoSound", 2},
+        {"LevelComplete", "levelComplete", 2},
         {"Playbtn", "playButtonSound", 2},
     };
     sc->audioPlayOneShoot->setVolume(0.5f);

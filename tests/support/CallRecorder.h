@@ -11,7 +11,7 @@
 namespace tb::test {
 
 class CallRecorder : public Behaviour {
-public:
+  public:
     CallRecorder(std::string type, std::vector<std::string> ops) : type_(std::move(type)) {
         for (auto& op : ops) ops_.add(op, [this, op] { calls.push_back(op); });
     }
@@ -23,13 +23,13 @@ public:
     }
     std::vector<std::string> calls;
 
-private:
+  private:
     std::string type_;
 };
 
 template <typename Role>
 class RoleRecorder : public CallRecorder, public Role {
-public:
+  public:
     explicit RoleRecorder(std::vector<std::string> ops)
         : CallRecorder(std::string(Role::kName), std::move(ops)) {}
 };

@@ -25,7 +25,7 @@ struct LoopbackRoute {
 };
 
 class LoopbackHttpServer {
-public:
+  public:
     // Starts listening at once; port() is valid unless started() is false.
     LoopbackHttpServer();
     ~LoopbackHttpServer();
@@ -48,7 +48,7 @@ public:
     // A port on 127.0.0.1 that nothing listens on (it was free a moment ago).
     static int closedPort();
 
-private:
+  private:
     void acceptLoop();
     void serve(int fd);
     bool waitUnlessStopped(double seconds);

@@ -45,15 +45,15 @@ struct MainOptions {
     // Preferences in DIR/prefs.sqlite and the data folder DIR, flushed every frame as the game
     // does; empty: preferences in memory and no data folder.
     std::filesystem::path dataDir{};
-    bool online = true;           // what the connectivity check answers, at once
+    bool online = true;  // what the connectivity check answers, at once
     Capture capture = Capture::None;
     std::filesystem::path assets{};  // the generated art; empty: plain placeholders
-    bool load = true;              // load "Main" in the constructor; otherwise call load()
-    double settle = 1.0 / 60;      // game time run once "Main" is loaded
+    bool load = true;                // load "Main" in the constructor; otherwise call load()
+    double settle = 1.0 / 60;        // game time run once "Main" is loaded
 };
 
 class MainFixture {
-public:
+  public:
     explicit MainFixture(MainOptions options = {});
     ~MainFixture() = default;
     MainFixture(const MainFixture&) = delete;

@@ -20,66 +20,65 @@ namespace {
 const fs::path kAssets = TB_TEST_ASSET_DIR;
 
 std::set<std::string> pngsUnder(const fs::path& root, const std::string& sub) {
-  std::set<std::string> out;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root / sub, ec); !ec && it != fs::end(it);
-       it.increment(ec))
-    if (it->is_regular_file() && it->path().extension() == ".png")
-      out.insert(fs::relative(it->path(), root).generic_string());
-  return out;
+    std::set<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root / sub, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".png")
+            out.insert(fs::relative(it->path(), root).generic_string());
+    return out;
 }
 
 }  // namespace
 
 TEST(GeneratedArt, EveryCatalogueItemHasItsLayersAndNothingElse) {
-  std::set<std::string> expected;
-  for (int character : {kFemale, kMale}) {
-    expected.insert(baseFile(character));
-    for (int c = 0; c < kCategoryCount; ++c)
-      for (const Item& item : items(character, c)) {
-        expected.insert(artFile(character, c, item.option, Layer::Main));
-        expected.insert(artFile(character, c, item.option, Layer::Thumb));
-        if (item.hasChild) expected.insert(artFile(character, c, item.option, Layer::Child));
-      }
-  }
-  const auto found = pngsUnder(kAssets, "art");
-  ASSERT_FALSE(found.empty()) << "no art generated under " << kAssets;
-  for (const auto& path : expected) EXPECT_TRUE(found.count(path)) << "missing " << path;
-  // A child layer the item does not have, or an item that left the catalogue, would be
-  // a picture no scene ever shows.
-  for (const auto& path : found) EXPECT_TRUE(expected.count(path)) << "stray " << path;
+    std::set<std::string> expected;
+    for (int character : {kFemale, kMale}) {
+        expected.insert(baseFile(character));
+        for (int c = 0; c < kCategoryCount; ++c)
+            for (const Item& item : items(character, c)) {
+                expected.insert(artFile(character, c, item.option, Layer::Main));
+                expected.insert(artFile(character, c, item.option, Layer::Thumb));
+                if (item.hasChild) expected.insert(artFile(character, c, item.option, Layer::Child));
+            }
+    }
+    const auto found = pngsUnder(kAssets, "art");
+    ASSERT_FALSE(found.empty()) << "no art generated under " << kAssets;
+    for (const auto& path : expected) EXPECT_TRUE(found.count(path)) << "missing " << path;
+    // A child layer the item does not have, or an item that left the catalogue, would be
+    // a picture no scene ever shows.
+    for (const auto& path : found) EXPECT_TRUE(expected.count(path)) << "stray " << path;
 }
 
 TEST(GeneratedArt, InterfaceSpritesAndBothDisplayProfilesExist) {
-  const auto found = pngsUnder(kAssets, "ui");
-  for (auto name : kUiSprites) EXPECT_TRUE(found.count(uiFile(name))) << name;
-  for (int c = 0; c < kCategoryCount; ++c)
-    EXPECT_TRUE(found.count(categoryIconFile(c))) << categoryName(c);
-  for (int character : {kFemale, kMale})
-    for (int r = 0; r < kRewardButtons; ++r)
-      EXPECT_TRUE(found.count(rewardPictureFile(character, r))) << character << " reward " << r;
-  // The two profile folders hold the same names, so renderers pair up index for index.
-  for (bool phone : {true, false}) {
-    const auto folder = pngsUnder(kAssets, profileFolder(phone));
-    EXPECT_EQ(folder.size(), kProfileSprites.size()) << profileFolder(phone);
-    for (int i = 0; i < static_cast<int>(kProfileSprites.size()); ++i)
-      EXPECT_TRUE(folder.count(profileFile(phone, i))) << profileFile(phone, i);
-  }
+    const auto found = pngsUnder(kAssets, "ui");
+    for (auto name : kUiSprites) EXPECT_TRUE(found.count(uiFile(name))) << name;
+    for (int c = 0; c < kCategoryCount; ++c) EXPECT_TRUE(found.count(categoryIconFile(c))) << categoryName(c);
+    for (int character : {kFemale, kMale})
+        for (int r = 0; r < kRewardButtons; ++r)
+            EXPECT_TRUE(found.count(rewardPictureFile(character, r))) << character << " reward " << r;
+    // The two profile folders hold the same names, so renderers pair up index for index.
+    for (bool phone : {true, false}) {
+        const auto folder = pngsUnder(kAssets, profileFolder(phone));
+        EXPECT_EQ(folder.size(), kProfileSprites.size()) << profileFolder(phone);
+        for (int i = 0; i < static_cast<int>(kProfileSprites.size()); ++i)
+            EXPECT_TRUE(folder.count(profileFile(phone, i))) << profileFile(phone, i);
+    }
 }
 
 TEST(GeneratedArt, NoTwoItemsOfACategoryShareTheirPicture) {
-  // Byte-identical files mean one drawing came out twice (a style word the generator
-  // ignores); items of one category must differ in shape, cut or pattern.
-  for (int character : {kFemale, kMale})
-    for (int c = 0; c < kCategoryCount; ++c) {
-      std::map<std::string, int> seen;
-      for (const Item& item : items(character, c)) {
-        std::ifstream f(kAssets / artFile(character, c, item.option, Layer::Main), std::ios::binary);
-        std::stringstream bytes;
-        bytes << f.rdbuf();
-        auto [it, fresh] = seen.emplace(bytes.str(), item.option);
-        EXPECT_TRUE(fresh) << arrayName(character, c) << " " << item.option << " looks like "
-                           << it->second;
-      }
-    }
+    // Byte-identical files mean one drawing came out twice (a style word the generator
+    // ignores); items of one category must differ in shape, cut or pattern.
+    for (int character : {kFemale, kMale})
+        for (int c = 0; c < kCategoryCount; ++c) {
+            std::map<std::string, int> seen;
+            for (const Item& item : items(character, c)) {
+                std::ifstream f(kAssets / artFile(character, c, item.option, Layer::Main), std::ios::binary);
+                std::stringstream bytes;
+                bytes << f.rdbuf();
+                auto [it, fresh] = seen.emplace(bytes.str(), item.option);
+                EXPECT_TRUE(fresh) << arrayName(character, c) << " " << item.option << " looks like "
+                                   << it->second;
+            }
+        }
 }

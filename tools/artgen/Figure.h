@@ -10,28 +10,28 @@ inline constexpr int kCanvasW = 400;
 inline constexpr int kCanvasH = 640;
 
 struct Figure {
-  bool male = false;
-  double headTop = 40, chinY = 238, cheekHalf = 86, cheekY = 150;
-  double neckHalf = 15, neckTop = 215, neckBottom = 262;
-  double shoulderY = 270, shoulderHalf = 50;
-  double waistY = 342, waistHalf = 33;
-  double hipY = 392, hipHalf = 49;
-  double crotchY = 416;
-  // Left arm (the right one is mirrored): shoulder joint, elbow, wrist, hand centre.
-  Pt armS{152, 282}, armE{132, 342}, armW{121, 398}, hand{118, 414};
-  double upperW = 24, foreW = 20, handR = 13;
-  // Left leg: hip joint, knee, ankle; foot centre.
-  Pt legH{179, 404}, knee{177, 494}, ankle{178, 584}, foot{173, 603};
-  double thighW = 38, shinW = 26;
-  Pt eyeL{163, 152};
-  double eyeHalfGap = 37;
-  Pt nose{200, 180}, mouth{200, 205};
-  Pt earL{113, 160};
+    bool male = false;
+    double headTop = 40, chinY = 238, cheekHalf = 86, cheekY = 150;
+    double neckHalf = 15, neckTop = 215, neckBottom = 262;
+    double shoulderY = 270, shoulderHalf = 50;
+    double waistY = 342, waistHalf = 33;
+    double hipY = 392, hipHalf = 49;
+    double crotchY = 416;
+    // Left arm (the right one is mirrored): shoulder joint, elbow, wrist, hand centre.
+    Pt armS{152, 282}, armE{132, 342}, armW{121, 398}, hand{118, 414};
+    double upperW = 24, foreW = 20, handR = 13;
+    // Left leg: hip joint, knee, ankle; foot centre.
+    Pt legH{179, 404}, knee{177, 494}, ankle{178, 584}, foot{173, 603};
+    double thighW = 38, shinW = 26;
+    Pt eyeL{163, 152};
+    double eyeHalfGap = 37;
+    Pt nose{200, 180}, mouth{200, 205};
+    Pt earL{113, 160};
 
-  // Leg centre x at height y (left leg).
-  double legX(double y) const;
-  // Half width of the bare left leg at height y.
-  double legHalf(double y) const;
+    // Leg centre x at height y (left leg).
+    double legX(double y) const;
+    // Half width of the bare left leg at height y.
+    double legHalf(double y) const;
 };
 
 const Figure& female();

@@ -15,11 +15,11 @@ namespace art {
 
 // One picture to write: its path under the assets dir, its size and how to draw it.
 struct Job {
-  std::string path;
-  int width = 0, height = 0;
-  std::function<void(cairo_t*)> draw;
-  // Applied to the finished surface (thumbnails crop and frame a rendered item).
-  std::function<cairo_surface_t*(cairo_surface_t*)> post;
+    std::string path;
+    int width = 0, height = 0;
+    std::function<void(cairo_t*)> draw;
+    // Applied to the finished surface (thumbnails crop and frame a rendered item).
+    std::function<cairo_surface_t*(cairo_surface_t*)> post;
 };
 
 // A character canvas with the item (or its first-child layer) drawn in place.

@@ -7,11 +7,11 @@
 namespace art {
 
 struct ItemContext {
-  const Figure& fig;
-  const kit::Item& item;
-  std::vector<std::string> w;  // the name's words
-  bool child;                  // drawing the first-child layer
-  int character;
+    const Figure& fig;
+    const kit::Item& item;
+    std::vector<std::string> w;  // the name's words
+    bool child;                  // drawing the first-child layer
+    int character;
 };
 
 // Draws the item's main layer, or its first-child layer, in place on the character canvas.

@@ -11,54 +11,56 @@
 namespace art {
 
 struct Rgb {
-  double r = 1, g = 1, b = 1;
-  Rgb scaled(double k) const { return {r * k, g * k, b * k}; }
-  Rgb mix(const Rgb& o, double t) const {
-    return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t};
-  }
+    double r = 1, g = 1, b = 1;
+    Rgb scaled(double k) const { return {r * k, g * k, b * k}; }
+    Rgb mix(const Rgb& o, double t) const {
+        return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t};
+    }
 };
 Rgb hex(unsigned v);
 void setColour(cairo_t* cr, const Rgb& c, double alpha = 1.0);
 
 struct Pt {
-  double x = 0, y = 0;
+    double x = 0, y = 0;
 };
 Pt lerp(Pt a, Pt b, double t);
-inline Pt mirror(Pt p) { return {400.0 - p.x, p.y}; }
+inline Pt mirror(Pt p) {
+    return {400.0 - p.x, p.y};
+}
 
 // A closed outline symmetric about x = 200: the left half runs from a point on the axis
 // at the top to a point on the axis at the bottom; the right half is mirrored.
 class SymPath {
- public:
-  explicit SymPath(Pt start) : start_(start) {}
-  SymPath& line(Pt p);
-  SymPath& curve(Pt c1, Pt c2, Pt p);
-  void build(cairo_t* cr) const;
-  void buildLeftOpen(cairo_t* cr) const;  // the left half only, not closed
+  public:
+    explicit SymPath(Pt start) : start_(start) {}
+    SymPath& line(Pt p);
+    SymPath& curve(Pt c1, Pt c2, Pt p);
+    void build(cairo_t* cr) const;
+    void buildLeftOpen(cairo_t* cr) const;  // the left half only, not closed
 
- private:
-  struct Seg {
-    bool cubic;
-    Pt c1, c2, p;
-  };
-  Pt start_;
-  std::vector<Seg> segs_;
+  private:
+    struct Seg {
+        bool cubic;
+        Pt c1, c2, p;
+    };
+    Pt start_;
+    std::vector<Seg> segs_;
 };
 
 using PathFn = std::function<void(cairo_t*)>;
 
 // One part of a piece: a filled closed path, or a stroked open path of some width.
 struct Part {
-  PathFn path;
-  double width = 0;  // 0: fill
+    PathFn path;
+    double width = 0;  // 0: fill
 };
 
 struct Look {
-  Rgb fill{0.97, 0.97, 0.97};
-  Rgb line{0.42, 0.42, 0.44};
-  double lineWidth = 3.0;
-  double shade = 0.22;  // how dark the shaded side gets
-  bool horizontalShade = true;
+    Rgb fill{0.97, 0.97, 0.97};
+    Rgb line{0.42, 0.42, 0.44};
+    double lineWidth = 3.0;
+    double shade = 0.22;  // how dark the shaded side gets
+    bool horizontalShade = true;
 };
 
 // Neutral look for art that will be tinted, and a look derived from an own colour.
@@ -83,8 +85,8 @@ void dots(cairo_t* cr, double x0, double y0, double x1, double y1, double gap, d
 void checks(cairo_t* cr, double x0, double y0, double x1, double y1, double gap);
 void hearts(cairo_t* cr, double x0, double y0, double x1, double y1, double gap, double s);
 void stars(cairo_t* cr, double x0, double y0, double x1, double y1, double gap, double s);
-void flowers(cairo_t* cr, double x0, double y0, double x1, double y1, double gap, double s,
-             const Rgb& petal, const Rgb& centre, double alpha);
+void flowers(cairo_t* cr, double x0, double y0, double x1, double y1, double gap, double s, const Rgb& petal,
+             const Rgb& centre, double alpha);
 
 // Stroke a line in the current source with round caps.
 void strokeLine(cairo_t* cr, const std::vector<Pt>& pts, double width);

@@ -12,24 +12,24 @@ namespace lookbook {
 
 // What the sheets show: per character and category the items to put on the character.
 struct LookbookShelf {
-  int character = kit::kFemale;
-  int category = kit::Tops;
-  std::vector<kit::Item> items;
+    int character = kit::kFemale;
+    int category = kit::Tops;
+    std::vector<kit::Item> items;
 };
 struct LookbookSource {
-  std::vector<LookbookShelf> shelves;
-  // Per character the steps of its default outfit (empty: no sheet).
-  std::vector<kit::DefaultStep> femaleDefault, maleDefault;
-  // Interface sprites (relative paths) for the interface sheet; empty: no sheet.
-  std::vector<std::string> interfaceFiles;
+    std::vector<LookbookShelf> shelves;
+    // Per character the steps of its default outfit (empty: no sheet).
+    std::vector<kit::DefaultStep> femaleDefault, maleDefault;
+    // Interface sprites (relative paths) for the interface sheet; empty: no sheet.
+    std::vector<std::string> interfaceFiles;
 };
 
 // The whole real catalogue, both default outfits and every interface sprite.
 LookbookSource catalogueLookbook();
 
 struct LookbookResult {
-  std::vector<std::filesystem::path> sheets;  // every PNG written
-  int missing = 0;                            // art files that could not be read
+    std::vector<std::filesystem::path> sheets;  // every PNG written
+    int missing = 0;                            // art files that could not be read
 };
 
 // Writes into `dir` one sheet per character and category ("female_tops.png": every item worn

@@ -15,11 +15,13 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double midiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Small deterministic generator: the same sounds on every build.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
     std::uint32_t next() {
         state_ ^= state_ << 13;
@@ -31,7 +33,7 @@ public:
     double unit() { return (next() >> 8) * (1.0 / 16777216.0); }
     double noise() { return unit() * 2.0 - 1.0; }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
@@ -63,7 +65,7 @@ void normalise(std::vector<float>& s, double peak) {
 // Everything the loop renders goes through here: indices wrap, so a tail that runs past the
 // end sounds at the start and the loop joins without a seam.
 class LoopBuffer {
-public:
+  public:
     explicit LoopBuffer(std::size_t n) : data_(n, 0.0f) {}
     // Renders f(t) for t in seconds from start for duration seconds.
     template <typename F>
@@ -79,28 +81,28 @@ public:
     std::vector<float>& data() { return data_; }
     std::size_t size() const { return data_.size(); }
 
-private:
+  private:
     std::vector<float> data_;
 };
 
 enum class Lead { Pluck, Bell, Flute };
 
 struct Chord {
-    int root;   // pitch class 0..11
+    int root;  // pitch class 0..11
     bool minor;
 };
 
 struct Song {
     int bpm;
-    int tonic;                      // pitch class of the key (major)
-    std::array<Chord, 4> verse;     // bars 1-4, 5-8 and 13-16
-    std::array<Chord, 4> bridge;    // bars 9-12
+    int tonic;                    // pitch class of the key (major)
+    std::array<Chord, 4> verse;   // bars 1-4, 5-8 and 13-16
+    std::array<Chord, 4> bridge;  // bars 9-12
     Lead lead;
     bool snare;
     bool kickOnThree;
     double padLevel;
     std::uint32_t seed;
-    int leadLow;                    // melody range, MIDI
+    int leadLow;  // melody range, MIDI
     int leadHigh;
 };
 
@@ -108,8 +110,8 @@ constexpr int kBars = 16;
 constexpr int kBeatsPerBar = 4;
 
 bool inScale(int note, int tonic) {
-    static constexpr std::array<bool, 12> major{true, false, true, false, true, true,
-                                                false, true, false, true, false, true};
+    static constexpr std::array<bool, 12> major{true,  false, true,  false, true,  true,
+                                                false, true,  false, true,  false, true};
     return major[static_cast<std::size_t>(((note - tonic) % 12 + 12) % 12)];
 }
 
@@ -118,7 +120,9 @@ bool inChord(int note, const Chord& c) {
     return d == 0 || d == (c.minor ? 3 : 4) || d == 7;
 }
 
-std::array<int, 3> triad(const Chord& c) { return {0, c.minor ? 3 : 4, 7}; }
+std::array<int, 3> triad(const Chord& c) {
+    return {0, c.minor ? 3 : 4, 7};
+}
 
 struct Note {
     int slot;    // eighth within the bar
@@ -149,7 +153,8 @@ std::vector<std::vector<Note>> makePhrase(const Song& song, const std::array<Cho
     const int high = song.leadHigh + lift;
     for (int b = firstBar; b < 4; ++b) {
         const bool last = b == 3;
-        const auto& rhythm = last ? rs.back() : rs[static_cast<std::size_t>(rng.below(static_cast<int>(rs.size()) - 1))];
+        const auto& rhythm =
+            last ? rs.back() : rs[static_cast<std::size_t>(rng.below(static_cast<int>(rs.size()) - 1))];
         std::vector<Note> notes;
         for (std::size_t k = 0; k < rhythm.size(); ++k) {
             auto [slot, len] = rhythm[k];
@@ -160,12 +165,14 @@ std::vector<std::vector<Note>> makePhrase(const Song& song, const std::array<Cho
                 if (!inScale(p, song.tonic)) continue;
                 int leap = std::abs(p - previous);
                 if (final) {
-                    if (((p - song.tonic) % 12 + 12) % 12 == 0 && leap <= 7 && (ending || inChord(p, chords[3])))
+                    if (((p - song.tonic) % 12 + 12) % 12 == 0 && leap <= 7 &&
+                        (ending || inChord(p, chords[3])))
                         options.push_back(p);
                     else if (!ending && inChord(p, chords[3]) && leap <= 4)
                         options.push_back(p);
                 } else if (strong) {
-                    if (inChord(p, chords[static_cast<std::size_t>(b)]) && leap <= 5 && leap > 0) options.push_back(p);
+                    if (inChord(p, chords[static_cast<std::size_t>(b)]) && leap <= 5 && leap > 0)
+                        options.push_back(p);
                 } else if (leap <= 3 && leap > 0) {
                     options.push_back(p);
                 }
@@ -191,7 +198,8 @@ double leadVoice(Lead lead, double f, double t, double length) {
     switch (lead) {
         case Lead::Pluck: {
             double e = pluckEnv(t, 0.006, 0.28) * sustainEnv(t, 0.0, length, 0.08);
-            return e * (std::sin(ph) + 0.35 * std::sin(2 * ph) * std::exp(-t * 6) + 0.15 * std::sin(3 * ph) * std::exp(-t * 9));
+            return e * (std::sin(ph) + 0.35 * std::sin(2 * ph) * std::exp(-t * 6) +
+                        0.15 * std::sin(3 * ph) * std::exp(-t * 9));
         }
         case Lead::Bell: {
             double e = pluckEnv(t, 0.004, 0.45) * sustainEnv(t, 0.0, length + 0.15, 0.12);
@@ -251,8 +259,10 @@ std::vector<float> renderSong(const Song& song, int& samplesPerBar) {
             double len = beat * kBeatsPerBar;
             bed.add(barStart, len + 0.5, [=](double t) {
                 double e = sustainEnv(t, 0.25, len - 0.1, 0.6) * song.padLevel;
-                return e * (std::sin(kTwoPi * f * 1.002 * t) + std::sin(kTwoPi * f * 0.998 * t) +
-                            0.2 * std::sin(kTwoPi * 2 * f * t)) * 0.5;
+                return e *
+                       (std::sin(kTwoPi * f * 1.002 * t) + std::sin(kTwoPi * f * 0.998 * t) +
+                        0.2 * std::sin(kTwoPi * 2 * f * t)) *
+                       0.5;
             });
         }
 
@@ -312,7 +322,8 @@ std::vector<float> renderSong(const Song& song, int& samplesPerBar) {
     std::vector<float> out = bed.data();
     const std::size_t delay = static_cast<std::size_t>(eighthSamples * 3);
     for (std::size_t i = 0; i < total; ++i) {
-        float wet = dry[i] + 0.3f * dry[(i + total - delay) % total] + 0.12f * dry[(i + total - 2 * delay) % total];
+        float wet =
+            dry[i] + 0.3f * dry[(i + total - delay) % total] + 0.12f * dry[(i + total - 2 * delay) % total];
         out[i] += wet;
     }
     normalise(out, 0.6);
@@ -321,17 +332,41 @@ std::vector<float> renderSong(const Song& song, int& samplesPerBar) {
 
 const Song& songFor(std::string_view name) {
     // C major: I V vi IV, bridge IV V iii vi.
-    static const Song menu{120, 0, {{{0, false}, {7, false}, {9, true}, {5, false}}},
+    static const Song menu{120,
+                           0,
+                           {{{0, false}, {7, false}, {9, true}, {5, false}}},
                            {{{5, false}, {7, false}, {4, true}, {9, true}}},
-                           Lead::Pluck, true, true, 0.09, 11u, 72, 86};
+                           Lead::Pluck,
+                           true,
+                           true,
+                           0.09,
+                           11u,
+                           72,
+                           86};
     // F major: I vi IV V, bridge ii V iii vi; gentler, no snare.
-    static const Song editor{100, 5, {{{5, false}, {2, true}, {10, false}, {0, false}}},
+    static const Song editor{100,
+                             5,
+                             {{{5, false}, {2, true}, {10, false}, {0, false}}},
                              {{{7, true}, {0, false}, {9, true}, {2, true}}},
-                             Lead::Bell, false, false, 0.08, 23u, 69, 84};
+                             Lead::Bell,
+                             false,
+                             false,
+                             0.08,
+                             23u,
+                             69,
+                             84};
     // G major: I vi IV V, bridge IV V iii vi; airy lead.
-    static const Song second{105, 7, {{{7, false}, {4, true}, {0, false}, {2, false}}},
+    static const Song second{105,
+                             7,
+                             {{{7, false}, {4, true}, {0, false}, {2, false}}},
                              {{{0, false}, {2, false}, {11, true}, {4, true}}},
-                             Lead::Flute, true, false, 0.08, 37u, 71, 86};
+                             Lead::Flute,
+                             true,
+                             false,
+                             0.08,
+                             37u,
+                             71,
+                             86};
     if (name == "inGame") return editor;
     if (name == "backGround") return second;
     return menu;
@@ -345,7 +380,8 @@ Clip cue(std::string name, double seconds, const std::function<double(double)>& 
     c.name = std::move(name);
     const std::size_t n = static_cast<std::size_t>(seconds * kSampleRate);
     c.samples.resize(n);
-    for (std::size_t i = 0; i < n; ++i) c.samples[i] = static_cast<float>(f(static_cast<double>(i) / kSampleRate));
+    for (std::size_t i = 0; i < n; ++i)
+        c.samples[i] = static_cast<float>(f(static_cast<double>(i) / kSampleRate));
     const std::size_t fadeIn = std::min<std::size_t>(n / 4, kSampleRate / 500);
     const std::size_t fadeOut = std::min<std::size_t>(n / 4, kSampleRate / 100);
     for (std::size_t i = 0; i < fadeIn; ++i) c.samples[i] *= static_cast<float>(i) / fadeIn;
@@ -375,17 +411,22 @@ Clip makeCue(std::string_view name) {
     const std::string n(name);
     if (name == "btnClickSound") {
         // A soft, round pop.
-        return cue(n, 0.09, [](double t) { return pluckEnv(t, 0.001, 0.018) * std::sin(glidePhase(1100, 650, 60, t)); });
+        return cue(n, 0.09, [](double t) {
+            return pluckEnv(t, 0.001, 0.018) * std::sin(glidePhase(1100, 650, 60, t));
+        });
     }
     if (name == "btnClickSound2") {
         // A woody tock, a touch higher than the pop.
         return cue(n, 0.11, [](double t) {
-            return pluckEnv(t, 0.001, 0.022) * (std::sin(kTwoPi * 1450 * t) + 0.4 * std::sin(kTwoPi * 3900 * t) * std::exp(-t * 90));
+            return pluckEnv(t, 0.001, 0.022) *
+                   (std::sin(kTwoPi * 1450 * t) + 0.4 * std::sin(kTwoPi * 3900 * t) * std::exp(-t * 90));
         });
     }
     if (name == "hit") {
         // Two quick chimes, E6 then B6.
-        return cue(n, 0.75, [](double t) { return bell(1318.5, t, 0.18, 0.8) + 0.8 * bell(1975.5, t - 0.08, 0.22, 0.6); });
+        return cue(n, 0.75, [](double t) {
+            return bell(1318.5, t, 0.18, 0.8) + 0.8 * bell(1975.5, t - 0.08, 0.22, 0.6);
+        });
     }
     if (name == "levelComplete") {
         // A rising C major arpeggio that blooms into the chord.
@@ -430,21 +471,25 @@ Clip makeCue(std::string_view name) {
         return cue(n, 2.2, [](double t) {
             double s = 0.0;
             double swell = sustainEnv(t, 0.35, 1.2, 0.9);
-            for (double f : chord) s += 0.22 * swell * (std::sin(kTwoPi * f * t) + 0.15 * std::sin(kTwoPi * 2 * f * t));
-            for (std::size_t i = 0; i < sparkle.size(); ++i) s += 0.25 * bell(sparkle[i], t - 0.3 - 0.09 * static_cast<double>(i), 0.3);
+            for (double f : chord)
+                s += 0.22 * swell * (std::sin(kTwoPi * f * t) + 0.15 * std::sin(kTwoPi * 2 * f * t));
+            for (std::size_t i = 0; i < sparkle.size(); ++i)
+                s += 0.25 * bell(sparkle[i], t - 0.3 - 0.09 * static_cast<double>(i), 0.3);
             return s;
         });
     }
     if (name == "playButtonSound") {
         // Bright "bling" up a fifth.
-        return cue(n, 0.5, [](double t) { return 0.8 * blip(1046.5, t, 0.06) + blip(1568.0, t - 0.07, 0.14); });
+        return cue(n, 0.5,
+                   [](double t) { return 0.8 * blip(1046.5, t, 0.06) + blip(1568.0, t - 0.07, 0.14); });
     }
     if (name == "enmeySound") {
         // A low, wobbling buzz.
         return cue(n, 0.5, [](double t) {
             double ph = kTwoPi * 110 * t + 2.0 * std::sin(kTwoPi * 8 * t);
             double e = sustainEnv(t, 0.02, 0.35, 0.14);
-            return e * (std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.33 * std::sin(3 * ph) + 0.25 * std::sin(4 * ph));
+            return e * (std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.33 * std::sin(3 * ph) +
+                        0.25 * std::sin(4 * ph));
         });
     }
     if (name == "PickUp") {
@@ -464,8 +509,9 @@ bool isMusicName(std::string_view name) {
 
 const std::vector<std::string>& clipNames() {
     static const std::vector<std::string> names{
-        "menuMusic", "inGame",   "backGround", "hit",      "btnClickSound",   "btnClickSound2", "levelComplete",
-        "menuStart", "jump",     "gameOver",   "logoSound", "playButtonSound", "enmeySound",     "PickUp"};
+        "menuMusic",      "inGame",          "backGround", "hit",   "btnClickSound",
+        "btnClickSound2", "levelComplete",   "menuStart",  "jump",  "gameOver",
+        "logoSound",      "playButtonSound", "enmeySound", "PickUp"};
     return names;
 }
 
@@ -537,7 +583,8 @@ bool writeAllClips(const std::filesystem::path& dir, std::string& error) {
         auto temp = dir / (name + ".wav.tmp");
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
             if (!out) {
                 error = "cannot write " + temp.string();
                 return false;

@@ -7,7 +7,7 @@
 namespace tb {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
 
     // The music voice holds at most one clip; setting one stops what was playing.

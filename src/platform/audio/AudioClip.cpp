@@ -30,8 +30,8 @@ std::shared_ptr<AudioClip> decode(std::string name, SDL_RWops* rw, const std::st
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels,
-                          wav.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels, wav.freq) <
+        0) {
         SDL_FreeWAV(buffer);
         Log::errorf("Audio clip '{}' has a sample format we cannot convert ({}): {}", name, where,
                     SDL_GetError());

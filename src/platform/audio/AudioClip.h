@@ -12,7 +12,7 @@
 namespace tb {
 
 class AudioClip {
-public:
+  public:
     // Each returns nullptr and logs one error line when the data is not a readable WAV.
     static std::shared_ptr<AudioClip> fromFile(std::string name, const std::filesystem::path& path);
     static std::shared_ptr<AudioClip> fromMemory(std::string name, std::span<const std::uint8_t> wav);
@@ -29,7 +29,7 @@ public:
 
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
-private:
+  private:
     std::string name_;
     int sampleRate_;
     int channels_;

@@ -30,11 +30,17 @@ void MusicSource::play() {
     backend_.playMusic();
 }
 
-void MusicSource::stop() { backend_.stopMusic(); }
+void MusicSource::stop() {
+    backend_.stopMusic();
+}
 
-void MusicSource::pause() { backend_.pauseMusic(); }
+void MusicSource::pause() {
+    backend_.pauseMusic();
+}
 
-void MusicSource::resume() { backend_.resumeMusic(); }
+void MusicSource::resume() {
+    backend_.resumeMusic();
+}
 
 void MusicSource::setLoop(bool loop) {
     loop_ = loop;
@@ -58,6 +64,8 @@ void OneShotSource::playOneShot(const AudioClipPtr& clip, float volumeScale) {
     backend_.playOneShot(clip, volume_ * volumeScale);
 }
 
-void OneShotSource::setVolume(float volume) { volume_ = checkedVolume(volume, "OneShotSource"); }
+void OneShotSource::setVolume(float volume) {
+    volume_ = checkedVolume(volume, "OneShotSource");
+}
 
 }  // namespace tb

@@ -6,7 +6,7 @@
 namespace tb {
 
 class MusicSource {
-public:
+  public:
     explicit MusicSource(AudioBackend& backend) : backend_(backend) {}
 
     // Replaces the clip; what was playing stops.
@@ -25,7 +25,7 @@ public:
     float volume() const { return volume_; }
     bool isPlaying() const { return backend_.isMusicPlaying(); }
 
-private:
+  private:
     AudioBackend& backend_;
     AudioClipPtr clip_;
     bool loop_ = false;
@@ -33,7 +33,7 @@ private:
 };
 
 class OneShotSource {
-public:
+  public:
     explicit OneShotSource(AudioBackend& backend) : backend_(backend) {}
 
     // Plays the clip once at volume() * volumeScale; it overlaps other cues and the music.
@@ -41,7 +41,7 @@ public:
     void setVolume(float volume);
     float volume() const { return volume_; }
 
-private:
+  private:
     AudioBackend& backend_;
     float volume_ = 1.0f;
 };

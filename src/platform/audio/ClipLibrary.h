@@ -10,7 +10,7 @@
 namespace tb {
 
 class ClipLibrary {
-public:
+  public:
     // Loads every *.wav directly in folder; a file that fails is logged and skipped.
     // Returns how many loaded. A missing folder is one error line and 0.
     int loadFolder(const std::filesystem::path& folder);
@@ -25,7 +25,7 @@ public:
     std::vector<std::string> names() const;
     std::size_t size() const { return clips_.size(); }
 
-private:
+  private:
     std::map<std::string, AudioClipPtr> clips_;
 };
 

@@ -7,17 +7,26 @@
 
 namespace tb {
 
-enum class AudioEventKind { SetMusic, PlayMusic, StopMusic, PauseMusic, ResumeMusic, SetLoop, SetVolume, OneShot };
+enum class AudioEventKind {
+    SetMusic,
+    PlayMusic,
+    StopMusic,
+    PauseMusic,
+    ResumeMusic,
+    SetLoop,
+    SetVolume,
+    OneShot
+};
 
 struct AudioEvent {
     AudioEventKind kind;
-    std::string clip;          // clip name for SetMusic, PlayMusic and OneShot ("" when none)
-    float value = 0.0f;        // volume for SetVolume and OneShot, 1/0 for SetLoop
-    bool musicPlaying = false; // whether the music was sounding when the event arrived
+    std::string clip;           // clip name for SetMusic, PlayMusic and OneShot ("" when none)
+    float value = 0.0f;         // volume for SetVolume and OneShot, 1/0 for SetLoop
+    bool musicPlaying = false;  // whether the music was sounding when the event arrived
 };
 
 class RecordingAudioBackend : public AudioBackend {
-public:
+  public:
     void setMusicClip(AudioClipPtr clip) override;
     void playMusic() override;
     void stopMusic() override;
@@ -41,7 +50,7 @@ public:
     bool musicLoop() const { return loop_; }
     float musicVolume() const { return volume_; }
 
-private:
+  private:
     void record(AudioEventKind kind, std::string clip = {}, float value = 0.0f);
 
     std::vector<AudioEvent> events_;

@@ -47,11 +47,14 @@ SdlMixerBackend::SdlMixerBackend(int cueVoices) : cueVoices_(std::max(1, cueVoic
         Log::infof("Audio: no sound device ({}); the game runs silent", reason);
     } else {
         mode_ = Mode::Off;
-        Log::infof("Audio: no sound device ({}; dummy driver: {}); the game runs silent", reason, dummyReason);
+        Log::infof("Audio: no sound device ({}; dummy driver: {}); the game runs silent", reason,
+                   dummyReason);
     }
 }
 
-SdlMixerBackend::~SdlMixerBackend() { close(); }
+SdlMixerBackend::~SdlMixerBackend() {
+    close();
+}
 
 bool SdlMixerBackend::open(std::string& reason) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -176,7 +179,9 @@ void SdlMixerBackend::resumeMusic() {
     if (mixerUp_) Mix_Resume(kMusicChannel);
 }
 
-void SdlMixerBackend::setMusicLoop(bool loop) { musicLoop_ = loop; }
+void SdlMixerBackend::setMusicLoop(bool loop) {
+    musicLoop_ = loop;
+}
 
 void SdlMixerBackend::setMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);

@@ -14,7 +14,7 @@ struct Mix_Chunk;
 namespace tb {
 
 class SdlMixerBackend : public AudioBackend {
-public:
+  public:
     enum class Mode { Device, Silent, Off };
 
     // cueVoices: how many cues may sound at once (the oldest is cut beyond that).
@@ -41,7 +41,7 @@ public:
     // Cue voices sounding right now (0 when off).
     int cuesPlaying() const;
 
-private:
+  private:
     struct Converted;
     bool open(std::string& reason);
     void close();

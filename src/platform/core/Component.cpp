@@ -6,7 +6,9 @@
 
 namespace tb {
 
-Runtime& Component::runtime() const { return owner_->runtime(); }
+Runtime& Component::runtime() const {
+    return owner_->runtime();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -62,18 +64,28 @@ void Behaviour::invokeRepeating(std::string_view name, double firstDelay, double
     runtime().invoke(*this, opId(name), firstDelay, interval);
 }
 
-void Behaviour::cancelInvoke(std::string_view name) { runtime().cancelInvoke(*this, opId(name), false); }
-void Behaviour::cancelInvoke() { runtime().cancelInvoke(*this, 0, true); }
+void Behaviour::cancelInvoke(std::string_view name) {
+    runtime().cancelInvoke(*this, opId(name), false);
+}
+void Behaviour::cancelInvoke() {
+    runtime().cancelInvoke(*this, 0, true);
+}
 bool Behaviour::isInvoking(std::string_view name) const {
     return runtime().isInvoking(*this, opId(name), false);
 }
-bool Behaviour::isInvoking() const { return runtime().isInvoking(*this, 0, true); }
+bool Behaviour::isInvoking() const {
+    return runtime().isInvoking(*this, 0, true);
+}
 
 RoutineHandle Behaviour::startRoutine(Routine routine) {
     return runtime().startRoutine(this, std::move(routine));
 }
-void Behaviour::stopRoutine(RoutineHandle handle) { runtime().stopRoutine(handle); }
-void Behaviour::stopAllRoutines() { runtime().stopRoutinesOf(this); }
+void Behaviour::stopRoutine(RoutineHandle handle) {
+    runtime().stopRoutine(handle);
+}
+void Behaviour::stopAllRoutines() {
+    runtime().stopRoutinesOf(this);
+}
 
 void Behaviour::sendMessage(std::string_view name, const std::any& arg, bool requireReceiver) {
     runtime().sendMessage(gameObject(), name, arg, requireReceiver);

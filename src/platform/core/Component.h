@@ -15,7 +15,7 @@ class GameObject;
 class Runtime;
 
 class Component : public Object {
-public:
+  public:
     GameObject& gameObject() const { return *owner_; }
     Runtime& runtime() const;
 
@@ -25,7 +25,7 @@ public:
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-protected:
+  protected:
     // Hooks for platform components (renderers, widgets) that must track their own activity.
     virtual void onActivated() {}
     virtual void onDeactivated() {}
@@ -34,7 +34,7 @@ protected:
     // an object tells the layout.
     virtual bool takesPartInLayout() const { return false; }
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     GameObject* owner_ = nullptr;
@@ -43,7 +43,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     // Lifecycle, in the runtime's frame order. Each is optional.
     virtual void awake() {}
     virtual void onEnable() {}
@@ -79,13 +79,13 @@ public:
     bool started() const { return started_; }
     virtual std::string_view typeName() const { return "Behaviour"; }
 
-protected:
+  protected:
     OpTable ops_;
 
     void onActivated() override;
     void onDeactivated() override;
 
-private:
+  private:
     friend class Runtime;
     friend class GameObject;
     bool awoken_ = false;

@@ -157,7 +157,9 @@ Vec3 GameObject::lossyScale() const {
     return s;
 }
 
-void GameObject::markChanged() { runtime_.markChanged(); }
+void GameObject::markChanged() {
+    runtime_.markChanged();
+}
 
 void GameObject::markMoved() {
     runtime_.markChanged();

@@ -22,7 +22,7 @@ struct Transform {
 };
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(Runtime& runtime, Scene* scene, std::string name);
     ~GameObject() override;
 
@@ -51,14 +51,26 @@ public:
     bool isDescendantOf(const GameObject* ancestor) const;
 
     // Transform.
-    Transform& transform() { markMoved(); return transform_; }
+    Transform& transform() {
+        markMoved();
+        return transform_;
+    }
     const Transform& transform() const { return transform_; }
     Vec3 localPosition() const { return transform_.localPosition; }
-    void setLocalPosition(Vec3 p) { transform_.localPosition = p; markMoved(); }
+    void setLocalPosition(Vec3 p) {
+        transform_.localPosition = p;
+        markMoved();
+    }
     Vec3 localScale() const { return transform_.localScale; }
-    void setLocalScale(Vec3 s) { transform_.localScale = s; markChanged(); }
+    void setLocalScale(Vec3 s) {
+        transform_.localScale = s;
+        markChanged();
+    }
     Vec3 localEulerAngles() const { return transform_.localEulerAngles; }
-    void setLocalEulerAngles(Vec3 e) { transform_.localEulerAngles = e; markChanged(); }
+    void setLocalEulerAngles(Vec3 e) {
+        transform_.localEulerAngles = e;
+        markChanged();
+    }
     Mat4 localMatrix() const;
     Mat4 worldMatrix() const;
     Vec3 worldPosition() const;
@@ -87,7 +99,7 @@ public:
     // scale and rotation leave every rect where it is).
     void markMoved();
 
-private:
+  private:
     friend class Runtime;
     void attach(std::unique_ptr<Component> c);
     void refreshActivity(bool wasActive);  // deliver activation changes down the subtree

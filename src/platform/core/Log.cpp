@@ -48,7 +48,9 @@ Log::Sink Log::setSink(Sink sink) {
     return old;
 }
 
-void Log::setEchoToStderr(bool e) { echo() = e; }
+void Log::setEchoToStderr(bool e) {
+    echo() = e;
+}
 
 LogCapture::LogCapture(bool echo) {
     previous_ = Log::setSink([this, echo](LogLevel level, std::string_view text) {
@@ -64,14 +66,18 @@ LogCapture::LogCapture(bool echo) {
     });
 }
 
-LogCapture::~LogCapture() { Log::setSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::setSink(std::move(previous_));
+}
 
 std::vector<LogLine> LogCapture::lines() const {
     std::lock_guard lock(mutex_);
     return lines_;
 }
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 bool LogCapture::containsError(std::string_view text) const {
     std::lock_guard lock(mutex_);

@@ -18,7 +18,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void info(std::string_view text) { write(LogLevel::Normal, text); }
@@ -42,7 +42,7 @@ public:
 
 // Captures every line written while it lives (and echoes nothing). Nestable.
 class LogCapture {
-public:
+  public:
     // echo: also pass each line on to where it would have gone without the capture.
     explicit LogCapture(bool echo = false);
     ~LogCapture();
@@ -56,7 +56,7 @@ public:
     int errorCount() const;
     void clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
     Log::Sink previous_;

@@ -9,7 +9,7 @@
 namespace tb {
 
 class MainThreadQueue {
-public:
+  public:
     // Safe from any thread.
     void post(std::function<void()> fn);
     // Main thread: runs everything posted so far, in order. Returns how many ran.
@@ -22,7 +22,7 @@ public:
     void endWork() { outstanding_.fetch_sub(1); }
     int outstandingWork() const { return outstanding_.load(); }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
     std::atomic<int> outstanding_{0};

@@ -68,9 +68,18 @@ inline Mat4 Mat4::trs(Vec3 t, Vec3 e, Vec3 s) {
     const float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
     const float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
     Mat4 rx, ry, rz;
-    rx.at(1, 1) = cx; rx.at(1, 2) = -sx; rx.at(2, 1) = sx; rx.at(2, 2) = cx;
-    ry.at(0, 0) = cy; ry.at(0, 2) = sy; ry.at(2, 0) = -sy; ry.at(2, 2) = cy;
-    rz.at(0, 0) = cz; rz.at(0, 1) = -sz; rz.at(1, 0) = sz; rz.at(1, 1) = cz;
+    rx.at(1, 1) = cx;
+    rx.at(1, 2) = -sx;
+    rx.at(2, 1) = sx;
+    rx.at(2, 2) = cx;
+    ry.at(0, 0) = cy;
+    ry.at(0, 2) = sy;
+    ry.at(2, 0) = -sy;
+    ry.at(2, 2) = cy;
+    rz.at(0, 0) = cz;
+    rz.at(0, 1) = -sz;
+    rz.at(1, 0) = sz;
+    rz.at(1, 1) = cz;
     Mat4 r = ry * rx * rz;
     for (int row = 0; row < 3; ++row) {
         r.at(row, 0) *= s.x;

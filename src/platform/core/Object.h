@@ -5,7 +5,7 @@
 namespace tb {
 
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -15,28 +15,27 @@ public:
     // True once destruction has been requested (the object is still there until the frame ends).
     bool isDestroying() const { return destroying_; }
 
-protected:
+  protected:
     friend class Runtime;
     friend class GameObject;
     void expire() { life_.reset(); }
     bool destroying_ = false;
 
-private:
+  private:
     std::shared_ptr<char> life_ = std::make_shared<char>(0);
 };
 
 // A handle that reads as empty once its target is destroyed (or marked for destruction).
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
         if (target) life_ = static_cast<const Object*>(target)->lifeToken();
     }
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const {
         if (!ptr_ || life_.expired()) return nullptr;
@@ -54,7 +53,7 @@ public:
         life_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<void> life_;
 };

@@ -31,7 +31,7 @@ struct Operation {
 };
 
 class OpTable {
-public:
+  public:
     void add(std::string_view name, std::function<void()> fn);
     void addInt(std::string_view name, std::function<void(int)> fn);
     void addString(std::string_view name, std::function<void(std::string)> fn);
@@ -42,7 +42,7 @@ public:
     const Operation* find(std::string_view name) const { return find(opId(name)); }
     const std::vector<Operation>& all() const { return ops_; }
 
-private:
+  private:
     void put(Operation op);
     std::vector<Operation> ops_;
 };

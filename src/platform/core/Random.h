@@ -6,7 +6,7 @@ namespace tb {
 
 // Seedable random numbers for the game; ranges follow the scene scripts' habits.
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 12345) : engine_(seed) {}
     void seed(std::uint32_t s) { engine_.seed(s); }
     // Integer in [minInclusive, maxExclusive); min when the range is empty.
@@ -21,7 +21,7 @@ public:
     }
     float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -28,10 +28,10 @@ struct RoutineState {
     std::uint64_t id = 0;
     Behaviour* owner = nullptr;
     const RoutineClock* clock = nullptr;  // the owning runtime's
-    std::coroutine_handle<> leaf;  // the coroutine to resume
+    std::coroutine_handle<> leaf;         // the coroutine to resume
     WaitKind wait = WaitKind::None;
-    double until = 0;              // time (scaled or real) for Seconds / RealSeconds
-    std::uint64_t frame = 0;       // frame after which NextFrame resumes
+    double until = 0;         // time (scaled or real) for Seconds / RealSeconds
+    std::uint64_t frame = 0;  // frame after which NextFrame resumes
     std::function<bool()> condition;
     bool done = false;
     bool stopped = false;
@@ -39,7 +39,7 @@ struct RoutineState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;  // the parent routine, if this one is a child
@@ -95,7 +95,7 @@ public:
     ChildAwaiter operator co_await() & noexcept { return {handle_}; }
     ChildAwaiter operator co_await() && noexcept { return {handle_}; }
 
-private:
+  private:
     void destroy() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -65,8 +65,7 @@ void Runtime::deliverActivation(Component& c) {
     // Still waiting in a build scope: the scope's end delivers it.
     for (auto& p : scene->pendingActivation_)
         if (p.get() == &c) return;
-    const bool want = c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy() &&
-                      !c.owner_->destroying_;
+    const bool want = c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy() && !c.owner_->destroying_;
     if (want && !c.live_) {
         c.live_ = true;
         ++activationDepth_;
@@ -88,7 +87,9 @@ void Runtime::flushPendingActivation(Scene& scene) {
     }
 }
 
-Runtime::BuildScope::BuildScope(Runtime& rt) : rt_(rt) { ++rt_.buildDepth_; }
+Runtime::BuildScope::BuildScope(Runtime& rt) : rt_(rt) {
+    ++rt_.buildDepth_;
+}
 
 Runtime::BuildScope::~BuildScope() {
     if (--rt_.buildDepth_ == 0) {
@@ -150,8 +151,8 @@ void Runtime::destroyNow(GameObject* object) {
         for (auto& c : o->components_) c->expire();
         Scene* s = o->scene_;
         if (!s) continue;
-        auto it = std::find_if(s->objects_.begin(), s->objects_.end(),
-                               [o](const auto& p) { return p.get() == o; });
+        auto it =
+            std::find_if(s->objects_.begin(), s->objects_.end(), [o](const auto& p) { return p.get() == o; });
         if (it != s->objects_.end()) {
             std::unique_ptr<GameObject> dying = std::move(*it);
             s->objects_.erase(it);
@@ -233,8 +234,12 @@ void Runtime::registerScene(std::string name, int buildIndex, SceneBuilder build
     scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
-bool Runtime::hasScene(std::string_view name) const { return sceneByName(name) != nullptr; }
-bool Runtime::hasScene(int buildIndex) const { return sceneByIndex(buildIndex) != nullptr; }
+bool Runtime::hasScene(std::string_view name) const {
+    return sceneByName(name) != nullptr;
+}
+bool Runtime::hasScene(int buildIndex) const {
+    return sceneByIndex(buildIndex) != nullptr;
+}
 
 const Runtime::SceneInfo* Runtime::sceneByName(std::string_view name) const {
     for (auto& s : scenes_)
@@ -257,8 +262,7 @@ void Runtime::runBuildStep(Scene& scene, const std::function<void()>& fn) {
     buildTarget_ = saved;
 }
 
-std::unique_ptr<Scene> Runtime::buildScene(const SceneInfo& info,
-                                           std::unique_ptr<SceneBuild>* buildOut) {
+std::unique_ptr<Scene> Runtime::buildScene(const SceneInfo& info, std::unique_ptr<SceneBuild>* buildOut) {
     auto scene = std::make_unique<Scene>(info.name, info.buildIndex);
     auto build = std::make_unique<SceneBuild>(*this, *scene);
     runBuildStep(*scene, [&] { info.builder(*build); });
@@ -357,7 +361,9 @@ void Runtime::registerTemplate(std::string name, TemplateBuilder builder) {
     templates_[std::move(name)] = std::move(builder);
 }
 
-bool Runtime::hasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+bool Runtime::hasTemplate(std::string_view name) const {
+    return templates_.find(name) != templates_.end();
+}
 
 GameObject* Runtime::instantiate(std::string_view templateName, GameObject* parent) {
     auto it = templates_.find(templateName);
@@ -504,13 +510,13 @@ void Runtime::runTimedCalls() {
     for (std::size_t i = 0; i < timed_.size(); ++i)
         if (!timed_[i].cancelled && timed_[i].due <= time_.time + 1e-9) due.push_back(i);
     std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
-        return timed_[a].due != timed_[b].due ? timed_[a].due < timed_[b].due
-                                              : timed_[a].seq < timed_[b].seq;
+        return timed_[a].due != timed_[b].due ? timed_[a].due < timed_[b].due : timed_[a].seq < timed_[b].seq;
     });
     std::vector<std::uint64_t> seqs;
     for (auto i : due) seqs.push_back(timed_[i].seq);
     for (auto seq : seqs) {
-        auto it = std::find_if(timed_.begin(), timed_.end(), [seq](const TimedCall& t) { return t.seq == seq; });
+        auto it =
+            std::find_if(timed_.begin(), timed_.end(), [seq](const TimedCall& t) { return t.seq == seq; });
         if (it == timed_.end() || it->cancelled) continue;
         Behaviour* target = it->target;
         const OpId op = it->op;
@@ -523,8 +529,7 @@ void Runtime::runTimedCalls() {
         if (const Operation* o = target->ops().find(op)) {
             o->call({});
         } else {
-            Log::errorf("Trying to Invoke method: {}.{} couldn't be called.", target->typeName(),
-                        opName(op));
+            Log::errorf("Trying to Invoke method: {}.{} couldn't be called.", target->typeName(), opName(op));
         }
     }
     std::erase_if(timed_, [](const TimedCall& t) { return t.cancelled; });
@@ -594,12 +599,24 @@ void Runtime::runRoutines(bool endOfFrame) {
         if (s.done || s.stopped) continue;
         bool ready = false;
         switch (s.wait) {
-            case WaitKind::Seconds: ready = !endOfFrame && time_.time + 1e-9 >= s.until; break;
-            case WaitKind::RealSeconds: ready = !endOfFrame && time_.realtimeSinceStartup + 1e-9 >= s.until; break;
-            case WaitKind::NextFrame: ready = !endOfFrame && time_.frameCount > s.frame; break;
-            case WaitKind::EndOfFrame: ready = endOfFrame; break;
-            case WaitKind::Until: ready = !endOfFrame && (!s.condition || s.condition()); break;
-            case WaitKind::None: ready = !endOfFrame; break;
+            case WaitKind::Seconds:
+                ready = !endOfFrame && time_.time + 1e-9 >= s.until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = !endOfFrame && time_.realtimeSinceStartup + 1e-9 >= s.until;
+                break;
+            case WaitKind::NextFrame:
+                ready = !endOfFrame && time_.frameCount > s.frame;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case WaitKind::Until:
+                ready = !endOfFrame && (!s.condition || s.condition());
+                break;
+            case WaitKind::None:
+                ready = !endOfFrame;
+                break;
         }
         if (!ready) continue;
         s.wait = WaitKind::None;
@@ -631,8 +648,7 @@ bool Runtime::sendMessage(GameObject& target, std::string_view name, const std::
                 handled = true;
             }
     }
-    if (!handled && requireReceiver)
-        Log::errorf("SendMessage {} has no receiver!", name);
+    if (!handled && requireReceiver) Log::errorf("SendMessage {} has no receiver!", name);
     return handled;
 }
 
@@ -647,8 +663,7 @@ bool Runtime::broadcastMessage(GameObject& target, std::string_view name, const 
         handled = sendMessage(*o, name, arg, false) || handled;
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }
-    if (!handled && requireReceiver)
-        Log::errorf("BroadcastMessage {} has no receiver!", name);
+    if (!handled && requireReceiver) Log::errorf("BroadcastMessage {} has no receiver!", name);
     return handled;
 }
 

@@ -22,7 +22,7 @@
 namespace tb {
 
 struct FrameTime {
-    double time = 0;            // scaled game time since start
+    double time = 0;  // scaled game time since start
     double unscaledTime = 0;
     double realtimeSinceStartup = 0;
     float deltaTime = 0;
@@ -33,7 +33,7 @@ struct FrameTime {
 };
 
 struct ScreenInfo {
-    int width = 1280;   // the drawable size in pixels
+    int width = 1280;  // the drawable size in pixels
     int height = 720;
     int resolutionWidth = 1280;  // the display's resolution
     int resolutionHeight = 720;
@@ -43,7 +43,7 @@ struct ScreenInfo {
 enum class FramePhase { Input, Animate, Draw, EndOfFrame, PostFrame };
 
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -72,13 +72,13 @@ public:
     // Objects created while a build scope lives get their wake and enable calls when it ends,
     // after the builder has set their fields, as a loaded scene would.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(Runtime& rt);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         Runtime& rt_;
     };
 
@@ -114,8 +114,8 @@ public:
     void removeFrameHook(int id);
 
     // ---- application settings the game sets and the backends read
-    int targetFrameRate = -1;     // -1: the platform's default
-    int sleepTimeout = -1;        // -1: never sleep (keep the screen awake), -2: the system's
+    int targetFrameRate = -1;  // -1: the platform's default
+    int sleepTimeout = -1;     // -1: never sleep (keep the screen awake), -2: the system's
     ScreenInfo screen;
     Random& random() { return random_; }
 
@@ -164,7 +164,7 @@ public:
     std::uint64_t layoutCounter() const { return layoutChanges_; }
     void markLayoutChanged() { ++layoutChanges_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Behaviour;

@@ -13,7 +13,7 @@ class Runtime;
 // Owns its objects. The runtime has the active scene, the scene of objects kept across loads, and
 // at most one scene being built in the background.
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
@@ -22,7 +22,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     bool live() const { return live_; }
 
-private:
+  private:
     friend class Runtime;
     friend class GameObject;
     std::string name_;
@@ -35,7 +35,7 @@ private:
 // What a scene builder gets: the runtime to create objects with, and a way to split the work into
 // steps so that a background load spreads it over frames.
 class SceneBuild {
-public:
+  public:
     SceneBuild(Runtime& rt, Scene& scene) : runtime(rt), scene(scene) {}
     Runtime& runtime;
     Scene& scene;
@@ -47,13 +47,13 @@ using SceneBuilder = std::function<void(SceneBuild&)>;
 
 // The background load's progress, as the loading screen reads it.
 class AsyncSceneLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return name_; }
 
-private:
+  private:
     friend class Runtime;
     std::string name_;
     float progress_ = 0;

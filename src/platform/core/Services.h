@@ -7,7 +7,7 @@
 namespace tb {
 
 class Services {
-public:
+  public:
     template <typename T>
     void set(T* service) {
         map_[std::type_index(typeid(T))] = service;
@@ -18,7 +18,7 @@ public:
         return it == map_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-private:
+  private:
     std::unordered_map<std::type_index, void*> map_;
 };
 

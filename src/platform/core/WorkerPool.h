@@ -12,7 +12,7 @@
 namespace tb {
 
 class WorkerPool {
-public:
+  public:
     // At least one thread.
     explicit WorkerPool(int threads);
     // Jobs not yet started are dropped; running ones finish first.
@@ -25,7 +25,7 @@ public:
     std::size_t pending() const;
     int threads() const { return static_cast<int>(threads_.size()); }
 
-private:
+  private:
     void run();
     mutable std::mutex mutex_;
     std::condition_variable wake_;

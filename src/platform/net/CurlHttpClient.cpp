@@ -133,8 +133,7 @@ struct CurlHttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tailorbird");
         // Refuses early when the server announces a length over the cap; the write
         // callback catches the rest.
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(t->options.maxBytes));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->options.maxBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onWrite);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
@@ -155,15 +154,18 @@ struct CurlHttpClient::Worker {
     std::string redirect(Transfer* t, const char* location) {
         const std::string next = location;
         if (t->redirects >= t->options.maxRedirects)
-            return t->options.maxRedirects == 0 ? "redirect to " + next + " not followed" : "too many redirects";
-        if (!sameOrigin(t->currentUrl, next)) return "redirect to " + next + " refused: another host or scheme";
+            return t->options.maxRedirects == 0 ? "redirect to " + next + " not followed"
+                                                : "too many redirects";
+        if (!sameOrigin(t->currentUrl, next))
+            return "redirect to " + next + " refused: another host or scheme";
         curl_multi_remove_handle(multi, t->easy);
         t->currentUrl = next;
         ++t->redirects;
         t->body.clear();
         t->errorBuffer[0] = 0;
         curl_easy_setopt(t->easy, CURLOPT_URL, t->currentUrl.c_str());
-        if (CURLMcode mc = curl_multi_add_handle(multi, t->easy); mc != CURLM_OK) return curl_multi_strerror(mc);
+        if (CURLMcode mc = curl_multi_add_handle(multi, t->easy); mc != CURLM_OK)
+            return curl_multi_strerror(mc);
         return {};
     }
 
@@ -231,8 +233,7 @@ struct CurlHttpClient::Worker {
     }
 };
 
-CurlHttpClient::CurlHttpClient(MainThreadQueue& queue)
-    : worker_(std::make_shared<Worker>(queue)) {
+CurlHttpClient::CurlHttpClient(MainThreadQueue& queue) : worker_(std::make_shared<Worker>(queue)) {
     if (globalInit()) worker_->multi = curl_multi_init();
     if (!worker_->multi) {
         Log::error("HTTP client unavailable: every request will fail");

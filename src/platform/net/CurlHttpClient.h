@@ -9,7 +9,7 @@
 namespace tb {
 
 class CurlHttpClient : public IHttpClient {
-public:
+  public:
     // Results are posted to queue; it must outlive the client.
     explicit CurlHttpClient(MainThreadQueue& queue);
     // Stops the worker; requests still running finish with "HTTP client stopped"
@@ -22,7 +22,7 @@ public:
 
     struct Worker;
 
-private:
+  private:
     std::shared_ptr<Worker> worker_;
 };
 

@@ -14,7 +14,9 @@ void FakeHttpClient::setError(const std::string& url, std::string error) {
     scripts_[url] = Script{0, {}, std::move(error)};
 }
 
-void FakeHttpClient::hold(const std::string& url) { held_.insert(url); }
+void FakeHttpClient::hold(const std::string& url) {
+    held_.insert(url);
+}
 
 void FakeHttpClient::release(const std::string& url) {
     held_.erase(url);

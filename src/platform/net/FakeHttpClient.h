@@ -13,7 +13,7 @@
 namespace tb {
 
 class FakeHttpClient : public IHttpClient {
-public:
+  public:
     explicit FakeHttpClient(MainThreadQueue& queue) : queue_(queue) {}
 
     // A response with this status and body (non-2xx statuses fail with "HTTP <status>").
@@ -31,7 +31,7 @@ public:
     const std::vector<std::string>& requested() const { return requested_; }
     int requestCount(const std::string& url) const;
 
-private:
+  private:
     struct Script {
         int status = 0;
         std::string body;

@@ -22,7 +22,7 @@ struct HttpOptions {
 bool sameOrigin(const std::string& a, const std::string& b);
 
 class HttpRequest {
-public:
+  public:
     using DoneCallback = std::function<void(const HttpRequest&)>;
 
     explicit HttpRequest(std::string url);
@@ -56,7 +56,7 @@ public:
     // running the transfer; the hook only signals it).
     void setCancelHook(std::function<void()> hook) { cancelHook_ = std::move(hook); }
 
-private:
+  private:
     std::string url_;
     bool done_ = false;
     int status_ = 0;
@@ -72,7 +72,7 @@ private:
 std::string httpStatusError(int status);
 
 class IHttpClient {
-public:
+  public:
     virtual ~IHttpClient() = default;
     // Never blocks. An empty address gives a request that has already failed.
     virtual std::shared_ptr<HttpRequest> get(std::string url, HttpOptions options = {}) = 0;

@@ -23,9 +23,12 @@ int nestingDepth(std::string_view text) {
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
@@ -60,8 +63,10 @@ bool JsonObjectReader::parse(std::string_view text, std::string context) {
     std::vector<std::vector<std::string>> seen;
     auto firstWins = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
-        if (event == Event::object_start) seen.emplace_back();
-        else if (event == Event::object_end && !seen.empty()) seen.pop_back();
+        if (event == Event::object_start)
+            seen.emplace_back();
+        else if (event == Event::object_end && !seen.empty())
+            seen.pop_back();
         else if (event == Event::key && !seen.empty()) {
             const auto& name = parsed.get_ref<const std::string&>();
             auto& names = seen.back();
@@ -89,7 +94,9 @@ bool JsonObjectReader::parse(std::string_view text, std::string context) {
     return true;
 }
 
-bool JsonObjectReader::valid() const { return impl_ != nullptr; }
+bool JsonObjectReader::valid() const {
+    return impl_ != nullptr;
+}
 
 bool JsonObjectReader::has(std::string_view member) const {
     return impl_ && impl_->value.contains(member);
@@ -103,14 +110,13 @@ std::vector<std::string> JsonObjectReader::memberNames() const {
 }
 
 template <typename Pred, typename Get>
-bool JsonObjectReader::readAs(std::string_view member, const char* typeName, Pred pred,
-                              Get get) const {
+bool JsonObjectReader::readAs(std::string_view member, const char* typeName, Pred pred, Get get) const {
     if (!impl_) return false;
     auto it = impl_->value.find(member);
     if (it == impl_->value.end()) return false;
     if (!pred(*it)) {
-        Log::errorf("{}: member \"{}\" should be {} but is {}; keeping the default", context_,
-                    member, typeName, it->type_name());
+        Log::errorf("{}: member \"{}\" should be {} but is {}; keeping the default", context_, member,
+                    typeName, it->type_name());
         return false;
     }
     get(*it);

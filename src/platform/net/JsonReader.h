@@ -11,7 +11,7 @@
 namespace tb {
 
 class JsonObjectReader {
-public:
+  public:
     JsonObjectReader();
     ~JsonObjectReader();
     JsonObjectReader(JsonObjectReader&&) noexcept;
@@ -39,7 +39,7 @@ public:
     // A nested object; out is untouched when the member is missing or not an object.
     bool read(std::string_view member, JsonObjectReader& out) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string error_;

@@ -51,7 +51,8 @@ void ArtPack::parse(std::string_view text, std::string_view origin) {
         // The visible part lies inside the picture, or is empty.
         const PackedPicture p{v[0], v[1], {v[2], v[3], v[4], v[5]}};
         ok = ok && p.fullWidth > 0 && p.fullHeight > 0 &&
-             (p.visible.empty() || (p.visible.x + p.visible.w <= p.fullWidth && p.visible.y + p.visible.h <= p.fullHeight));
+             (p.visible.empty() ||
+              (p.visible.x + p.visible.w <= p.fullWidth && p.visible.y + p.visible.h <= p.fullHeight));
         // A path that climbs out of the pack is refused, whatever wrote it.
         ok = ok && f[0].front() != '/' && f[0].find("..") == std::string_view::npos;
         if (!ok) {
@@ -63,8 +64,8 @@ void ArtPack::parse(std::string_view text, std::string_view origin) {
 }
 
 std::string ArtPack::line(const std::string& relative, const PackedPicture& p) {
-    return fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\n", relative, p.fullWidth, p.fullHeight, p.visible.x, p.visible.y,
-                       p.visible.w, p.visible.h);
+    return fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\n", relative, p.fullWidth, p.fullHeight, p.visible.x,
+                       p.visible.y, p.visible.w, p.visible.h);
 }
 
 const PackedPicture* ArtPack::find(std::string_view relative) const {

@@ -20,7 +20,7 @@ struct PackedPicture {
 };
 
 class ArtPack {
-public:
+  public:
     // Both relative to the assets folder.
     static constexpr std::string_view kFolder = "packed";
     static constexpr std::string_view kIndex = "packed/index.tsv";
@@ -40,7 +40,7 @@ public:
         return root / kFolder / std::filesystem::path(relative);
     }
 
-private:
+  private:
     std::map<std::string, PackedPicture, std::less<>> pictures_;
 };
 

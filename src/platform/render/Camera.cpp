@@ -19,7 +19,9 @@ void Camera::setBackgroundColor(Color c) {
     gameObject().markChanged();
 }
 
-float Camera::pixelsPerUnit(int height) const { return static_cast<float>(height) / (2.0f * size_); }
+float Camera::pixelsPerUnit(int height) const {
+    return static_cast<float>(height) / (2.0f * size_);
+}
 
 Vec2 Camera::worldToScreen(Vec3 world, int width, int height) const {
     const Vec3 c = gameObject().worldPosition();

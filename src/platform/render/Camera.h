@@ -10,7 +10,7 @@ namespace tb {
 class Runtime;
 
 class Camera : public Component {
-public:
+  public:
     // Half the view height in world units.
     float orthographicSize() const { return size_; }
     void setOrthographicSize(float size);
@@ -26,7 +26,7 @@ public:
     // The object tagged "MainCamera" with a camera, else the first active camera; or null.
     static Camera* main(Runtime& rt);
 
-private:
+  private:
     float size_ = 5.0f;
     Color background_{0.19f, 0.30f, 0.47f, 1.0f};
 };

@@ -11,8 +11,7 @@ namespace {
 bool safeFileName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
     for (char ch : name)
-        if (ch == '/' || ch == '\\' || ch == '\0' || static_cast<unsigned char>(ch) < 32)
-            return false;
+        if (ch == '/' || ch == '\\' || ch == '\0' || static_cast<unsigned char>(ch) < 32) return false;
     return true;
 }
 

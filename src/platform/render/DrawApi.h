@@ -69,7 +69,7 @@ struct TextStyle {
 
 // Handed to draw callbacks. Valid only during the callback.
 class DrawContext {
-public:
+  public:
     virtual ~DrawContext() = default;
 
     virtual int width() const = 0;
@@ -83,8 +83,8 @@ public:
     // The sprite (its full untrimmed rect, so trimmed art keeps its placement) mapped onto the
     // quad, multiplied by tint. With a material, its "_Color" property (if set) multiplies too and
     // its main texture (if set) replaces the sprite's texture under the same rect.
-    virtual void drawSprite(const Sprite& sprite, const ScreenQuad& quad, Color tint,
-                            const Fill& fill = {}, const Material* material = nullptr) = 0;
+    virtual void drawSprite(const Sprite& sprite, const ScreenQuad& quad, Color tint, const Fill& fill = {},
+                            const Material* material = nullptr) = 0;
 
     // A solid rectangle (alpha blended).
     virtual void fillRect(const ScreenRect& rect, Color color) = 0;
@@ -110,12 +110,12 @@ struct DrawSlot {
     };
     Kind kind = Kind::ScreenOverlay;
     std::string sortingLayer = "Default";  // World only; unknown names draw on "Default"
-    int order = 0;                          // overlay sort order / order in layer
+    int order = 0;                         // overlay sort order / order in layer
 };
 
 // The renderer side of the API: registration and measurement. Lives as long as the renderer.
 class DrawHost {
-public:
+  public:
     virtual ~DrawHost() = default;
 
     // Returns an id for remove/update. Ties of slot order draw in registration order.

@@ -18,8 +18,8 @@ constexpr double kFullShare = 0.6;
 
 bool sameStyle(const TextStyle& a, const TextStyle& b) {
     return a.sizePx == b.sizePx && a.color.r == b.color.r && a.color.g == b.color.g &&
-           a.color.b == b.color.b && a.color.a == b.color.a && a.alignH == b.alignH &&
-           a.alignV == b.alignV && a.wrap == b.wrap;
+           a.color.b == b.color.b && a.color.a == b.color.a && a.alignH == b.alignH && a.alignV == b.alignV &&
+           a.wrap == b.wrap;
 }
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -34,9 +34,8 @@ bool sameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const SDL_Vertex &p = a[i], &q = b[i];
-        if (p.position.x != q.position.x || p.position.y != q.position.y ||
-            p.tex_coord.x != q.tex_coord.x || p.tex_coord.y != q.tex_coord.y ||
-            std::memcmp(&p.color, &q.color, sizeof p.color) != 0)
+        if (p.position.x != q.position.x || p.position.y != q.position.y || p.tex_coord.x != q.tex_coord.x ||
+            p.tex_coord.y != q.tex_coord.y || std::memcmp(&p.color, &q.color, sizeof p.color) != 0)
             return false;
     }
     return true;
@@ -57,12 +56,8 @@ PixelRect PixelRect::unite(const PixelRect& o) const {
 }
 
 PixelRect PixelRect::around(float fx0, float fy0, float fx1, float fy1, int slack) {
-    auto lo = [&](float v) {
-        return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)) - slack;
-    };
-    auto hi = [&](float v) {
-        return static_cast<int>(std::clamp(std::ceil(v), -1e8f, 1e8f)) + slack;
-    };
+    auto lo = [&](float v) { return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)) - slack; };
+    auto hi = [&](float v) { return static_cast<int>(std::clamp(std::ceil(v), -1e8f, 1e8f)) + slack; };
     if (!(fx1 >= fx0) || !(fy1 >= fy0)) return {};
     return {lo(fx0), lo(fy0), hi(fx1), hi(fy1)};
 }
@@ -86,8 +81,7 @@ bool DrawCommand::sameAs(const DrawCommand& o) const {
             return sameRect(whole, o.whole) && texels == o.texels && sameRect(src, o.src) &&
                    sameFRect(dst, o.dst);
         case Kind::CopyEx:
-            return sameRect(src, o.src) && sameFRect(dst, o.dst) && angle == o.angle &&
-                   flip == o.flip;
+            return sameRect(src, o.src) && sameFRect(dst, o.dst) && angle == o.angle && flip == o.flip;
         case Kind::Geometry:
             return indices == o.indices && sameVertices(vertices, o.vertices);
         default:
@@ -178,8 +172,7 @@ std::vector<PixelRect> DrawList::regionsFor(std::vector<PixelRect> changed) cons
     }
     std::int64_t area = 0;
     for (const auto& r : regions) area += r.area();
-    if (static_cast<double>(area) >= kFullShare * static_cast<double>(screen.area()))
-        return {screen};
+    if (static_cast<double>(area) >= kFullShare * static_cast<double>(screen.area())) return {screen};
     return regions;
 }
 

@@ -25,8 +25,7 @@ Image::Image(int width, int height, Rgba8 value) {
 std::optional<Image> Image::fromRgba(int width, int height, std::vector<std::uint8_t> rgba) {
     if (!validSize(width, height) ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        Log::errorf("Image: {} bytes do not make a {} x {} RGBA picture", rgba.size(), width,
-                    height);
+        Log::errorf("Image: {} bytes do not make a {} x {} RGBA picture", rgba.size(), width, height);
         return std::nullopt;
     }
     Image image;
@@ -38,15 +37,15 @@ std::optional<Image> Image::fromRgba(int width, int height, std::vector<std::uin
 
 Rgba8 Image::pixel(int x, int y) const {
     if (!contains(x, y)) return {};
-    const std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * stride() +
-                            static_cast<std::size_t>(x) * 4;
+    const std::uint8_t* p =
+        pixels_.data() + static_cast<std::size_t>(y) * stride() + static_cast<std::size_t>(x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Image::setPixel(int x, int y, Rgba8 v) {
     if (!contains(x, y)) return;
-    std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * stride() +
-                      static_cast<std::size_t>(x) * 4;
+    std::uint8_t* p =
+        pixels_.data() + static_cast<std::size_t>(y) * stride() + static_cast<std::size_t>(x) * 4;
     p[0] = v.r;
     p[1] = v.g;
     p[2] = v.b;

@@ -16,7 +16,7 @@ struct Rgba8 {
 };
 
 class Image {
-public:
+  public:
     // Largest side and pixel count accepted anywhere (decoding, creation): a 4K frame fits
     // many times over, and a hostile header cannot make us allocate gigabytes.
     static constexpr int kMaxSide = 16384;
@@ -50,7 +50,7 @@ public:
 
     friend bool operator==(const Image&, const Image&) = default;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

@@ -15,7 +15,7 @@
 namespace tb {
 
 class Material {
-public:
+  public:
     explicit Material(std::string name = {}) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
@@ -36,7 +36,7 @@ public:
     // Counts every change of every material: a renderer redraws when it moved.
     static std::uint64_t changeCount() { return changes_.load(std::memory_order_relaxed); }
 
-private:
+  private:
     std::string name_;
     std::map<std::string, Color, std::less<>> colors_;
     TexturePtr mainTexture_;

@@ -46,9 +46,9 @@ void onFlush(png_structp) {}
 
 bool encodeInto(png_structp png, png_infop info, const Image& image, int level) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
-                 static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()),
+                 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, level);
     png_set_compression_buffer_size(png, 64 * 1024);
@@ -102,10 +102,8 @@ bool decodeInto(png_structp png, png_infop info, Decoded& out, const PngLimits& 
     const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (hasTrns) png_set_tRNS_to_alpha(png);
     if (depth == 16) png_set_scale_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(png);
-    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns)
-        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4)
@@ -137,8 +135,7 @@ std::vector<std::uint8_t> encodePng(const Image& image, int level) {
         level = std::clamp(level, 0, 9);
     }
     ErrorSink sink;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
@@ -174,7 +171,9 @@ std::optional<PngSize> pngSize(std::span<const std::uint8_t> bytes) {
     return PngSize{word(16), word(20)};
 }
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) { return decodePng(bytes, PngLimits{}); }
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
+    return decodePng(bytes, PngLimits{});
+}
 
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const PngLimits& limits) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
@@ -191,8 +190,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const PngLim
         return std::nullopt;
     }
     ErrorSink sink;
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_read_struct(&png, &info, nullptr);

@@ -58,9 +58,7 @@ void PngFileWriter::run(std::stop_token stop) {
         }
         if (ok) Log::infof("Saved picture {}", job.path.string());
         if (job.done) {
-            queue_.post([done = std::move(job.done), path = std::move(job.path), ok] {
-                done(path, ok);
-            });
+            queue_.post([done = std::move(job.done), path = std::move(job.path), ok] { done(path, ok); });
         }
         queue_.endWork();
         std::lock_guard lock(mutex_);

@@ -19,7 +19,7 @@ namespace tb {
 bool savePng(const Image& image, const std::filesystem::path& path, int level = 1);
 
 class PngFileWriter {
-public:
+  public:
     using Done = std::function<void(const std::filesystem::path& path, bool ok)>;
 
     // Completions are posted to queue, which must outlive the writer.
@@ -36,7 +36,7 @@ public:
     // Writes queued or running (completions not yet drained are not counted).
     int pending() const;
 
-private:
+  private:
     struct Job {
         Image image;
         std::filesystem::path path;

@@ -27,7 +27,9 @@ namespace tb {
 
 namespace {
 
-Color mulColor(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color mulColor(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // A polygon in the sprite's normalised full-rect coordinates (u right, v up, 0..1).
 using Poly = std::vector<Vec2>;
@@ -108,7 +110,7 @@ struct Renderer::Impl : DrawContext {
 
     // The frame on the target, and the one being recorded.
     DrawList shown;
-    bool shownValid = false;      // false: the target's pixels are not shown's (drawn whole next)
+    bool shownValid = false;  // false: the target's pixels are not shown's (drawn whole next)
     const Scene* shownScene = nullptr;
     DrawList next;
     RedrawMode mode = redrawModeFromEnvironment();
@@ -136,8 +138,13 @@ struct Renderer::Impl : DrawContext {
     }
 
     Snapshot snapshot() const {
-        return {rt.changeCounter(), Texture::appliedCount(), Material::changeCount(), layers->version(),
-                callbacksVersion, w, h};
+        return {rt.changeCounter(),
+                Texture::appliedCount(),
+                Material::changeCount(),
+                layers->version(),
+                callbacksVersion,
+                w,
+                h};
     }
 
     TextEngine& textEngine() {
@@ -204,11 +211,15 @@ struct Renderer::Impl : DrawContext {
         const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
         if (fill.method != FillMethod::None && amount <= 0.0f) return;
         if (fill.method == FillMethod::Horizontal) {
-            if (fill.fromEnd) u0 = std::max(u0, 1.0f - amount);
-            else u1 = std::min(u1, amount);
+            if (fill.fromEnd)
+                u0 = std::max(u0, 1.0f - amount);
+            else
+                u1 = std::min(u1, amount);
         } else if (fill.method == FillMethod::Vertical) {
-            if (fill.fromEnd) v0 = std::max(v0, 1.0f - amount);
-            else v1 = std::min(v1, amount);
+            if (fill.fromEnd)
+                v0 = std::max(v0, 1.0f - amount);
+            else
+                v1 = std::min(v1, amount);
         }
         if (u1 <= u0 || v1 <= v0) return;
 
@@ -268,9 +279,10 @@ struct Renderer::Impl : DrawContext {
         const SDL_Rect whole{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w),
                              static_cast<int>(d.h)};
         const IntRect texels{s.x + ox, s.y + oy, s.w, s.h};
-        const bool keep = keepScaledCopies && (whole.w != s.w || whole.h != s.h) && whole.w > 0 && whole.h > 0 &&
-                          std::int64_t{whole.w} * whole.h <= std::int64_t{4} * w * h && texels.x >= r.x &&
-                          texels.y >= r.y && texels.x + texels.w <= r.x + r.w && texels.y + texels.h <= r.y + r.h;
+        const bool keep = keepScaledCopies && (whole.w != s.w || whole.h != s.h) && whole.w > 0 &&
+                          whole.h > 0 && std::int64_t{whole.w} * whole.h <= std::int64_t{4} * w * h &&
+                          texels.x >= r.x && texels.y >= r.y && texels.x + texels.w <= r.x + r.w &&
+                          texels.y + texels.h <= r.y + r.h;
         cmd.whole = whole;
         cmd.texels = texels;
         cmd.kind = keep ? DrawCommand::Kind::KeptCopy : DrawCommand::Kind::Copy;
@@ -280,8 +292,8 @@ struct Renderer::Impl : DrawContext {
     }
 
     template <typename At, typename Texel>
-    void planRadial(DrawCommand& cmd, float amount, bool anticlockwise, float u0, float u1, float v0, float v1,
-                    int tw, int th, At at, Texel texel) {
+    void planRadial(DrawCommand& cmd, float amount, bool anticlockwise, float u0, float u1, float v0,
+                    float v1, int tw, int th, At at, Texel texel) {
         // Pie from 12 o'clock: boundary points on the unit square every 45 degrees and at the end.
         const float total = amount * 360.0f;
         std::vector<float> angles;
@@ -305,7 +317,8 @@ struct Renderer::Impl : DrawContext {
                 const Vec2 s = at(q.x, q.y);
                 const Vec2 t = texel(q.x, q.y);
                 cmd.vertices.push_back({{s.x, s.y}, {255, 255, 255, 255}, {t.x / tw, t.y / th}});
-                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+                x0 = std::min(x0, s.x), x1 = std::max(x1, s.x), y0 = std::min(y0, s.y),
+                y1 = std::max(y1, s.y);
             }
             for (std::size_t k = 1; k + 1 < p.size(); ++k) {
                 cmd.indices.push_back(base);
@@ -345,7 +358,8 @@ struct Renderer::Impl : DrawContext {
         cmd.boxWidth = box.w;
         cmd.label = t.texture;
         // Whole pixels keep glyphs crisp.
-        const SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.width, t.height};
+        const SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.width,
+                         t.height};
         cmd.whole = d;
         cmd.dst = {static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
                    static_cast<float>(d.h)};
@@ -355,7 +369,8 @@ struct Renderer::Impl : DrawContext {
     void pushClip(const ScreenRect& rect) override {
         if (!sdl) return;
         const int x0 = static_cast<int>(std::floor(rect.x)), y0 = static_cast<int>(std::floor(rect.y));
-        const int x1 = static_cast<int>(std::ceil(rect.x + rect.w)), y1 = static_cast<int>(std::ceil(rect.y + rect.h));
+        const int x1 = static_cast<int>(std::ceil(rect.x + rect.w)),
+                  y1 = static_cast<int>(std::ceil(rect.y + rect.h));
         PixelRect r{x0, y0, std::max(x0, x1), std::max(y0, y1)};
         if (!clips.empty()) r = r.intersect(clips.back());
         clips.push_back(r);
@@ -415,13 +430,15 @@ struct Renderer::Impl : DrawContext {
             if (auto* cam = o.getComponent<Camera>(); cam && cam->enabled()) onlyCamera = cam, ++cameras;
             for (auto* sr : o.getComponents<SpriteRenderer>())
                 if (sr->enabled() && sr->sprite())
-                    items.push_back({layers->order(sr->sortingLayerName()), sr->sortingOrder(), sr->sequence(), sr, -1});
+                    items.push_back(
+                        {layers->order(sr->sortingLayerName()), sr->sortingOrder(), sr->sequence(), sr, -1});
         });
         // With more than one camera the tags and the scene order decide.
         camera = cameras > 1 ? Camera::main(rt) : onlyCamera;
         const Color bg = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
         const auto b = bg.toBytes();
-        next.background = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | 255;
+        next.background =
+            (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | 255;
 
         const auto walked = callbacks;  // callbacks may register or remove others
         std::vector<DrawItem> overlays;
@@ -429,15 +446,18 @@ struct Renderer::Impl : DrawContext {
             const auto& cb = walked[i];
             const int index = static_cast<int>(i);
             if (cb->slot.kind == DrawSlot::Kind::World)
-                items.push_back({layers->order(cb->slot.sortingLayer), cb->slot.order, cb->seq, nullptr, index});
+                items.push_back(
+                    {layers->order(cb->slot.sortingLayer), cb->slot.order, cb->seq, nullptr, index});
             else
                 overlays.push_back({0, cb->slot.order, cb->seq, nullptr, index});
         }
         sortDrawItems(items);
         sortDrawItems(overlays);
         for (const DrawItem& it : items) {
-            if (it.sprite) recordSpriteRenderer(*it.sprite);
-            else runCallback(*walked[static_cast<std::size_t>(it.callback)]);
+            if (it.sprite)
+                recordSpriteRenderer(*it.sprite);
+            else
+                runCallback(*walked[static_cast<std::size_t>(it.callback)]);
         }
         for (const DrawItem& it : overlays) runCallback(*walked[static_cast<std::size_t>(it.callback)]);
     }
@@ -452,7 +472,8 @@ struct Renderer::Impl : DrawContext {
     void execute(const DrawCommand& c) {
         switch (c.kind) {
             case DrawCommand::Kind::Fill:
-                SDL_SetRenderDrawBlendMode(sdl, c.colour[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawBlendMode(sdl,
+                                           c.colour[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(sdl, c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
                 SDL_RenderFillRectF(sdl, &c.dst);
                 return;
@@ -460,7 +481,8 @@ struct Renderer::Impl : DrawContext {
                 SDL_RenderCopy(sdl, c.label, nullptr, &c.whole);
                 return;
             case DrawCommand::Kind::KeptCopy:
-                if (SDL_Texture* copy = cache.scaledCopy(*c.texture, c.texels, c.colour, c.whole.w, c.whole.h)) {
+                if (SDL_Texture* copy =
+                        cache.scaledCopy(*c.texture, c.texels, c.colour, c.whole.w, c.whole.h)) {
                     SDL_RenderCopy(sdl, copy, nullptr, &c.whole);
                     return;
                 }
@@ -472,7 +494,8 @@ struct Renderer::Impl : DrawContext {
         if (!from) return;
         switch (c.kind) {
             case DrawCommand::Kind::CopyEx:
-                SDL_RenderCopyExF(sdl, from, &c.src, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+                SDL_RenderCopyExF(sdl, from, &c.src, &c.dst, c.angle, nullptr,
+                                  static_cast<SDL_RendererFlip>(c.flip));
                 return;
             case DrawCommand::Kind::Geometry:
                 SDL_RenderGeometry(sdl, from, c.vertices.data(), static_cast<int>(c.vertices.size()),
@@ -518,9 +541,9 @@ struct Renderer::Impl : DrawContext {
     }
 
     std::vector<PixelRect> regionsToDraw(bool forceWhole) {
-        const bool whole = forceWhole || mode == RedrawMode::Full || !shownValid || !owner.targetKeepsFrame() ||
-                           shown.width != w || shown.height != h || shown.background != next.background ||
-                           shownScene != &rt.activeScene();
+        const bool whole = forceWhole || mode == RedrawMode::Full || !shownValid ||
+                           !owner.targetKeepsFrame() || shown.width != w || shown.height != h ||
+                           shown.background != next.background || shownScene != &rt.activeScene();
         if (whole) return {screen()};
         return next.regionsFor(DrawList::changes(shown, next));
     }
@@ -550,8 +573,10 @@ struct Renderer::Impl : DrawContext {
 
         std::int64_t area = 0;
         for (const auto& r : regions) area += r.area();
-        if (whole) unpresented = {screen()};
-        else if (!regions.empty()) unpresented = mergeRects([&] {
+        if (whole)
+            unpresented = {screen()};
+        else if (!regions.empty())
+            unpresented = mergeRects([&] {
                 auto all = unpresented;
                 all.insert(all.end(), regions.begin(), regions.end());
                 return all;
@@ -566,7 +591,8 @@ struct Renderer::Impl : DrawContext {
         auto read = [&] {
             Image img(w, h);
             if (!img.empty())
-                SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), static_cast<int>(img.stride()));
+                SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(),
+                                     static_cast<int>(img.stride()));
             return img;
         };
         const Image partial = read();
@@ -585,8 +611,10 @@ struct Renderer::Impl : DrawContext {
 };
 
 Renderer::Renderer(Runtime& rt) : impl_(std::make_unique<Impl>(*this, rt)) {
-    if (auto* existing = rt.services().get<SortingLayers>()) impl_->layers = existing;
-    else rt.services().set<SortingLayers>(&impl_->ownLayers);
+    if (auto* existing = rt.services().get<SortingLayers>())
+        impl_->layers = existing;
+    else
+        rt.services().set<SortingLayers>(&impl_->ownLayers);
     rt.services().set<DrawHost>(this);
     rt.services().set<Renderer>(this);
     impl_->hookIds.push_back(rt.addFrameHook(FramePhase::Draw, [this] { onDrawPhase(); }));
@@ -610,13 +638,17 @@ Renderer::~Renderer() {
     impl_->releaseAll();
 }
 
-Runtime& Renderer::runtime() const { return impl_->rt; }
-SortingLayers& Renderer::sortingLayers() { return *impl_->layers; }
+Runtime& Renderer::runtime() const {
+    return impl_->rt;
+}
+SortingLayers& Renderer::sortingLayers() {
+    return *impl_->layers;
+}
 
 int Renderer::addDrawCallback(DrawSlot slot, DrawCallback fn) {
     const int id = ++impl_->callbackSeq;
-    impl_->callbacks.push_back(
-        std::make_shared<Impl::Callback>(Impl::Callback{id, std::move(slot), std::move(fn), nextDrawSequence()}));
+    impl_->callbacks.push_back(std::make_shared<Impl::Callback>(
+        Impl::Callback{id, std::move(slot), std::move(fn), nextDrawSequence()}));
     ++impl_->callbacksVersion;
     return id;
 }
@@ -644,8 +676,12 @@ Vec2 Renderer::measureText(std::string_view utf8, const TextStyle& style, float 
     return {static_cast<float>(lay.width), static_cast<float>(lay.height)};
 }
 
-int Renderer::width() const { return impl_->w; }
-int Renderer::height() const { return impl_->h; }
+int Renderer::width() const {
+    return impl_->w;
+}
+int Renderer::height() const {
+    return impl_->h;
+}
 
 bool Renderer::drawIfNeeded() {
     if (!impl_->sdl) return false;
@@ -654,7 +690,9 @@ bool Renderer::drawIfNeeded() {
     return true;
 }
 
-void Renderer::draw() { drawFrame(true); }
+void Renderer::draw() {
+    drawFrame(true);
+}
 
 void Renderer::drawFrame(bool whole) {
     if (!impl_->sdl || impl_->drawing) return;
@@ -663,11 +701,19 @@ void Renderer::drawFrame(bool whole) {
     impl_->drawn = impl_->snapshot();
 }
 
-std::uint64_t Renderer::drawCount() const { return impl_->drawCount; }
+std::uint64_t Renderer::drawCount() const {
+    return impl_->drawCount;
+}
 
-void Renderer::setRedrawMode(RedrawMode mode) { impl_->mode = mode; }
-Renderer::RedrawMode Renderer::redrawMode() const { return impl_->mode; }
-const Renderer::DrawStats& Renderer::drawStats() const { return impl_->stats; }
+void Renderer::setRedrawMode(RedrawMode mode) {
+    impl_->mode = mode;
+}
+Renderer::RedrawMode Renderer::redrawMode() const {
+    return impl_->mode;
+}
+const Renderer::DrawStats& Renderer::drawStats() const {
+    return impl_->stats;
+}
 
 std::vector<SDL_Rect> Renderer::takeUnpresented() {
     std::vector<SDL_Rect> out;
@@ -703,8 +749,10 @@ Image Renderer::readScreen() {
 
 void Renderer::prepareRead() {
     // A window's back buffer is undefined after presenting, so its reads draw afresh.
-    if (readsNeedRedraw()) draw();
-    else drawIfNeeded();
+    if (readsNeedRedraw())
+        draw();
+    else
+        drawIfNeeded();
 }
 
 void Renderer::finishRead() {
@@ -729,13 +777,18 @@ Rgba8 Renderer::readPixel(int x, int y) {
     return {px[0], px[1], px[2], px[3]};
 }
 
-void Renderer::captureScreenshot(const std::filesystem::path& folder, std::string_view fileName, CaptureDone done) {
+void Renderer::captureScreenshot(const std::filesystem::path& folder, std::string_view fileName,
+                                 CaptureDone done) {
     impl_->captures.add(folder, fileName, std::move(done));
 }
 
-int Renderer::pendingCaptures() const { return impl_->captures.waiting() + impl_->captures.writing(); }
+int Renderer::pendingCaptures() const {
+    return impl_->captures.waiting() + impl_->captures.writing();
+}
 
-int Renderer::pendingWrites() const { return impl_->captures.writing(); }
+int Renderer::pendingWrites() const {
+    return impl_->captures.writing();
+}
 
 void Renderer::dropCaches() {
     impl_->cache.dropCopies();
@@ -747,8 +800,8 @@ void Renderer::attachTarget(SDL_Renderer* renderer, int width, int height) {
     impl_->sdl = renderer;
     impl_->cache.attach(renderer);
     SDL_RendererInfo info{};
-    impl_->keepScaledCopies = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    impl_->keepScaledCopies =
+        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     targetResized(width, height);
 }
 

@@ -31,7 +31,7 @@ namespace tb {
 class Runtime;
 
 class Renderer : public DrawHost {
-public:
+  public:
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -67,7 +67,7 @@ public:
     struct DrawStats {
         std::uint64_t frames = 0;
         std::int64_t pixels = 0;  // redrawn
-        double seconds = 0;  // drawing
+        double seconds = 0;       // drawing
         std::uint64_t presents = 0;
         double presentSeconds = 0;  // presenting (with vsync, mostly waiting for the display)
     };
@@ -93,7 +93,7 @@ public:
     // Runtime::unloadUnusedAssets).
     void dropCaches();
 
-protected:
+  protected:
     explicit Renderer(Runtime& rt);
     // Backends call this once their SDL renderer exists (or with null when it failed).
     void attachTarget(SDL_Renderer* renderer, int width, int height);
@@ -114,7 +114,7 @@ protected:
     // A backend presented, taking this long.
     void countPresent(double seconds);
 
-private:
+  private:
     void drawFrame(bool whole);
     void prepareRead();
     void finishRead();

@@ -7,7 +7,9 @@
 
 namespace tb {
 
-SoftwareRenderer::SoftwareRenderer(Runtime& rt, int width, int height) : Renderer(rt) { create(width, height); }
+SoftwareRenderer::SoftwareRenderer(Runtime& rt, int width, int height) : Renderer(rt) {
+    create(width, height);
+}
 
 SoftwareRenderer::~SoftwareRenderer() {
     attachTarget(nullptr, width(), height());  // textures go before their renderer

@@ -8,7 +8,7 @@ struct SDL_Surface;
 namespace tb {
 
 class SoftwareRenderer : public Renderer {
-public:
+  public:
     SoftwareRenderer(Runtime& rt, int width = 1280, int height = 720);
     ~SoftwareRenderer() override;
 
@@ -17,7 +17,7 @@ public:
     bool resize(int width, int height);
     SDL_Surface* surface() const { return surface_; }
 
-private:
+  private:
     bool create(int width, int height);
     void destroy();
     SDL_Surface* surface_ = nullptr;

@@ -10,7 +10,7 @@
 namespace tb {
 
 class SortingLayers {
-public:
+  public:
     SortingLayers() = default;
 
     // Back to front. "Default" is always a layer; when the list lacks it, it goes first.
@@ -22,7 +22,7 @@ public:
     // Bumped by setLayers (the renderer redraws when it moves).
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     std::vector<std::string> names_{"Default"};
     std::uint64_t version_ = 1;
 };

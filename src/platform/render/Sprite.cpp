@@ -67,8 +67,8 @@ std::shared_ptr<Sprite> Sprite::trimmed(TexturePtr texture, IntRect rect, Vec2 p
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::deferred(TexturePtr texture, IntRect rect, Vec2 pivot, float ppu, std::string name,
-                                         std::shared_ptr<SpriteSource> source) {
+std::shared_ptr<Sprite> Sprite::deferred(TexturePtr texture, IntRect rect, Vec2 pivot, float ppu,
+                                         std::string name, std::shared_ptr<SpriteSource> source) {
     auto s = std::make_shared<Sprite>(std::move(texture), IntRect{}, pivot, ppu, std::move(name));
     s->rect_ = rect;
     s->source_ = std::move(source);

@@ -23,17 +23,17 @@ struct IntRect {
 // component starts or stops showing the sprite, so it can load the picture when first shown and
 // let it go once nothing has shown it for a while.
 class SpriteSource {
-public:
+  public:
     virtual ~SpriteSource() = default;
     virtual void shown() = 0;
     virtual void hidden() = 0;
 };
 
 class Sprite {
-public:
+  public:
     // rect is clamped to the texture. pivot: (0, 0) bottom-left .. (1, 1) top-right of the rect.
-    Sprite(TexturePtr texture, IntRect rect, Vec2 pivot = {0.5f, 0.5f},
-           float pixelsPerUnit = 100.0f, std::string name = {});
+    Sprite(TexturePtr texture, IntRect rect, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f,
+           std::string name = {});
     // The whole texture.
     static std::shared_ptr<Sprite> create(TexturePtr texture, Vec2 pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = 100.0f, std::string name = {});
@@ -76,7 +76,7 @@ public:
                                             std::string name, std::shared_ptr<SpriteSource> source);
     const std::shared_ptr<SpriteSource>& source() const { return source_; }
 
-private:
+  private:
     TexturePtr texture_;
     IntRect rect_;
     Vec2 pivot_;
@@ -93,7 +93,7 @@ using SpritePtr = std::shared_ptr<Sprite>;
 // it (the component is live and the sprite is its own). Plain sprites have no source and cost
 // nothing here.
 class SpriteViewer {
-public:
+  public:
     SpriteViewer() = default;
     SpriteViewer(const SpriteViewer&) = delete;
     SpriteViewer& operator=(const SpriteViewer&) = delete;
@@ -112,7 +112,7 @@ public:
         if (source_) on ? source_->shown() : source_->hidden();
     }
 
-private:
+  private:
     std::shared_ptr<SpriteSource> source_;
     bool shown_ = false;
 };

@@ -15,7 +15,7 @@ namespace tb {
 
 // One on-demand picture: what the sprite needs to fill its texture, and who shows it.
 class SpriteLibrary::Deferred : public SpriteSource {
-public:
+  public:
     enum class State { Unloaded, Pending, Loaded, Failed };
     SpriteLibrary* library = nullptr;
     std::weak_ptr<char> libraryAlive;
@@ -51,8 +51,8 @@ std::optional<Image> decodePacked(const std::filesystem::path& file, int width, 
     auto image = loadPng(file);
     if (!image) return std::nullopt;
     if (image->width() != width || image->height() != height) {
-        Log::errorf("art pack: {} is {} x {}, its index says {} x {}; not shown", file.string(), image->width(),
-                    image->height(), width, height);
+        Log::errorf("art pack: {} is {} x {}, its index says {} x {}; not shown", file.string(),
+                    image->width(), image->height(), width, height);
         return std::nullopt;
     }
     return image;
@@ -101,15 +101,17 @@ void SpriteLibrary::setMemoryBudget(std::size_t bytes, double unseenSeconds) {
     unseenSeconds_ = unseenSeconds;
 }
 
-std::size_t SpriteLibrary::pendingLoads() const { return requested_; }
-
-std::size_t SpriteLibrary::residentPictures() const {
-    return static_cast<std::size_t>(
-        std::count_if(resident_.begin(), resident_.end(), [](const Resident& r) { return !r.art.expired(); }));
+std::size_t SpriteLibrary::pendingLoads() const {
+    return requested_;
 }
 
-SpritePtr SpriteLibrary::deferredSprite(const std::string& relative, const PackedPicture& p, Vec2 pivot, float ppu,
-                                        const std::string& name) {
+std::size_t SpriteLibrary::residentPictures() const {
+    return static_cast<std::size_t>(std::count_if(resident_.begin(), resident_.end(),
+                                                  [](const Resident& r) { return !r.art.expired(); }));
+}
+
+SpritePtr SpriteLibrary::deferredSprite(const std::string& relative, const PackedPicture& p, Vec2 pivot,
+                                        float ppu, const std::string& name) {
     if (p.visible.empty()) {
         // Nothing visible: the same empty sprite a trimmed load makes.
         auto s = std::make_shared<Sprite>(Texture::create(1, 1, name), IntRect{0, 0, 0, 0}, pivot, ppu, name);
@@ -247,8 +249,8 @@ void SpriteLibrary::trim(double now) {
     if (residentBytes_ <= budget_) return;
     std::vector<std::pair<double, std::size_t>> idle;  // (last seen, index)
     for (std::size_t i = 0; i < resident_.size(); ++i)
-        if (auto a = resident_[i].art.lock();
-            a && a->state == Deferred::State::Loaded && a->viewers == 0 && now - a->lastSeen >= unseenSeconds_)
+        if (auto a = resident_[i].art.lock(); a && a->state == Deferred::State::Loaded && a->viewers == 0 &&
+                                              now - a->lastSeen >= unseenSeconds_)
             idle.emplace_back(a->lastSeen, i);
     // Longest unseen first.
     std::sort(idle.begin(), idle.end());
@@ -312,7 +314,9 @@ void SpriteLibrary::registerFolder(std::string name, std::vector<SpritePtr> spri
     folders_[std::move(name)] = std::move(sprites);
 }
 
-bool SpriteLibrary::hasFolder(std::string_view name) const { return folders_.find(name) != folders_.end(); }
+bool SpriteLibrary::hasFolder(std::string_view name) const {
+    return folders_.find(name) != folders_.end();
+}
 
 const std::vector<SpritePtr>& SpriteLibrary::folder(std::string_view name) const {
     static const std::vector<SpritePtr> none;

@@ -20,7 +20,7 @@ class Runtime;
 class WorkerPool;
 
 class SpriteLibrary {
-public:
+  public:
     // Registers itself as a service and with Runtime::unloadUnusedAssets.
     explicit SpriteLibrary(Runtime& rt);
     ~SpriteLibrary();
@@ -72,7 +72,7 @@ public:
     void unloadUnused();
     std::size_t cachedCount() const { return cache_.size(); }
 
-private:
+  private:
     class Deferred;
     struct Decoded;
     friend class Deferred;

@@ -9,7 +9,9 @@ namespace tb {
 
 SpriteRenderer::SpriteRenderer() : seq_(nextDrawSequence()) {}
 
-void SpriteRenderer::touch() { gameObject().markChanged(); }
+void SpriteRenderer::touch() {
+    gameObject().markChanged();
+}
 
 void SpriteRenderer::setSprite(SpritePtr sprite) {
     sprite_ = std::move(sprite);

@@ -12,7 +12,7 @@
 namespace tb {
 
 class SpriteRenderer : public Component {
-public:
+  public:
     SpriteRenderer();
 
     const SpritePtr& sprite() const { return sprite_; }
@@ -35,12 +35,12 @@ public:
     // World-space bounds (min, max) of the sprite's full rect; both zero without a sprite.
     std::pair<Vec3, Vec3> bounds() const;
 
-protected:
+  protected:
     void onActivated() override { viewer_.setShown(true); }
     void onDeactivated() override { viewer_.setShown(false); }
     void onRemoved() override { viewer_.setShown(false); }
 
-private:
+  private:
     void touch();
     SpritePtr sprite_;
     SpriteViewer viewer_;  // art loaded on demand loads while this renderer shows it

@@ -143,7 +143,8 @@ TextEngine::Rendered TextEngine::render(SDL_Renderer* renderer, std::string_view
         cache_[key] = Entry{nullptr, 0, 0, true};
         return {};
     }
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, lay.width, lay.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, lay.width, lay.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) {
         Log::errorf("text surface not created: {}", SDL_GetError());
         return {};
@@ -167,14 +168,16 @@ TextEngine::Rendered TextEngine::render(SDL_Renderer* renderer, std::string_view
     // White glyph coverage becomes the label's colour; alpha scales with the colour's alpha.
     SDL_LockSurface(canvas);
     for (int y = 0; y < canvas->h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(canvas->pixels) + y * canvas->pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(canvas->pixels) + y * canvas->pitch);
         for (int x = 0; x < canvas->w; ++x) {
             const std::uint32_t a = ((row[x] >> 24) * c[3] + 127) / 255;
             row[x] = (a << 24) | (std::uint32_t{c[0]} << 16) | (std::uint32_t{c[1]} << 8) | c[2];
         }
     }
     SDL_UnlockSurface(canvas);
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, canvas->w, canvas->h);
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, canvas->w, canvas->h);
     if (tex) {
         SDL_UpdateTexture(tex, nullptr, canvas->pixels, canvas->pitch);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

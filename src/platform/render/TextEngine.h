@@ -23,7 +23,7 @@ namespace tb {
 std::filesystem::path findFontFile(std::string_view family);
 
 class TextEngine {
-public:
+  public:
     TextEngine();
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;
@@ -52,7 +52,7 @@ public:
     void clear();
     std::size_t cachedCount() const { return cache_.size(); }
 
-private:
+  private:
     TTF_Font* font(int sizePx);
 
     struct Entry {

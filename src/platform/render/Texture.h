@@ -13,7 +13,7 @@
 namespace tb {
 
 class Texture {
-public:
+  public:
     // Transparent black; sizes out of range give an empty (0 x 0) texture and a log line.
     Texture(int width, int height, std::string name = {});
     explicit Texture(Image image, std::string name = {});
@@ -53,7 +53,7 @@ public:
     // Counts every apply of every texture: a renderer redraws when it moved.
     static std::uint64_t appliedCount() { return applied_.load(std::memory_order_relaxed); }
 
-private:
+  private:
     Image image_;
     std::string name_;
     std::uint64_t generation_ = 1;

@@ -16,8 +16,7 @@ std::uint8_t mulByte(std::uint8_t a, std::uint8_t b) {
 std::vector<std::uint32_t> toArgb(const Image& img, IntRect r, const TintBytes* tint) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(r.w) * r.h);
     for (int y = 0; y < r.h; ++y) {
-        const std::uint8_t* src =
-            img.data() + static_cast<std::size_t>(r.y + y) * img.stride() + r.x * 4;
+        const std::uint8_t* src = img.data() + static_cast<std::size_t>(r.y + y) * img.stride() + r.x * 4;
         std::uint32_t* dst = out.data() + static_cast<std::size_t>(y) * r.w;
         for (int x = 0; x < r.w; ++x, src += 4) {
             std::uint8_t cr = src[0], cg = src[1], cb = src[2], ca = src[3];
@@ -27,8 +26,7 @@ std::vector<std::uint32_t> toArgb(const Image& img, IntRect r, const TintBytes* 
                 cb = mulByte(cb, (*tint)[2]);
                 ca = mulByte(ca, (*tint)[3]);
             }
-            dst[x] = (std::uint32_t{ca} << 24) | (std::uint32_t{cr} << 16) |
-                     (std::uint32_t{cg} << 8) | cb;
+            dst[x] = (std::uint32_t{ca} << 24) | (std::uint32_t{cr} << 16) | (std::uint32_t{cg} << 8) | cb;
         }
     }
     return out;
@@ -47,8 +45,7 @@ void setBlendFor(SDL_Texture* tex, const std::vector<std::uint32_t>& argb) {
 }
 
 std::uint32_t tintWord(const TintBytes& t) {
-    return (std::uint32_t{t[0]} << 24) | (std::uint32_t{t[1]} << 16) | (std::uint32_t{t[2]} << 8) |
-           t[3];
+    return (std::uint32_t{t[0]} << 24) | (std::uint32_t{t[1]} << 16) | (std::uint32_t{t[2]} << 8) | t[3];
 }
 
 }  // namespace
@@ -67,8 +64,8 @@ TextureCache::Upload* TextureCache::upload(const Texture& t) {
         u.tex = nullptr;
     }
     if (!u.tex) {
-        u.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                  t.width(), t.height());
+        u.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(),
+                                  t.height());
         if (!u.tex) {
             Log::errorf("texture {} not uploaded: {}", t.name(), SDL_GetError());
             uploads_.erase(t.id());
@@ -110,27 +107,24 @@ TextureCache::Source TextureCache::source(const Texture& t, IntRect r, const Tin
     return {it->second.tex, r.x, r.y, r.w, r.h};
 }
 
-SDL_Texture* TextureCache::scaledCopy(const Texture& t, IntRect rect, const TintBytes& tint, int dw,
-                                      int dh) {
+SDL_Texture* TextureCache::scaledCopy(const Texture& t, IntRect rect, const TintBytes& tint, int dw, int dh) {
     if (!sdl_) return nullptr;
     ScaleKey key{t.id(), t.generation(), rect.x, rect.y, rect.w, rect.h, tintWord(tint), dw, dh};
     auto it = scaled_.find(key);
     if (it == scaled_.end()) {
         auto px = toArgb(t.image(), rect, isWhite(tint) ? nullptr : &tint);
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-            px.data(), rect.w, rect.h, 32, rect.w * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), rect.w, rect.h, 32, rect.w * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
         SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Texture* tex = nullptr;
         if (from && to) {
             SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
             SDL_Rect all{0, 0, dw, dh};
             if (SDL_BlitScaled(from, nullptr, to, &all) == 0) {
-                tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                        dw, dh);
+                tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, dw, dh);
                 if (tex) {
                     SDL_UpdateTexture(tex, nullptr, to->pixels, to->pitch);
-                    SDL_SetTextureBlendMode(
-                        tex, allOpaque(px) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureBlendMode(tex, allOpaque(px) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 }
             }
         }
@@ -143,15 +137,14 @@ SDL_Texture* TextureCache::scaledCopy(const Texture& t, IntRect rect, const Tint
     return it->second.tex;
 }
 
-void TextureCache::touch(std::uint64_t id, std::uint64_t generation, IntRect r,
-                         const TintBytes& tint) {
+void TextureCache::touch(std::uint64_t id, std::uint64_t generation, IntRect r, const TintBytes& tint) {
     if (isWhite(tint)) return;
     auto it = tinted_.find(TintKey{id, generation, r.x, r.y, r.w, r.h, tintWord(tint)});
     if (it != tinted_.end()) it->second.used = true;
 }
 
-void TextureCache::touchScaled(std::uint64_t id, std::uint64_t generation, IntRect r,
-                               const TintBytes& tint, int dw, int dh) {
+void TextureCache::touchScaled(std::uint64_t id, std::uint64_t generation, IntRect r, const TintBytes& tint,
+                               int dw, int dh) {
     auto it = scaled_.find(ScaleKey{id, generation, r.x, r.y, r.w, r.h, tintWord(tint), dw, dh});
     if (it != scaled_.end()) it->second.used = true;
 }

@@ -45,8 +45,8 @@ class TextureCache {
     SDL_Texture* scaledCopy(const Texture& t, IntRect rect, const TintBytes& tint, int dw, int dh);
     // Keeps the copies a command would use through this frame's sweep without drawing it.
     void touch(std::uint64_t id, std::uint64_t generation, IntRect rect, const TintBytes& tint);
-    void touchScaled(std::uint64_t id, std::uint64_t generation, IntRect rect,
-                     const TintBytes& tint, int dw, int dh);
+    void touchScaled(std::uint64_t id, std::uint64_t generation, IntRect rect, const TintBytes& tint, int dw,
+                     int dh);
 
     // The frame's end: drops copies not used since the last sweep and uploads of textures gone.
     void sweep();
@@ -67,8 +67,7 @@ class TextureCache {
         bool used = true;
     };
     using TintKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, std::uint32_t>;
-    using ScaleKey =
-        std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, std::uint32_t, int, int>;
+    using ScaleKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, std::uint32_t, int, int>;
 
     Upload* upload(const Texture& t);
     void dropExpiredUploads();

@@ -50,7 +50,8 @@ WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Rend
         w = desktop.w;
         h = desktop.h;
     }
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         Log::errorf("game window not created: {}", SDL_GetError());
         return;
@@ -91,7 +92,9 @@ WindowRenderer::~WindowRenderer() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::uint32_t WindowRenderer::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+std::uint32_t WindowRenderer::windowId() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
 
 void WindowRenderer::syncSize() {
     if (!renderer_) return;
@@ -124,8 +127,10 @@ void WindowRenderer::present() {
     const auto started = SDL_GetPerformanceCounter();
     if (software_) {
         SDL_RenderFlush(renderer_);
-        if (presentsWhole(rects)) SDL_RenderPresent(renderer_);
-        else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        if (presentsWhole(rects))
+            SDL_RenderPresent(renderer_);
+        else
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     } else if (frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -161,8 +166,10 @@ void WindowRenderer::applyScreenSaver() {
     const bool keepAwake = runtime().sleepTimeout == -1;
     const int want = keepAwake ? 1 : 2;
     if (want == screenSaverState_) return;
-    if (keepAwake) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (keepAwake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
     screenSaverState_ = want;
 }
 

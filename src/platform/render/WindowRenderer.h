@@ -26,7 +26,7 @@ struct WindowOptions {
 };
 
 class WindowRenderer : public Renderer {
-public:
+  public:
     // Initialises SDL video. Without a display ok() is false (logged).
     WindowRenderer(Runtime& rt, const WindowOptions& options = {});
     ~WindowRenderer() override;
@@ -43,12 +43,12 @@ public:
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
 
-protected:
+  protected:
     void onDrawPhase() override;
     bool readsNeedRedraw() const override { return !targetKeepsFrame(); }
     bool targetKeepsFrame() const override { return software_ || frame_ != nullptr; }
 
-private:
+  private:
     void syncSize();
     void makeFrameTexture(int width, int height);
     void present();

@@ -26,7 +26,7 @@ enum class AdKind { Interstitial, Rewarded };
 std::string_view adKindName(AdKind kind);  // "interstitial", "rewarded"
 
 class Advert {
-public:
+  public:
     explicit Advert(std::string unitId) : unitId_(std::move(unitId)) {}
     virtual ~Advert() = default;
     Advert(const Advert&) = delete;
@@ -49,18 +49,18 @@ public:
     Signal<> onAdClosed;
     Signal<> onAdLeavingApplication;
 
-private:
+  private:
     std::string unitId_;
 };
 
 class InterstitialAd : public Advert {
-public:
+  public:
     using Advert::Advert;
     AdKind kind() const final { return AdKind::Interstitial; }
 };
 
 class RewardedAd : public Advert {
-public:
+  public:
     using Advert::Advert;
     AdKind kind() const final { return AdKind::Rewarded; }
 
@@ -68,7 +68,7 @@ public:
 };
 
 class IAdNetwork {
-public:
+  public:
     virtual ~IAdNetwork() = default;
     virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& unitId) = 0;
     virtual std::shared_ptr<RewardedAd> createRewarded(const std::string& unitId) = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // Named analytics events. The desktop backend keeps them in a local JSON-lines file;
 // nothing leaves the machine.
-#include <filesystem>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,7 +21,7 @@ enum class DependencyStatus { Available, UnavailableMissing, UnavailableOther };
 std::string_view dependencyStatusName(DependencyStatus status);
 
 class IAnalytics {
-public:
+  public:
     using DependencyCallback = std::function<void(DependencyStatus)>;
 
     virtual ~IAnalytics() = default;
@@ -32,7 +32,7 @@ public:
 };
 
 class FileAnalytics : public IAnalytics {
-public:
+  public:
     // Appends to folder/analytics.jsonl; times come from clock.
     FileAnalytics(std::filesystem::path folder, const IClock& clock);
     // Waits for dependency checks still running.
@@ -46,7 +46,7 @@ public:
 
     std::filesystem::path file() const { return folder_ / "analytics.jsonl"; }
 
-private:
+  private:
     std::filesystem::path folder_;
     const IClock& clock_;
     std::mutex mutex_;  // one writer at a time, checks included
@@ -58,7 +58,7 @@ private:
 };
 
 class RecordingAnalytics : public IAnalytics {
-public:
+  public:
     void logEvent(std::string_view name) override { events.emplace_back(name); }
     // Held until completeChecks(), so a test decides when and with what status.
     void checkDependencies(DependencyCallback callback) override {

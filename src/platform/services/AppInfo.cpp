@@ -6,6 +6,8 @@
 
 namespace tb {
 
-std::string AppInfo::buildVersion() { return TB_VERSION; }
+std::string AppInfo::buildVersion() {
+    return TB_VERSION;
+}
 
 }  // namespace tb

@@ -71,24 +71,38 @@ std::string LocalTime::format(std::string_view pattern) const {
         }
         std::size_t n = 1;
         while (i + n < pattern.size() && pattern[i + n] == c) ++n;
-        auto number = [&](int value) {
-            out += n >= 2 ? fmt::format("{:02}", value) : std::to_string(value);
-        };
+        auto number = [&](int value) { out += n >= 2 ? fmt::format("{:02}", value) : std::to_string(value); };
         switch (c) {
-            case 'd': number(day_); break;
-            case 'M': number(month_); break;
-            case 'H': number(hour_); break;
-            case 'h': number(hour12()); break;
-            case 'm': number(minute_); break;
-            case 's': number(second_); break;
+            case 'd':
+                number(day_);
+                break;
+            case 'M':
+                number(month_);
+                break;
+            case 'H':
+                number(hour_);
+                break;
+            case 'h':
+                number(hour12());
+                break;
+            case 'm':
+                number(minute_);
+                break;
+            case 's':
+                number(second_);
+                break;
             case 'y':
                 if (n <= 2)
                     out += fmt::format("{:02}", ((year_ % 100) + 100) % 100);
                 else
                     out += fmt::format("{:0{}}", year_, n);
                 break;
-            case 't': out.append(n == 1 ? amPm().substr(0, 1) : amPm()); break;
-            default: out.append(n, c); break;
+            case 't':
+                out.append(n == 1 ? amPm().substr(0, 1) : amPm());
+                break;
+            default:
+                out.append(n, c);
+                break;
         }
         i += n;
     }
@@ -97,9 +111,8 @@ std::string LocalTime::format(std::string_view pattern) const {
 
 std::string LocalTime::iso8601() const {
     int off = offset_ < 0 ? -offset_ : offset_;
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{:02}:{:02}", year_, month_, day_,
-                       hour_, minute_, second_, offset_ < 0 ? '-' : '+', off / 3600,
-                       off / 60 % 60);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}{:02}:{:02}", year_, month_, day_, hour_,
+                       minute_, second_, offset_ < 0 ? '-' : '+', off / 3600, off / 60 % 60);
 }
 
 LocalTime SystemClock::now() const {

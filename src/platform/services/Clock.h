@@ -10,7 +10,7 @@ namespace tb {
 // A moment as the local wall clock shows it. The offset from UTC is kept with it, so
 // adding hours and comparing work on the moment itself.
 class LocalTime {
-public:
+  public:
     LocalTime() = default;
     // From a wall-clock reading; month 1-12, day 1-31, hour 0-23. Out-of-range fields
     // roll over (31 April is 1 May).
@@ -20,9 +20,9 @@ public:
 
     int year() const { return year_; }
     int month() const { return month_; }
-    int day() const { return day_; }  // day of the month
+    int day() const { return day_; }    // day of the month
     int hour() const { return hour_; }  // 0-23
-    int hour12() const;  // 1-12
+    int hour12() const;                 // 1-12
     int minute() const { return minute_; }
     int second() const { return second_; }
     // "AM" before noon, "PM" from noon.
@@ -45,32 +45,32 @@ public:
         return a.epoch_ <=> b.epoch_;
     }
 
-private:
+  private:
     std::int64_t epoch_ = 0;
     int offset_ = 0;
     int year_ = 1970, month_ = 1, day_ = 1, hour_ = 0, minute_ = 0, second_ = 0;
 };
 
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     virtual LocalTime now() const = 0;
 };
 
 class SystemClock : public IClock {
-public:
+  public:
     LocalTime now() const override;
 };
 
 class FakeClock : public IClock {
-public:
+  public:
     explicit FakeClock(LocalTime t = LocalTime::fromFields(2024, 3, 7, 9, 5, 3)) : now_(t) {}
     LocalTime now() const override { return now_; }
     void set(LocalTime t) { now_ = t; }
     void advanceSeconds(std::int64_t s) { now_ = now_.addSeconds(s); }
     void advanceHours(int h) { now_ = now_.addHours(h); }
 
-private:
+  private:
     LocalTime now_;
 };
 

@@ -31,7 +31,7 @@ template <typename Base>
 class DemoAdvert final : public Base,
                          public DemoAdvertState,
                          public std::enable_shared_from_this<DemoAdvert<Base>> {
-public:
+  public:
     DemoAdvert(std::string unitId, std::weak_ptr<DemoAdNetwork::Core> core)
         : Base(std::move(unitId)), core_(std::move(core)) {}
 
@@ -39,7 +39,7 @@ public:
     bool isLoaded() const override { return loaded; }
     void show() override;
 
-private:
+  private:
     std::weak_ptr<DemoAdNetwork::Core> core_;
 };
 
@@ -214,7 +214,8 @@ struct DemoAdNetwork::Core {
     }
 
     // ---- the full-screen advert
-    Text& label(ui::UiBuilder& b, GameObject& parent, const char* name, const std::string& text, int size, Color c) {
+    Text& label(ui::UiBuilder& b, GameObject& parent, const char* name, const std::string& text, int size,
+                Color c) {
         return b.text(b.stretched(name, parent), text, size, c);
     }
 
@@ -262,14 +263,16 @@ struct DemoAdNetwork::Core {
             label(b, pitch, "Pitch", "Tap to visit its page", 28, kInk);
             closeBtn.setInteractable(options.closeDelaySeconds <= 0);
             closeReady = options.closeDelaySeconds <= 0;
-            closeLabel->setText(closeReady ? "Close" : fmt::format("Close in {}", static_cast<int>(
-                                                                         std::ceil(options.closeDelaySeconds))));
+            closeLabel->setText(
+                closeReady
+                    ? "Close"
+                    : fmt::format("Close in {}", static_cast<int>(std::ceil(options.closeDelaySeconds))));
         } else {
             // A plain card: a rewarded advert is watched, not clicked.
             b.plain(card, kCard);
             countdown = &label(b, pitch, "Countdown", "", 32, kInk);
-            countdown->setText(fmt::format("Reward in {} s",
-                                           static_cast<int>(std::ceil(options.rewardSeconds))));
+            countdown->setText(
+                fmt::format("Reward in {} s", static_cast<int>(std::ceil(options.rewardSeconds))));
             closeLabel->setText("Skip (no reward)");
         }
         // Keys typed while the advert shows must not reach a text field behind it.
@@ -319,7 +322,9 @@ DemoAdNetwork::DemoAdNetwork(Runtime& rt, DemoAdOptions options, IUrlOpener* ope
     core_->hook = rt.addFrameHook(FramePhase::Input, [c] { c->tick(); });
 }
 
-DemoAdNetwork::~DemoAdNetwork() { core_->runtime.removeFrameHook(core_->hook); }
+DemoAdNetwork::~DemoAdNetwork() {
+    core_->runtime.removeFrameHook(core_->hook);
+}
 
 std::shared_ptr<InterstitialAd> DemoAdNetwork::createInterstitial(const std::string& unitId) {
     return std::make_shared<DemoAdvert<InterstitialAd>>(unitId, core_);
@@ -329,9 +334,15 @@ std::shared_ptr<RewardedAd> DemoAdNetwork::createRewarded(const std::string& uni
     return std::make_shared<DemoAdvert<RewardedAd>>(unitId, core_);
 }
 
-std::shared_ptr<Advert> DemoAdNetwork::advertOnScreen() const { return core_->shown; }
-GameObject* DemoAdNetwork::overlay() const { return core_->overlay.get(); }
-const DemoAdOptions& DemoAdNetwork::options() const { return core_->options; }
+std::shared_ptr<Advert> DemoAdNetwork::advertOnScreen() const {
+    return core_->shown;
+}
+GameObject* DemoAdNetwork::overlay() const {
+    return core_->overlay.get();
+}
+const DemoAdOptions& DemoAdNetwork::options() const {
+    return core_->options;
+}
 
 IAdNetwork& adNetworkOf(Runtime& rt) {
     if (auto* n = rt.services().get<IAdNetwork>()) return *n;

@@ -39,7 +39,7 @@ struct DemoAdOptions {
 };
 
 class DemoAdNetwork : public IAdNetwork {
-public:
+  public:
     // Above every canvas the game makes.
     static constexpr int kOverlaySortingOrder = 32767;
     static constexpr const char* kOverlayName = "DemoAdvert";
@@ -60,7 +60,7 @@ public:
 
     struct Core;
 
-private:
+  private:
     std::shared_ptr<Core> core_;
 };
 

@@ -11,7 +11,9 @@ Notifications::Notifications(Runtime& rt) : rt_(rt) {
     hook_ = rt_.addFrameHook(FramePhase::PostFrame, [this] { afterFrame(); });
 }
 
-Notifications::~Notifications() { rt_.removeFrameHook(hook_); }
+Notifications::~Notifications() {
+    rt_.removeFrameHook(hook_);
+}
 
 bool Notifications::deliver(std::string_view objectName, std::string_view operation,
                             const std::string& text) {
@@ -22,8 +24,8 @@ bool Notifications::deliver(std::string_view objectName, std::string_view operat
     return rt_.callOperation(objectName, operation, std::any(text));
 }
 
-void Notifications::deliverWhenSceneRuns(std::string sceneName, std::string objectName,
-                                         std::string operation, std::string text) {
+void Notifications::deliverWhenSceneRuns(std::string sceneName, std::string objectName, std::string operation,
+                                         std::string text) {
     pending_.push_back({std::move(sceneName), std::move(objectName), std::move(operation), std::move(text)});
 }
 

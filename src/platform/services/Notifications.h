@@ -15,7 +15,7 @@ inline constexpr std::string_view kNotificationReceiver = "NotificationResponder
 inline constexpr std::string_view kLocalNotificationOperation = "OnLocalNotification";
 
 class Notifications {
-public:
+  public:
     explicit Notifications(Runtime& rt);
     ~Notifications();
     Notifications(const Notifications&) = delete;
@@ -32,7 +32,7 @@ public:
     // Messages still waiting for their scene.
     std::size_t pending() const { return pending_.size(); }
 
-private:
+  private:
     struct Pending {
         std::string scene, object, operation, text;
         bool seen = false;  // the scene was active at the end of an earlier frame

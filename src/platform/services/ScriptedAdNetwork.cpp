@@ -34,8 +34,8 @@ int ScriptedAdNetwork::liveInterstitials() const {
 }
 
 int ScriptedAdNetwork::liveRewardeds() const {
-    return static_cast<int>(std::count_if(rewardeds.begin(), rewardeds.end(),
-                                          [](const auto& w) { return !w.expired(); }));
+    return static_cast<int>(
+        std::count_if(rewardeds.begin(), rewardeds.end(), [](const auto& w) { return !w.expired(); }));
 }
 
 }  // namespace tb

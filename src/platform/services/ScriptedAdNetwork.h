@@ -16,15 +16,17 @@ enum class ScriptedLoadReply { Pending, Fill, NoFill };
 
 template <typename Base>
 class ScriptedAdvert : public Base {
-public:
+  public:
     explicit ScriptedAdvert(std::string unitId) : Base(std::move(unitId)) {}
 
     void loadAd(const AdRequest&) override {
         ++loadRequests;
         loaded_ = false;
         loading_ = true;
-        if (reply == ScriptedLoadReply::Fill) completeLoad();
-        else if (reply == ScriptedLoadReply::NoFill) failLoad("No fill");
+        if (reply == ScriptedLoadReply::Fill)
+            completeLoad();
+        else if (reply == ScriptedLoadReply::NoFill)
+            failLoad("No fill");
     }
     bool isLoaded() const override { return loaded_; }
     void show() override {
@@ -55,9 +57,8 @@ public:
         showing_ = false;
         this->onAdClosed.emit();
     }
-    void earnReward(const std::string& type = "Reward", double amount = 1)
-        requires std::is_base_of_v<RewardedAd, Base>
-    {
+    void earnReward(const std::string& type = "Reward",
+                    double amount = 1) requires std::is_base_of_v<RewardedAd, Base> {
         this->onUserEarnedReward.emit(AdReward{type, amount});
     }
 
@@ -68,7 +69,7 @@ public:
     int loadRequests = 0;
     int showCalls = 0;
 
-private:
+  private:
     bool loaded_ = false;
     bool loading_ = false;
     bool showing_ = false;
@@ -78,7 +79,7 @@ using ScriptedInterstitial = ScriptedAdvert<InterstitialAd>;
 using ScriptedRewarded = ScriptedAdvert<RewardedAd>;
 
 class ScriptedAdNetwork : public IAdNetwork {
-public:
+  public:
     std::shared_ptr<InterstitialAd> createInterstitial(const std::string& unitId) override;
     std::shared_ptr<RewardedAd> createRewarded(const std::string& unitId) override;
 

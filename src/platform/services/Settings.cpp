@@ -54,10 +54,13 @@ Settings Settings::load(const fs::path& file) {
     std::string text;
     std::string problem;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) problem = std::strerror(errno);
-    else if (!S_ISREG(st.st_mode)) problem = "not a regular file";
+    if (::fstat(fd, &st) != 0)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        problem = "not a regular file";
     else if (st.st_size > static_cast<off_t>(kMaxFileBytes))
-        problem = fmt::format("{} bytes, more than the {} a settings file may have", st.st_size, kMaxFileBytes);
+        problem =
+            fmt::format("{} bytes, more than the {} a settings file may have", st.st_size, kMaxFileBytes);
     else {
         // One byte more than the cap, so a file that grew since fstat is caught as well.
         text.resize(kMaxFileBytes + 1);
@@ -120,8 +123,7 @@ Settings Settings::parse(const std::string& text, const std::string& source) {
             if (fill >= 0 && fill <= 1)
                 a.fillRate = fill;
             else
-                Log::errorf("{}: fillRate {} is not between 0 and 1; keeping {}", where, fill,
-                            a.fillRate);
+                Log::errorf("{}: fillRate {} is not between 0 and 1; keeping {}", where, fill, a.fillRate);
         }
         ads.read("seed", a.seed);
         ads.read("interstitialTest", a.interstitialTest);

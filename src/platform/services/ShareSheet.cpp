@@ -77,9 +77,9 @@ fs::path DesktopShareSheet::defaultFolder() {
 std::string DesktopShareSheet::fileUrl(const fs::path& path) {
     std::string out = "file://";
     for (unsigned char c : path.string()) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     std::string_view("/-._~:@!$&'()*+,;=").find(static_cast<char>(c)) !=
-                         std::string_view::npos;
+        bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            std::string_view("/-._~:@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
         if (plain)
             out += static_cast<char>(c);
         else
@@ -115,9 +115,8 @@ bool DesktopShareSheet::share(const ShareRequest& request) {
                     ec.message());
         return false;
     }
-    Log::infof("Shared {} as {} (type \"{}\", subject \"{}\", text \"{}\", link \"{}\")",
-               request.filePath, target.string(), request.mimeType, request.subject, request.body,
-               request.link);
+    Log::infof("Shared {} as {} (type \"{}\", subject \"{}\", text \"{}\", link \"{}\")", request.filePath,
+               target.string(), request.mimeType, request.subject, request.body, request.link);
     // The copy is kept even when no opener is available: the user can still find it.
     opener_.open(fileUrl(fs::absolute(target, ec)));
     return true;

@@ -23,14 +23,14 @@ struct ShareRequest {
 };
 
 class IShareSheet {
-public:
+  public:
     virtual ~IShareSheet() = default;
     // False (with a log line) when the file could not be shared.
     virtual bool share(const ShareRequest& request) = 0;
 };
 
 class DesktopShareSheet : public IShareSheet {
-public:
+  public:
     DesktopShareSheet(IUrlOpener& opener, std::filesystem::path targetFolder = defaultFolder());
 
     bool share(const ShareRequest& request) override;
@@ -40,20 +40,21 @@ public:
     static std::filesystem::path defaultFolder();
     // The pictures folder a user-dirs.dirs text names (XDG_PICTURES_DIR="$HOME/..." or an
     // absolute folder); empty when it names none. Only its first kMaxUserDirsBytes are read.
-    static std::filesystem::path picturesFolderFromUserDirs(std::string_view text, const std::filesystem::path& home);
+    static std::filesystem::path picturesFolderFromUserDirs(std::string_view text,
+                                                            const std::filesystem::path& home);
     static constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
     // file:// address of an absolute path, with unsafe bytes percent-encoded.
     static std::string fileUrl(const std::filesystem::path& path);
 
     const std::filesystem::path& targetFolder() const { return folder_; }
 
-private:
+  private:
     IUrlOpener& opener_;
     std::filesystem::path folder_;
 };
 
 class RecordingShareSheet : public IShareSheet {
-public:
+  public:
     bool share(const ShareRequest& request) override {
         shared.push_back(request);
         return true;

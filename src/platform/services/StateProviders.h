@@ -12,7 +12,7 @@
 namespace tb {
 
 class StateProviders {
-public:
+  public:
     using Provider = std::function<void(nlohmann::json&)>;
 
     // A second provider of the same name replaces the first.
@@ -34,7 +34,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::map<std::string, Provider, std::less<>> providers_;
 };
 

@@ -76,8 +76,7 @@ bool DesktopUrlOpener::open(const std::string& url) {
     reapFinished();
     if (refuse(url)) return false;
     // The address is one argument whatever it holds: no shell ever sees it.
-    std::vector<char*> argv{const_cast<char*>(program_.c_str()), const_cast<char*>(url.c_str()),
-                            nullptr};
+    std::vector<char*> argv{const_cast<char*>(program_.c_str()), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {

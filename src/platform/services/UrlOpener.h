@@ -1,9 +1,9 @@
 #pragma once
 // Opening an address in the browser or store page. Only http, https and file addresses
 // are ever handed on; the desktop opener is started with an argument vector, never a shell.
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace tb {
@@ -12,7 +12,7 @@ namespace tb {
 bool isOpenableUrl(std::string_view url);
 
 class IUrlOpener {
-public:
+  public:
     virtual ~IUrlOpener() = default;
     // False (with a log line) when the address is refused or the opener cannot start.
     virtual bool open(const std::string& url) = 0;
@@ -27,7 +27,7 @@ bool isWebUrl(std::string_view url);
 bool openWebPage(IUrlOpener& opener, const std::string& url, std::string_view what);
 
 class DesktopUrlOpener : public IUrlOpener {
-public:
+  public:
     // program is looked up on PATH unless it holds a "/".
     explicit DesktopUrlOpener(std::string program = "xdg-open");
     ~DesktopUrlOpener() override;
@@ -36,7 +36,7 @@ public:
 
     bool open(const std::string& url) override;
 
-private:
+  private:
     void reapFinished();
 
     std::string program_;
@@ -44,7 +44,7 @@ private:
 };
 
 class RecordingUrlOpener : public IUrlOpener {
-public:
+  public:
     bool open(const std::string& url) override;
 
     std::vector<std::string> opened;   // accepted addresses, in order

@@ -1,10 +1,10 @@
 #include "platform/store/DataFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string errnoText(int err) { return std::strerror(err); }
+std::string errnoText(int err) {
+    return std::strerror(err);
+}
 
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -27,8 +29,8 @@ std::string homeFolder() {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir)
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
         return found->pw_dir;
     return ".";
 }
@@ -39,7 +41,7 @@ bool allDigits(std::string_view s) {
 
 // Closes the descriptor on every path out of a function.
 class FdGuard {
-public:
+  public:
     explicit FdGuard(int fd) : fd_(fd) {}
     ~FdGuard() {
         if (fd_ >= 0) ::close(fd_);
@@ -54,7 +56,7 @@ public:
         return r;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -91,7 +93,8 @@ bool syncFolder(const fs::path& folder) {
 
 fs::path DataFolder::defaultRoot() {
     // Relative XDG paths are invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "tailorbird";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return fs::path(xdg) / "tailorbird";
     return fs::path(homeFolder()) / ".local" / "share" / "tailorbird";
 }
 
@@ -129,7 +132,9 @@ std::string DataFolder::join(std::string_view dir, std::string_view name) {
     return out;
 }
 
-std::string DataFolder::path(std::string_view name) const { return join(root_.string(), name); }
+std::string DataFolder::path(std::string_view name) const {
+    return join(root_.string(), name);
+}
 
 bool DataFolder::isTemporaryName(std::string_view name) {
     // ".<name>.tmp-<pid>-<n>"
@@ -181,7 +186,8 @@ int DataFolder::removeLeftoverTemporaries() const {
             ++removed;
             Log::infof("Removed leftover temporary file {}", it->path().string());
         } else {
-            Log::errorf("Could not remove leftover temporary file {}: {}", it->path().string(), errnoText(errno));
+            Log::errorf("Could not remove leftover temporary file {}: {}", it->path().string(),
+                        errnoText(errno));
         }
     }
     return removed;

@@ -11,7 +11,7 @@
 namespace tb {
 
 class DataFolder {
-public:
+  public:
     // $XDG_DATA_HOME/tailorbird, or ~/.local/share/tailorbird when that is unset or not absolute.
     static std::filesystem::path defaultRoot();
 
@@ -48,7 +48,7 @@ public:
     // True for names writeAll uses for its temporary files.
     static bool isTemporaryName(std::string_view name);
 
-private:
+  private:
     explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
     std::filesystem::path root_;
     std::string problem_;

@@ -15,7 +15,9 @@ namespace tb {
 
 namespace {
 
-bool isReadOnlyError(int err) { return err == EROFS || err == EACCES || err == EPERM; }
+bool isReadOnlyError(int err) {
+    return err == EROFS || err == EACCES || err == EPERM;
+}
 
 // flock without waiting; 0, or the errno.
 int lockNow(int fd, int how) {
@@ -39,8 +41,9 @@ std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& f
         const int writeErr = errno;
         fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 && errno == ENOENT) {
-            Log::infof("Data folder {} cannot be written ({}) and has no lock file: nobody can be changing it",
-                       folder.string(), std::strerror(writeErr));
+            Log::infof(
+                "Data folder {} cannot be written ({}) and has no lock file: nobody can be changing it",
+                folder.string(), std::strerror(writeErr));
             return InstanceLock(-1, true);
         }
         shared = true;
@@ -79,7 +82,9 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
     return *this;
 }
 
-InstanceLock::~InstanceLock() { release(); }
+InstanceLock::~InstanceLock() {
+    release();
+}
 
 void InstanceLock::release() {
     if (fd_ >= 0) {

@@ -7,7 +7,7 @@
 namespace tb {
 
 class InstanceLock {
-public:
+  public:
     // Takes the folder's lock file without waiting. nullopt (with a log line) when another
     // instance holds it (then *inUse is set) or the lock file cannot be opened. In a folder that
     // cannot be written the lock is only shared (or, with no lock file there, not taken at all):
@@ -26,7 +26,7 @@ public:
     // Name of the lock file inside the folder.
     static constexpr const char* fileName = ".lock";
 
-private:
+  private:
     InstanceLock(int fd, bool shared) : fd_(fd), shared_(shared) {}
     void release();
     int fd_ = -1;

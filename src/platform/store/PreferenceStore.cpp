@@ -38,8 +38,10 @@ bool isCorrupt(int rc) {
 std::string fileUri(const fs::path& path, std::string_view query) {
     std::string out = "file:";
     for (unsigned char c : path.string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') out += static_cast<char>(c);
-        else out += fmt::format("%{:02X}", c);
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            out += static_cast<char>(c);
+        else
+            out += fmt::format("%{:02X}", c);
     }
     out += '?';
     out += query;
@@ -102,10 +104,10 @@ struct PreferenceStore::Impl {
     std::map<std::string, std::optional<Value>, std::less<>> committed;
     bool clearAll = false;
 
-    bool byChoice = false;     // inMemory(): nothing to keep changes in, and none expected
-    bool readOnly = false;     // the file could be read but not written this run
-    std::string problem;       // why changes cannot be kept, for the player
-    bool writeFailing = false; // the last flush failed; later failures are not logged again
+    bool byChoice = false;      // inMemory(): nothing to keep changes in, and none expected
+    bool readOnly = false;      // the file could be read but not written this run
+    std::string problem;        // why changes cannot be kept, for the player
+    bool writeFailing = false;  // the last flush failed; later failures are not logged again
 
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -159,8 +161,8 @@ struct PreferenceStore::Impl {
         else if (mode == Mode::ReadOnly)
             rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         else  // no locks and no log: for a folder where not even the log's index can be made
-            rc = sqlite3_open_v2(fileUri(path, "immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                 nullptr);
+            rc = sqlite3_open_v2(fileUri(path, "immutable=1").c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         auto failed = [&](int code) {
             reason = lastError();
             detach();
@@ -286,8 +288,9 @@ struct PreferenceStore::Impl {
             if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
             // Retried every frame: one line when the trouble starts, not one per frame.
             if (!writeFailing)
-                Log::errorf("Could not save preferences to {}: {} (retrying; not logged again until a write works)",
-                            file.string(), why);
+                Log::errorf(
+                    "Could not save preferences to {}: {} (retrying; not logged again until a write works)",
+                    file.string(), why);
             writeFailing = true;
             problem = "the saved data could not be written (" + why + ")";
         } else if (writeFailing) {
@@ -304,7 +307,8 @@ struct PreferenceStore::Impl {
     void remember(std::string_view key) {
         if (committed.count(key)) return;
         auto it = values.find(key);
-        committed.emplace(std::string(key), it == values.end() ? std::nullopt : std::optional<Value>(it->second));
+        committed.emplace(std::string(key),
+                          it == values.end() ? std::nullopt : std::optional<Value>(it->second));
     }
 
     void set(std::string_view key, Value value) {
@@ -371,15 +375,17 @@ PreferenceStore PreferenceStore::open(const fs::path& file) {
         impl->readOnly = true;
         if (r == SQLITE_OK) {
             impl->problem = "the saved data can only be read (" + reason + ")";
-            Log::errorf("Could not open preference store {} for writing ({}); read {} values, changes will not be "
-                        "kept this run",
-                        file.string(), reason, impl->values.size());
+            Log::errorf(
+                "Could not open preference store {} for writing ({}); read {} values, changes will not be "
+                "kept this run",
+                file.string(), reason, impl->values.size());
         } else {
             impl->values.clear();
             impl->problem = "the saved data could not be read (" + reason + ")";
-            Log::errorf("Could not open preference store {} ({}; reading: {}); the file is left as it is and "
-                        "preferences will not be saved this run",
-                        file.string(), reason, readReason);
+            Log::errorf(
+                "Could not open preference store {} ({}; reading: {}); the file is left as it is and "
+                "preferences will not be saved this run",
+                file.string(), reason, readReason);
         }
         return PreferenceStore(std::move(impl));
     }
@@ -396,8 +402,9 @@ PreferenceStore PreferenceStore::open(const fs::path& file) {
     if (impl->attach(file, Impl::Mode::ReadWrite, freshReason) != SQLITE_OK) {
         impl->values.clear();
         impl->problem = "the saved data could not be created (" + freshReason + ")";
-        Log::errorf("Could not create a fresh preference store {} ({}); preferences will not be saved this run",
-                    file.string(), freshReason);
+        Log::errorf(
+            "Could not create a fresh preference store {} ({}); preferences will not be saved this run",
+            file.string(), freshReason);
     }
     return PreferenceStore(std::move(impl));
 }
@@ -416,9 +423,13 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
     return v ? *v : std::string(defaultValue);
 }
 
-bool PreferenceStore::hasKey(std::string_view key) const { return impl_->values.count(key) != 0; }
+bool PreferenceStore::hasKey(std::string_view key) const {
+    return impl_->values.count(key) != 0;
+}
 
-void PreferenceStore::setInt(std::string_view key, int value) { impl_->set(key, Value(value)); }
+void PreferenceStore::setInt(std::string_view key, int value) {
+    impl_->set(key, Value(value));
+}
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
     impl_->set(key, Value(std::string(value)));
@@ -448,11 +459,15 @@ std::optional<PreferenceStore::Type> PreferenceStore::typeOf(std::string_view ke
 void PreferenceStore::revert(std::string_view key) {
     auto c = impl_->committed.find(key);
     if (c == impl_->committed.end()) return;  // no pending change
-    if (c->second) impl_->values.insert_or_assign(std::string(key), *c->second);
-    else if (auto v = impl_->values.find(key); v != impl_->values.end()) impl_->values.erase(v);
+    if (c->second)
+        impl_->values.insert_or_assign(std::string(key), *c->second);
+    else if (auto v = impl_->values.find(key); v != impl_->values.end())
+        impl_->values.erase(v);
     // After a pending delete-all the old value has to be written again.
-    if (impl_->clearAll && c->second) impl_->dirty.emplace(key);
-    else if (auto d = impl_->dirty.find(key); d != impl_->dirty.end()) impl_->dirty.erase(d);
+    if (impl_->clearAll && c->second)
+        impl_->dirty.emplace(key);
+    else if (auto d = impl_->dirty.find(key); d != impl_->dirty.end())
+        impl_->dirty.erase(d);
     impl_->committed.erase(c);
 }
 
@@ -474,7 +489,9 @@ std::vector<PreferenceStore::Entry> PreferenceStore::entries() const {
     return out;
 }
 
-bool PreferenceStore::hasPendingChanges() const { return impl_->clearAll || !impl_->dirty.empty(); }
+bool PreferenceStore::hasPendingChanges() const {
+    return impl_->clearAll || !impl_->dirty.empty();
+}
 
 bool PreferenceStore::flush() {
     if (!hasPendingChanges()) return true;
@@ -487,7 +504,9 @@ bool PreferenceStore::flush() {
     return true;
 }
 
-bool PreferenceStore::isPersistent() const { return impl_->db != nullptr && !impl_->readOnly; }
+bool PreferenceStore::isPersistent() const {
+    return impl_->db != nullptr && !impl_->readOnly;
+}
 
 bool PreferenceStore::canKeepChanges() const {
     if (impl_->byChoice) return true;
@@ -499,7 +518,9 @@ std::string PreferenceStore::problem() const {
     return impl_->problem.empty() ? std::string("the saved data cannot be written") : impl_->problem;
 }
 
-const char* toString(PreferenceStore::Type type) { return type == PreferenceStore::Type::Int ? "int" : "string"; }
+const char* toString(PreferenceStore::Type type) {
+    return type == PreferenceStore::Type::Int ? "int" : "string";
+}
 
 std::string PreferenceStore::Entry::line() const {
     return key + "\t" + toString(type) + "\t" + (type == Type::Int ? std::to_string(intValue) : stringValue);

@@ -11,7 +11,7 @@
 namespace tb {
 
 class PreferenceStore {
-public:
+  public:
     enum class Type { Int, String };
 
     struct Entry {
@@ -75,7 +75,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit PreferenceStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

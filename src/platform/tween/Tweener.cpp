@@ -29,20 +29,32 @@ Tweener& Tweener::of(Runtime& runtime) {
 
 Vec3 Tweener::read(const GameObject& o, TweenChannel c) {
     switch (c) {
-        case TweenChannel::Position: return o.worldPosition();
-        case TweenChannel::LocalPosition: return o.localPosition();
-        case TweenChannel::LocalScale: return o.localScale();
-        case TweenChannel::LocalRotation: return o.localEulerAngles();
+        case TweenChannel::Position:
+            return o.worldPosition();
+        case TweenChannel::LocalPosition:
+            return o.localPosition();
+        case TweenChannel::LocalScale:
+            return o.localScale();
+        case TweenChannel::LocalRotation:
+            return o.localEulerAngles();
     }
     return {};
 }
 
 void Tweener::write(GameObject& o, TweenChannel c, Vec3 v) {
     switch (c) {
-        case TweenChannel::Position: o.setWorldPosition(v); break;
-        case TweenChannel::LocalPosition: o.setLocalPosition(v); break;
-        case TweenChannel::LocalScale: o.setLocalScale(v); break;
-        case TweenChannel::LocalRotation: o.setLocalEulerAngles(v); break;
+        case TweenChannel::Position:
+            o.setWorldPosition(v);
+            break;
+        case TweenChannel::LocalPosition:
+            o.setLocalPosition(v);
+            break;
+        case TweenChannel::LocalScale:
+            o.setLocalScale(v);
+            break;
+        case TweenChannel::LocalRotation:
+            o.setLocalEulerAngles(v);
+            break;
     }
 }
 
@@ -88,8 +100,8 @@ bool Tweener::isAnimating(const GameObject& object) const {
 }
 
 std::size_t Tweener::count() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(),
-                                                  [](const Tween& t) { return !t.dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
 }
 
 void Tweener::update(double dt, double unscaledDt) {
@@ -113,8 +125,7 @@ void Tweener::update(double dt, double unscaledDt) {
             // The start is where the object is when the delay ends.
             t.from = read(*o, t.channel);
             t.fromTaken = true;
-            t.duration = t.options.speed > 0 ? (t.to - t.from).length() / t.options.speed
-                                             : t.options.time;
+            t.duration = t.options.speed > 0 ? (t.to - t.from).length() / t.options.speed : t.options.time;
         }
         t.elapsed += step;
         bool finished = false;

@@ -19,11 +19,11 @@ enum class LoopMode { None, Loop, PingPong };
 enum class TweenChannel { Position, LocalPosition, LocalScale, LocalRotation };
 
 struct TweenOptions {
-    double time = 1.0;        // seconds for one run, unless speed is set
-    double speed = 0;         // units (or degrees) per second; > 0 overrides time
+    double time = 1.0;  // seconds for one run, unless speed is set
+    double speed = 0;   // units (or degrees) per second; > 0 overrides time
     Ease ease = Ease::Linear;
     LoopMode loop = LoopMode::None;
-    int repeats = -1;         // runs after the first for Loop/PingPong; -1 for ever
+    int repeats = -1;  // runs after the first for Loop/PingPong; -1 for ever
     double delay = 0;
     bool ignoreTimeScale = false;
     std::function<void()> onComplete;
@@ -35,7 +35,7 @@ struct TweenId {
 };
 
 class Tweener {
-public:
+  public:
     // Registers itself on the runtime's animation phase and as a service.
     explicit Tweener(Runtime& runtime);
     ~Tweener();
@@ -60,7 +60,7 @@ public:
     // The runtime's tweener, created on first use.
     static Tweener& of(Runtime& runtime);
 
-private:
+  private:
     struct Tween {
         std::uint64_t id;
         Ref<GameObject> target;
@@ -69,8 +69,8 @@ private:
         bool fromTaken = false;
         TweenOptions options;
         double duration = 0;
-        double elapsed = 0;     // in the current run
-        double waited = 0;      // of the delay
+        double elapsed = 0;  // in the current run
+        double waited = 0;   // of the delay
         int runsLeft = 0;
         bool forward = true;
         bool dead = false;

@@ -54,8 +54,12 @@ void Canvas::setScaleFactor(float s) {
     if (isActiveAndEnabled()) layout();
 }
 
-int Canvas::screenWidth() const { return std::max(1, gameObject().runtime().screen.width); }
-int Canvas::screenHeight() const { return std::max(1, gameObject().runtime().screen.height); }
+int Canvas::screenWidth() const {
+    return std::max(1, gameObject().runtime().screen.width);
+}
+int Canvas::screenHeight() const {
+    return std::max(1, gameObject().runtime().screen.height);
+}
 
 Vec2 Canvas::size() const {
     const float s = scaleFactor();
@@ -145,7 +149,9 @@ void walk(const RectTransform& rt, const Mat4& toScreen, const Rect* clip,
     }
 }
 
-ScreenRect toScreenRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+ScreenRect toScreenRect(const Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
 
 }  // namespace
 
@@ -161,8 +167,7 @@ void Canvas::draw(DrawContext& ctx) const {
     forEachShown([&](const Visit& v) {
         if (v.rt.graphics().empty()) return;
         // Change the clip only between graphics that differ in it.
-        const bool same = (!v.clip && !current) ||
-                          (v.clip && current && *v.clip == currentValue);
+        const bool same = (!v.clip && !current) || (v.clip && current && *v.clip == currentValue);
         if (!same) {
             if (pushed) ctx.popClip();
             pushed = false;
@@ -184,8 +189,8 @@ void Canvas::draw(DrawContext& ctx) const {
 namespace {
 DrawSlot slotFor(RenderMode mode, int order, const std::string& layer) {
     DrawSlot slot;
-    slot.kind = mode == RenderMode::ScreenSpaceOverlay ? DrawSlot::Kind::ScreenOverlay
-                                                       : DrawSlot::Kind::World;
+    slot.kind =
+        mode == RenderMode::ScreenSpaceOverlay ? DrawSlot::Kind::ScreenOverlay : DrawSlot::Kind::World;
     slot.order = order;
     slot.sortingLayer = layer;
     return slot;
@@ -242,7 +247,9 @@ void Canvas::onDeactivated() {
     gameObject().runtime().markLayoutChanged();
 }
 
-void Canvas::onRemoved() { onDeactivated(); }
+void Canvas::onRemoved() {
+    onDeactivated();
+}
 
 // ---- scaler
 

@@ -23,7 +23,7 @@ class Runtime;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
 class Canvas : public Component {
-public:
+  public:
     // A new root object with a RectTransform and a Canvas.
     static Canvas& create(Runtime& rt, std::string name, GameObject* parent = nullptr);
 
@@ -69,12 +69,12 @@ public:
     // Registers with the current draw host when it changed (a renderer made after the canvas).
     void syncDrawRegistration();
 
-protected:
+  protected:
     void onActivated() override;
     void onDeactivated() override;
     void onRemoved() override;
 
-private:
+  private:
     friend class CanvasScaler;
     void registerDraw();
     void unregisterDraw();
@@ -88,16 +88,16 @@ private:
     RectTransform* rt_ = nullptr;
     int drawId_ = 0;
     DrawHost* host_ = nullptr;
-    bool laidOut_ = false;          // a walk has been made and nothing forced another since
-    std::uint64_t laidOutAt_ = 0;   // the runtime's change count when the last walk ended
-    Vec2 laidOutSize_{};            // the canvas size the last walk used
+    bool laidOut_ = false;         // a walk has been made and nothing forced another since
+    std::uint64_t laidOutAt_ = 0;  // the runtime's change count when the last walk ended
+    Vec2 laidOutSize_{};           // the canvas size the last walk used
 };
 
 // Scales a canvas so the reference resolution fits the window with its aspect kept: the scale is
 // the smaller of width / reference width and height / reference height. The canvas itself still
 // covers the whole window, so stretched backgrounds fill the bars either side.
 class CanvasScaler : public Behaviour {
-public:
+  public:
     Vec2 referenceResolution{1280, 720};
 
     float scaleFactor() const;
@@ -107,7 +107,7 @@ public:
     Vec2 screenToReference(Vec2 screenPoint) const;
     std::string_view typeName() const override { return "CanvasScaler"; }
 
-protected:
+  protected:
     void onActivated() override;
     void onDeactivated() override;
 };

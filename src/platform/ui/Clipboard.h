@@ -8,7 +8,7 @@ namespace tb {
 class Runtime;
 
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     virtual std::string text() const { return text_; }
     virtual void setText(const std::string& text) { text_ = text; }
@@ -16,7 +16,7 @@ public:
     // The runtime's clipboard: the one registered as a service, else a private one made on first use.
     static Clipboard& of(Runtime& rt);
 
-private:
+  private:
     std::string text_;
 };
 

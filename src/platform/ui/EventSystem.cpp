@@ -47,11 +47,12 @@ EventSystem& EventSystem::of(Runtime& rt) {
 }
 
 void EventSystem::addCanvas(Canvas* canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
-        canvases_.push_back(canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
 }
 
-void EventSystem::removeCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+void EventSystem::removeCanvas(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
 
 std::vector<Canvas*> EventSystem::canvasesInOrder() const {
     std::vector<Canvas*> out = canvases_;
@@ -125,7 +126,8 @@ PointerTarget EventSystem::raycastTopmost(Vec2 p) const {
     if (t.handler) {
         t.interactable = true;
         for (const auto& c : t.handler->components())
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled() && !s->interactable())
+            if (auto* s = dynamic_cast<Selectable*>(c.get());
+                s && s->isActiveAndEnabled() && !s->interactable())
                 t.interactable = false;
     }
     return t;
@@ -141,8 +143,7 @@ bool EventSystem::reaches(const GameObject& target, Vec2 p, PointerTarget* found
     return own && own == t.handler;
 }
 
-Component* EventSystem::findHandlerImpl(GameObject* from, bool (*test)(Component*),
-                                        GameObject** owner) {
+Component* EventSystem::findHandlerImpl(GameObject* from, bool (*test)(Component*), GameObject** owner) {
     for (GameObject* o = from; o; o = o->parent()) {
         for (const auto& c : o->components())
             if (c->isActiveAndEnabled() && test(c.get())) {
@@ -167,11 +168,20 @@ void EventSystem::process() {
     InputState& input = Input::of(rt_);
     for (const InputEvent& e : input.frameEvents()) {
         switch (e.kind) {
-            case InputEvent::Kind::PointerDown: pointerDown(e.position); break;
-            case InputEvent::Kind::PointerMove: pointerMove(e.position); break;
-            case InputEvent::Kind::PointerUp: pointerUp(e.position); break;
-            case InputEvent::Kind::Scroll: scroll(e.position, e.scroll); break;
-            default: break;
+            case InputEvent::Kind::PointerDown:
+                pointerDown(e.position);
+                break;
+            case InputEvent::Kind::PointerMove:
+                pointerMove(e.position);
+                break;
+            case InputEvent::Kind::PointerUp:
+                pointerUp(e.position);
+                break;
+            case InputEvent::Kind::Scroll:
+                scroll(e.position, e.scroll);
+                break;
+            default:
+                break;
         }
     }
     if (!input.frameEvents().empty())

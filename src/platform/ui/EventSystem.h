@@ -22,30 +22,63 @@ class Runtime;
 struct InputEvent;
 
 struct PointerEventData {
-    Vec2 position;       // screen pixels, origin top-left, y down
-    Vec2 delta;          // since the previous pointer event
+    Vec2 position;  // screen pixels, origin top-left, y down
+    Vec2 delta;     // since the previous pointer event
     Vec2 pressPosition;
     Vec2 scrollDelta;
-    Ref<GameObject> hit;          // what the pointer is over
-    Ref<GameObject> pressed;      // the object that took the press (its click handler)
-    Ref<GameObject> dragging;     // the drag handler, once dragging
+    Ref<GameObject> hit;       // what the pointer is over
+    Ref<GameObject> pressed;   // the object that took the press (its click handler)
+    Ref<GameObject> dragging;  // the drag handler, once dragging
     bool isDragging = false;
     bool useDragThreshold = true;  // a handler may clear it in initializePotentialDrag
     float clickTime = 0;
 };
 
-struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void onPointerDown(PointerEventData& e) = 0; };
-struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void onPointerUp(PointerEventData& e) = 0; };
-struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void onPointerClick(PointerEventData& e) = 0; };
-struct IInitializePotentialDragHandler { virtual ~IInitializePotentialDragHandler() = default; virtual void onInitializePotentialDrag(PointerEventData& e) = 0; };
-struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void onBeginDrag(PointerEventData& e) = 0; };
-struct IDragHandler { virtual ~IDragHandler() = default; virtual void onDrag(PointerEventData& e) = 0; };
-struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void onEndDrag(PointerEventData& e) = 0; };
-struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void onScroll(PointerEventData& e) = 0; };
-struct ISelectHandler { virtual ~ISelectHandler() = default; virtual void onSelect() = 0; };
-struct IDeselectHandler { virtual ~IDeselectHandler() = default; virtual void onDeselect() = 0; };
+struct IPointerDownHandler {
+    virtual ~IPointerDownHandler() = default;
+    virtual void onPointerDown(PointerEventData& e) = 0;
+};
+struct IPointerUpHandler {
+    virtual ~IPointerUpHandler() = default;
+    virtual void onPointerUp(PointerEventData& e) = 0;
+};
+struct IPointerClickHandler {
+    virtual ~IPointerClickHandler() = default;
+    virtual void onPointerClick(PointerEventData& e) = 0;
+};
+struct IInitializePotentialDragHandler {
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void onInitializePotentialDrag(PointerEventData& e) = 0;
+};
+struct IBeginDragHandler {
+    virtual ~IBeginDragHandler() = default;
+    virtual void onBeginDrag(PointerEventData& e) = 0;
+};
+struct IDragHandler {
+    virtual ~IDragHandler() = default;
+    virtual void onDrag(PointerEventData& e) = 0;
+};
+struct IEndDragHandler {
+    virtual ~IEndDragHandler() = default;
+    virtual void onEndDrag(PointerEventData& e) = 0;
+};
+struct IScrollHandler {
+    virtual ~IScrollHandler() = default;
+    virtual void onScroll(PointerEventData& e) = 0;
+};
+struct ISelectHandler {
+    virtual ~ISelectHandler() = default;
+    virtual void onSelect() = 0;
+};
+struct IDeselectHandler {
+    virtual ~IDeselectHandler() = default;
+    virtual void onDeselect() = 0;
+};
 // The selected object hears the frame's input events (keys, text) through this.
-struct IUpdateSelectedHandler { virtual ~IUpdateSelectedHandler() = default; virtual void onUpdateSelected(const std::vector<InputEvent>& frameEvents) = 0; };
+struct IUpdateSelectedHandler {
+    virtual ~IUpdateSelectedHandler() = default;
+    virtual void onUpdateSelected(const std::vector<InputEvent>& frameEvents) = 0;
+};
 
 // What a press at a screen point lands on.
 struct PointerTarget {
@@ -61,7 +94,7 @@ struct PointerTarget {
 };
 
 class EventSystem {
-public:
+  public:
     explicit EventSystem(Runtime& rt);
     ~EventSystem();
     EventSystem(const EventSystem&) = delete;
@@ -107,7 +140,7 @@ public:
     const PointerEventData& pointer() const { return pointer_; }
     bool pointerHeld() const { return held_; }
 
-private:
+  private:
     void pointerDown(Vec2 p);
     void pointerMove(Vec2 p);
     void pointerUp(Vec2 p);

@@ -35,7 +35,9 @@ ScreenRect boundsOf(const ScreenQuad& q) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // What a plain block of colour cuts a radial fill from.
 const Sprite& whiteSprite() {
@@ -58,7 +60,9 @@ void Graphic::setStateTint(Color c) {
     gameObject().markChanged();
 }
 
-Color Graphic::drawColor() const { return multiply(color_, stateTint_); }
+Color Graphic::drawColor() const {
+    return multiply(color_, stateTint_);
+}
 
 void Graphic::onActivated() {
     auto& list = RectTransform::of(gameObject()).graphics_;
@@ -71,13 +75,16 @@ void Graphic::onDeactivated() {
     gameObject().markChanged();
 }
 
-void Graphic::onRemoved() { onDeactivated(); }
+void Graphic::onRemoved() {
+    onDeactivated();
+}
 
-void RectMask2D::onActivated() { RectTransform::of(gameObject()).mask_ = this; }
+void RectMask2D::onActivated() {
+    RectTransform::of(gameObject()).mask_ = this;
+}
 
 void RectMask2D::onDeactivated() {
-    if (auto* rt = gameObject().getComponent<RectTransform>(); rt && rt->mask_ == this)
-        rt->mask_ = nullptr;
+    if (auto* rt = gameObject().getComponent<RectTransform>(); rt && rt->mask_ == this) rt->mask_ = nullptr;
 }
 
 // ---- UiImage

@@ -13,9 +13,8 @@
 
 namespace tb {
 
-
 class Graphic : public Component {
-public:
+  public:
     Color color() const { return color_; }
     void setColor(Color c);
     bool raycastTarget() const { return raycastTarget_; }
@@ -30,12 +29,12 @@ public:
     // Draws into the rect of its RectTransform; toScreen maps own space to screen pixels.
     virtual void drawGraphic(DrawContext& ctx, const Mat4& toScreen) const = 0;
 
-protected:
+  protected:
     void onActivated() override;
     void onDeactivated() override;
     void onRemoved() override;
 
-private:
+  private:
     Color color_{1, 1, 1, 1};
     Color stateTint_{1, 1, 1, 1};
     bool raycastTarget_ = true;
@@ -43,7 +42,7 @@ private:
 
 // The name Image is the renderer's picture in memory; the widget is UiImage.
 class UiImage : public Graphic {
-public:
+  public:
     enum class Type { Simple, Filled };
 
     const SpritePtr& sprite() const { return sprite_; }
@@ -74,12 +73,12 @@ public:
 
     UiImage();
 
-protected:
+  protected:
     void onActivated() override;
     void onDeactivated() override;
     void onRemoved() override;
 
-private:
+  private:
     SpritePtr sprite_;
     SpriteViewer viewer_;  // art loaded on demand loads while this image shows it
     Type type_ = Type::Simple;
@@ -91,13 +90,19 @@ private:
 };
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Graphic {
-public:
+  public:
     Text() { setRaycastTarget(false); }
 
     const std::string& text() const { return text_; }
@@ -119,7 +124,7 @@ public:
     Vec2 measure(std::string_view utf8) const;
     void drawGraphic(DrawContext& ctx, const Mat4& toScreen) const override;
 
-private:
+  private:
     std::string text_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
@@ -129,10 +134,10 @@ private:
 // Clips its object's graphics and everything below it to its rect (scroll area viewports), for
 // drawing and for the pointer alike.
 class RectMask2D : public Component {
-public:
+  public:
     RectTransform& rectTransform() const { return RectTransform::of(gameObject()); }
 
-protected:
+  protected:
     void onActivated() override;
     void onDeactivated() override;
     void onRemoved() override { onDeactivated(); }

@@ -11,14 +11,25 @@ namespace tb {
 
 namespace {
 constexpr std::array<std::pair<Key, std::string_view>, 12> kKeyNames{{
-    {Key::Return, "Return"}, {Key::Escape, "Escape"}, {Key::BackSpace, "BackSpace"},
-    {Key::Tab, "Tab"}, {Key::Delete, "Delete"}, {Key::Left, "Left"}, {Key::Right, "Right"},
-    {Key::Home, "Home"}, {Key::End, "End"}, {Key::Space, "Space"}, {Key::Up, "Up"}, {Key::Down, "Down"},
+    {Key::Return, "Return"},
+    {Key::Escape, "Escape"},
+    {Key::BackSpace, "BackSpace"},
+    {Key::Tab, "Tab"},
+    {Key::Delete, "Delete"},
+    {Key::Left, "Left"},
+    {Key::Right, "Right"},
+    {Key::Home, "Home"},
+    {Key::End, "End"},
+    {Key::Space, "Space"},
+    {Key::Up, "Up"},
+    {Key::Down, "Down"},
 }};
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kDigits = "0123456789";
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -64,9 +75,12 @@ bool parseKeyChord(std::string_view chord, Key& key, unsigned& mods) {
         // A lone "+" or a trailing one names no key.
         if (plus == std::string_view::npos || plus + 1 == chord.size()) break;
         const std::string_view mod = chord.substr(0, plus);
-        if (equalNoCase(mod, "ctrl")) mods |= kModCtrl;
-        else if (equalNoCase(mod, "shift")) mods |= kModShift;
-        else return false;
+        if (equalNoCase(mod, "ctrl"))
+            mods |= kModCtrl;
+        else if (equalNoCase(mod, "shift"))
+            mods |= kModShift;
+        else
+            return false;
         chord.remove_prefix(plus + 1);
     }
     const auto k = keyFromName(chord);
@@ -79,7 +93,9 @@ InputState::InputState(Runtime& rt) : rt_(rt) {
     hook_ = rt_.addFrameHook(FramePhase::Input, [this] { beginFrame(); });
 }
 
-InputState::~InputState() { rt_.removeFrameHook(hook_); }
+InputState::~InputState() {
+    rt_.removeFrameHook(hook_);
+}
 
 bool InputState::keyWentDown(Key key) const {
     return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
@@ -141,7 +157,9 @@ void InputState::beginFrame() {
     scroll_ = {};
     for (const InputEvent& e : frame_) {
         switch (e.kind) {
-            case InputEvent::Kind::PointerMove: position_ = e.position; break;
+            case InputEvent::Kind::PointerMove:
+                position_ = e.position;
+                break;
             case InputEvent::Kind::PointerDown:
                 position_ = e.position;
                 wentDown_ = true;
@@ -152,9 +170,15 @@ void InputState::beginFrame() {
                 wentUp_ = true;
                 held_ = false;
                 break;
-            case InputEvent::Kind::Key: keys_.push_back(e.key); break;
-            case InputEvent::Kind::Text: text_ += e.text; break;
-            case InputEvent::Kind::Scroll: scroll_ = scroll_ + e.scroll; break;
+            case InputEvent::Kind::Key:
+                keys_.push_back(e.key);
+                break;
+            case InputEvent::Kind::Text:
+                text_ += e.text;
+                break;
+            case InputEvent::Kind::Scroll:
+                scroll_ = scroll_ + e.scroll;
+                break;
         }
     }
 }

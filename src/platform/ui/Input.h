@@ -39,12 +39,12 @@ struct InputEvent {
     Vec2 position;  // pointer events: screen pixels, origin top-left, y down
     Key key = Key::Other;
     unsigned mods = kModNone;  // KeyMod bits, key events only
-    std::string text;  // UTF-8
-    Vec2 scroll;        // wheel steps, y up
+    std::string text;          // UTF-8
+    Vec2 scroll;               // wheel steps, y up
 };
 
 class InputState {
-public:
+  public:
     explicit InputState(Runtime& rt);
     ~InputState();
     InputState(const InputState&) = delete;
@@ -83,7 +83,7 @@ public:
     // Called at the input phase: takes what was fed as this frame's input.
     void beginFrame();
 
-private:
+  private:
     Runtime& rt_;
     int hook_ = 0;
     std::vector<InputEvent> pending_, frame_;

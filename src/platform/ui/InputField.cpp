@@ -11,7 +11,9 @@
 namespace tb {
 
 namespace {
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // Typed text without control characters (a one-line field keeps no line breaks or tabs).
 std::string printable(std::string_view typed) {
@@ -27,8 +29,8 @@ std::string printable(std::string_view typed) {
 }  // namespace
 
 std::size_t InputField::characterCount(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
 }
 
 std::size_t InputField::byteOffset(std::string_view s, std::size_t characters) {
@@ -83,7 +85,9 @@ void InputField::setPlaceholder(Graphic* g) {
     refreshLabel();
 }
 
-void InputField::setCaretPosition(std::size_t pos) { moveCaret(pos, false); }
+void InputField::setCaretPosition(std::size_t pos) {
+    moveCaret(pos, false);
+}
 
 void InputField::moveCaret(std::size_t to, bool extend) {
     caret_ = std::min(to, characterCount(text_));
@@ -110,8 +114,10 @@ bool InputField::caretVisible() const {
 void InputField::activateInputField() {
     if (!isInteractive()) return;
     EventSystem& es = EventSystem::of(gameObject().runtime());
-    if (es.selected() == &gameObject()) focus();
-    else es.setSelected(&gameObject());
+    if (es.selected() == &gameObject())
+        focus();
+    else
+        es.setSelected(&gameObject());
 }
 
 void InputField::deactivateInputField() {
@@ -167,8 +173,10 @@ void InputField::stopBlinkHook() {
 void InputField::onUpdateSelected(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         if (!focused_ || !isInteractive()) return;
-        if (e.kind == InputEvent::Kind::Text) insert(e.text);
-        else if (e.kind == InputEvent::Kind::Key) handleKey(e);
+        if (e.kind == InputEvent::Kind::Text)
+            insert(e.text);
+        else if (e.kind == InputEvent::Kind::Key)
+            handleKey(e);
     }
 }
 
@@ -182,7 +190,9 @@ void InputField::handleKey(const InputEvent& e) {
             return text_.substr(from, byteOffset(text_, selectionEnd()) - from);
         };
         switch (e.key) {
-            case Key::A: selectAll(); break;
+            case Key::A:
+                selectAll();
+                break;
             case Key::C:
                 if (hasSelection()) clipboard.setText(selected());
                 break;
@@ -192,31 +202,45 @@ void InputField::handleKey(const InputEvent& e) {
                     eraseSelection();
                 }
                 break;
-            case Key::V: insert(clipboard.text()); break;
-            default: break;
+            case Key::V:
+                insert(clipboard.text());
+                break;
+            default:
+                break;
         }
         return;
     }
     switch (e.key) {
         case Key::BackSpace:
-            if (hasSelection()) eraseSelection();
+            if (hasSelection())
+                eraseSelection();
             else if (caret_ > 0) {
                 anchor_ = --caret_;
                 eraseAt(caret_);
             }
             break;
         case Key::Delete:
-            if (hasSelection()) eraseSelection();
-            else if (caret_ < count) eraseAt(caret_);
+            if (hasSelection())
+                eraseSelection();
+            else if (caret_ < count)
+                eraseAt(caret_);
             break;
         // Without Shift an arrow first collapses a selection to the side it points to.
         case Key::Left:
             moveCaret(!shift && hasSelection() ? selectionStart() : caret_ > 0 ? caret_ - 1 : 0, shift);
             break;
-        case Key::Right: moveCaret(!shift && hasSelection() ? selectionEnd() : caret_ + 1, shift); break;
-        case Key::Home: moveCaret(0, shift); break;
-        case Key::End: moveCaret(count, shift); break;
-        case Key::Return: deactivateInputField(); break;
+        case Key::Right:
+            moveCaret(!shift && hasSelection() ? selectionEnd() : caret_ + 1, shift);
+            break;
+        case Key::Home:
+            moveCaret(0, shift);
+            break;
+        case Key::End:
+            moveCaret(count, shift);
+            break;
+        case Key::Return:
+            deactivateInputField();
+            break;
         case Key::Escape:
             if (text_ != textAtFocus_) {
                 text_ = textAtFocus_;
@@ -225,7 +249,8 @@ void InputField::handleKey(const InputEvent& e) {
             }
             deactivateInputField();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -357,7 +382,10 @@ void InputField::refreshCaret() {
     crt.place({0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
 }
 
-void InputField::onActivated() { Selectable::onActivated(); refreshLabel(); }
+void InputField::onActivated() {
+    Selectable::onActivated();
+    refreshLabel();
+}
 
 void InputField::onDeactivated() {
     // Hidden while editing: the edit ends as if focus were lost.
@@ -366,6 +394,8 @@ void InputField::onDeactivated() {
     if (focused_) endEdit();
 }
 
-void InputField::onRemoved() { onDeactivated(); }
+void InputField::onRemoved() {
+    onDeactivated();
+}
 
 }  // namespace tb

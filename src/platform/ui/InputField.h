@@ -29,7 +29,7 @@ class InputField : public Selectable,
                    public ISelectHandler,
                    public IDeselectHandler,
                    public IUpdateSelectedHandler {
-public:
+  public:
     ~InputField() override;
 
     const std::string& text() const { return text_; }
@@ -84,12 +84,12 @@ public:
     static std::size_t characterCount(std::string_view utf8);
     static std::size_t byteOffset(std::string_view utf8, std::size_t characters);
 
-protected:
+  protected:
     void onActivated() override;
     void onDeactivated() override;
     void onRemoved() override;
 
-private:
+  private:
     std::size_t capacity() const;  // the limit, or kMaxCharacters without one
     void focus();
     void endEdit();

@@ -12,13 +12,11 @@
 namespace tb {
 
 bool Bounds::contains(Vec3 p) const {
-    return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y &&
-           p.z <= max.z;
+    return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
 }
 
 Vec3 Bounds::closestPoint(Vec3 p) const {
-    return {std::clamp(p.x, min.x, max.x), std::clamp(p.y, min.y, max.y),
-            std::clamp(p.z, min.z, max.z)};
+    return {std::clamp(p.x, min.x, max.x), std::clamp(p.y, min.y, max.y), std::clamp(p.z, min.z, max.z)};
 }
 
 Bounds BoxCollider::bounds() const {

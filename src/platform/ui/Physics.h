@@ -33,7 +33,7 @@ struct Ray {
 };
 
 class BoxCollider : public Component {
-public:
+  public:
     // In the object's own units (scaled, moved and rotated with it).
     Vec3 size{1, 1, 1};
     Vec3 center{0, 0, 0};

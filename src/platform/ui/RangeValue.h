@@ -11,10 +11,8 @@
 namespace tb {
 
 class RangeValue {
-public:
-    RangeValue(float min = 0, float max = 1, float value = 0) : min_(min), max_(max) {
-        value_ = fit(value);
-    }
+  public:
+    RangeValue(float min = 0, float max = 1, float value = 0) : min_(min), max_(max) { value_ = fit(value); }
 
     float min() const { return min_; }
     float max() const { return max_; }
@@ -44,7 +42,7 @@ public:
     // setValueWithoutNotify): moves a handle, redraws a fill.
     std::function<void()> onRefresh;
 
-private:
+  private:
     float fit(float v) const {
         if (std::isnan(v)) v = min_;
         const float lo = std::min(min_, max_), hi = std::max(min_, max_);

@@ -146,8 +146,7 @@ void RectTransform::stretch(float left, float bottom, float right, float top) {
     anchorMax_ = {1, 1};
     sizeDelta_ = {-(left + right), -(bottom + top)};
     // The pivot sits between the margins' ends.
-    setAnchoredPosition({left * (1 - pivot_.x) - right * pivot_.x,
-                         bottom * (1 - pivot_.y) - top * pivot_.y});
+    setAnchoredPosition({left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y});
 }
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {

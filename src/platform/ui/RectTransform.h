@@ -34,7 +34,7 @@ struct Rect {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     // The object's RectTransform, added when it has none.
     static RectTransform& of(GameObject& object);
 
@@ -90,11 +90,11 @@ public:
     const std::vector<Graphic*>& graphics() const { return graphics_; }
     RectMask2D* mask() const { return mask_; }
 
-protected:
+  protected:
     bool takesPartInLayout() const override { return true; }
     void onRemoved() override;
 
-private:
+  private:
     friend class Canvas;
     friend class Graphic;
     friend class RectMask2D;

@@ -110,7 +110,9 @@ void ScrollRect::setContentPosition(Vec2 p) {
     onValueChanged.emit(normalizedPosition());
 }
 
-Vec2 ScrollRect::pointerInViewport(Vec2 screen) const { return viewport().screenToLocal(screen); }
+Vec2 ScrollRect::pointerInViewport(Vec2 screen) const {
+    return viewport().screenToLocal(screen);
+}
 
 void ScrollRect::onInitializePotentialDrag(PointerEventData&) {
     // A touch stops a flick where it is.
@@ -140,7 +142,9 @@ void ScrollRect::onDrag(PointerEventData& e) {
     setContentPosition(pos);
 }
 
-void ScrollRect::onEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::onEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::onScroll(PointerEventData& e) {
     if (!content_) return;
@@ -151,7 +155,8 @@ void ScrollRect::onScroll(PointerEventData& e) {
     if (vertical && !horizontal && std::fabs(d.x) > std::fabs(d.y)) d.y = d.x;
     if (horizontal && !vertical && std::fabs(d.y) > std::fabs(d.x)) d.x = -d.y;
     Vec2 pos = content_->anchoredPosition() + d * scrollSensitivity;
-    if (movementType == MovementType::Clamped) pos = pos + calculateOffset(pos - content_->anchoredPosition());
+    if (movementType == MovementType::Clamped)
+        pos = pos + calculateOffset(pos - content_->anchoredPosition());
     setContentPosition(pos);
 }
 

@@ -17,13 +17,13 @@ class ScrollRect : public Behaviour,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // seconds to spring back (roughly)
+    float elasticity = 0.1f;  // seconds to spring back (roughly)
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
     float scrollSensitivity = 20.0f;  // canvas units per wheel step
@@ -72,10 +72,10 @@ public:
     // How far the content must move to sit within the edges after moving by delta.
     Vec2 calculateOffset(Vec2 delta) const;
 
-protected:
+  protected:
     void onDisable() override;
 
-private:
+  private:
     void setContentPosition(Vec2 p);
     Vec2 pointerInViewport(Vec2 screen) const;
     void updateScrollbars();

@@ -49,8 +49,8 @@ std::string OperationBinding::describe() const {
 
 void Button::bindOperation(Behaviour& target, std::string_view op, std::any arg) {
     if (!target.hasOp(op))
-        Log::errorf("{} on {}: {}.{} has no such operation", gameObject().name(), "button",
-                    target.typeName(), op);
+        Log::errorf("{} on {}: {}.{} has no such operation", gameObject().name(), "button", target.typeName(),
+                    op);
     bindings_.push_back({Ref<Behaviour>(&target), opId(op), std::move(arg)});
     const std::size_t index = bindings_.size() - 1;
     onClick.connect([this, index] { callBinding(index); });
@@ -66,13 +66,12 @@ void Button::callBinding(std::size_t index) {
     }
     const Operation* op = target->ops().find(b.op);
     if (!op) {
-        Log::errorf("{}.{} couldn't be called: no such operation on {}", target->typeName(),
-                    opName(b.op), target->gameObject().name());
+        Log::errorf("{}.{} couldn't be called: no such operation on {}", target->typeName(), opName(b.op),
+                    target->gameObject().name());
         return;
     }
     if (!op->call(b.arg))
-        Log::errorf("{}.{} couldn't be called: the argument does not fit", target->typeName(),
-                    opName(b.op));
+        Log::errorf("{}.{} couldn't be called: the argument does not fit", target->typeName(), opName(b.op));
 }
 
 void Button::press() {
@@ -80,7 +79,9 @@ void Button::press() {
     onClick.emit();
 }
 
-void Button::onPointerClick(PointerEventData&) { press(); }
+void Button::onPointerClick(PointerEventData&) {
+    press();
+}
 
 // ---- Toggle
 
@@ -161,8 +162,10 @@ void Slider::refreshVisuals() {
     const int axis = vertical() ? 1 : 0;
     if (RectTransform* f = fill_.get()) {
         Vec2 mn{0, 0}, mx{1, 1};
-        if (reversed()) (axis ? mn.y : mn.x) = 1 - t;
-        else (axis ? mx.y : mx.x) = t;
+        if (reversed())
+            (axis ? mn.y : mn.x) = 1 - t;
+        else
+            (axis ? mx.y : mx.x) = t;
         f->setAnchors(mn, mx);
     }
     if (RectTransform* h = handle_.get()) {
@@ -193,14 +196,18 @@ void Slider::onPointerDown(PointerEventData& e) {
         const Vec2 centre = track.screenToLocal(
             h->localToScreen().transformPoint({h->rect().center().x, h->rect().center().y, 0}).xy());
         grabOffset_ = track.screenToLocal(e.position) - centre;
-        if (vertical()) grabOffset_.x = 0;
-        else grabOffset_.y = 0;
+        if (vertical())
+            grabOffset_.x = 0;
+        else
+            grabOffset_.y = 0;
         return;
     }
     setFromPointer(e.position);
 }
 
-void Slider::onInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::onInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 void Slider::onDrag(PointerEventData& e) {
     if (isInteractive()) setFromPointer(e.position);
@@ -243,7 +250,9 @@ void Scrollbar::refreshVisuals() {
     h->setAnchors(mn, mx);
 }
 
-void Scrollbar::onInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Scrollbar::onInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 void Scrollbar::onBeginDrag(PointerEventData& e) {
     grabOffset_ = {};

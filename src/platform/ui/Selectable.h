@@ -16,7 +16,7 @@ namespace tb {
 
 // Tints its target graphic by state: normal, pressed, disabled.
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     struct Colors {
         Color normal{1, 1, 1, 1};
         Color pressed{0.78f, 0.78f, 0.78f, 1};
@@ -35,11 +35,11 @@ public:
     void onPointerDown(PointerEventData& e) override;
     void onPointerUp(PointerEventData& e) override;
 
-protected:
+  protected:
     void onActivated() override { refreshTint(); }
     void refreshTint();
 
-private:
+  private:
     Ref<Graphic> target_;
     bool interactable_ = true;
     bool pressed_ = false;
@@ -55,7 +55,7 @@ struct OperationBinding {
 };
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     // Listeners run in the order added; a Connection removes one.
     Signal<> onClick;
     // Adds a listener that calls `op` on `target` with `arg`. An operation the target does not
@@ -67,13 +67,13 @@ public:
     void press();
     void onPointerClick(PointerEventData& e) override;
 
-private:
+  private:
     void callBinding(std::size_t index);
     std::vector<OperationBinding> bindings_;
 };
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     bool isOn() const { return on_; }
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on);
@@ -82,7 +82,7 @@ public:
     Signal<bool> onValueChanged;
     void onPointerClick(PointerEventData& e) override;
 
-private:
+  private:
     void refresh();
     bool on_ = true;
     Ref<Graphic> graphic_;
@@ -91,10 +91,8 @@ private:
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 // A value in a range set by dragging a handle (or pressing anywhere along the slider).
-class Slider : public Selectable,
-               public IInitializePotentialDragHandler,
-               public IDragHandler {
-public:
+class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
+  public:
     Slider();
     RangeValue& range() { return value_; }
     float value() const { return value_.value(); }
@@ -120,7 +118,7 @@ public:
     void onInitializePotentialDrag(PointerEventData& e) override;
     void onDrag(PointerEventData& e) override;
 
-private:
+  private:
     void refreshVisuals();
     void setFromPointer(Vec2 screen);
     bool vertical() const;
@@ -136,7 +134,7 @@ class Scrollbar : public Selectable,
                   public IBeginDragHandler,
                   public IDragHandler,
                   public IInitializePotentialDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
     Scrollbar();
     RangeValue& range() { return value_; }
@@ -154,10 +152,14 @@ public:
     void onBeginDrag(PointerEventData& e) override;
     void onDrag(PointerEventData& e) override;
 
-private:
+  private:
     void refreshVisuals();
-    bool vertical() const { return direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom; }
-    bool reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+    bool vertical() const {
+        return direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom;
+    }
+    bool reversed() const {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
     RangeValue value_{0, 1, 0};
     float size_ = 0.2f;
     Direction direction_ = Direction::LeftToRight;

@@ -17,7 +17,7 @@ struct SignalSlots {
 }  // namespace detail
 
 class Connection {
-public:
+  public:
     Connection() = default;
     Connection(std::weak_ptr<detail::SignalSlots> slots, std::uint64_t id)
         : slots_(std::move(slots)), id_(id) {}
@@ -28,13 +28,13 @@ public:
     }
     bool connected() const { return !slots_.expired() && id_ != 0; }
 
-private:
+  private:
     std::weak_ptr<detail::SignalSlots> slots_;
     std::uint64_t id_ = 0;
 };
 
 class ScopedConnection {
-public:
+  public:
     ScopedConnection() = default;
     ScopedConnection(Connection c) : c_(std::move(c)) {}
     ScopedConnection(ScopedConnection&& o) noexcept : c_(std::move(o.c_)) { o.c_ = {}; }
@@ -56,13 +56,13 @@ public:
         return c;
     }
 
-private:
+  private:
     Connection c_;
 };
 
 template <typename... Args>
 class Signal {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     Signal() : slots_(std::make_shared<Slots>()) {}
@@ -98,7 +98,7 @@ public:
         return n;
     }
 
-private:
+  private:
     struct Slot {
         std::uint64_t id;
         Fn fn;

@@ -17,7 +17,8 @@ GameObject& UiBuilder::child(std::string name, GameObject& parent) {
     return rt_.createObject(std::move(name), &parent);
 }
 
-GameObject& UiBuilder::rect(std::string name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
+GameObject& UiBuilder::rect(std::string name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos,
+                            Vec2 size) {
     GameObject& o = child(std::move(name), parent);
     RectTransform::of(o).place(anchor, pivot, pos, size);
     return o;

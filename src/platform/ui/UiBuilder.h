@@ -42,7 +42,7 @@ struct IconButtonStyle {
 };
 
 class UiBuilder {
-public:
+  public:
     explicit UiBuilder(Runtime& rt, SpriteLookup lookup = {}, IconButtonStyle iconStyle = {});
 
     Runtime& runtime() const { return rt_; }
@@ -76,7 +76,7 @@ public:
 
     IconButtonStyle& iconStyle() { return iconStyle_; }
 
-private:
+  private:
     Runtime& rt_;
     SpriteLookup lookup_;
     IconButtonStyle iconStyle_;
@@ -86,7 +86,7 @@ private:
 // the parent's left middle with its pivot at `pivot`. Where the next cell would start is the row's
 // extent: the width a scrolling content needs.
 class Row {
-public:
+  public:
     Row(UiBuilder& b, GameObject& parent, float start, float step, Vec2 cell, Vec2 pivot = {0, 0.5f});
 
     // The next cell along.
@@ -95,7 +95,7 @@ public:
     GameObject& at(std::string name, int index);
     float extent() const { return x_; }
 
-private:
+  private:
     GameObject& cellAt(std::string name, float x);
 
     UiBuilder& b_;
@@ -107,7 +107,7 @@ private:
 // A strip that scrolls sideways inside `viewport` (masked, clamped at its ends): a row of cells in
 // its content. finish() sizes the content to the cells, once they are all placed.
 class ScrollStrip {
-public:
+  public:
     ScrollStrip(UiBuilder& b, GameObject& viewport, float start, float step, Vec2 cell,
                 Vec2 pivot = {0, 0.5f});
 
@@ -116,7 +116,7 @@ public:
     ScrollRect& scroll() { return scroll_; }
     GameObject& content() { return content_; }
 
-private:
+  private:
     ScrollRect& scroll_;
     GameObject& content_;
     Row row_;

@@ -45,14 +45,18 @@ GameObject* findAnywhere(Runtime& rt, std::string_view name) {
     GameObject* inactive = nullptr;
     rt.forEachObject([&](GameObject& o) {
         if (active || o.name() != name) return;
-        if (o.activeInHierarchy()) active = &o;
-        else if (!inactive) inactive = &o;
+        if (o.activeInHierarchy())
+            active = &o;
+        else if (!inactive)
+            inactive = &o;
     });
     return active ? active : inactive;
 }
 }  // namespace
 
-float referenceScale(const Runtime& rt) { return frameOf(rt).scale; }
+float referenceScale(const Runtime& rt) {
+    return frameOf(rt).scale;
+}
 
 Vec2 referenceToScreen(const Runtime& rt, Vec2 p) {
     const Frame f = frameOf(rt);

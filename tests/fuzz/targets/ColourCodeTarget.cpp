@@ -16,11 +16,13 @@ std::string check(std::string_view input) {
         int v = 0;
         for (int i = 0; i < 3; ++i) {
             const char c = input[static_cast<std::size_t>(g * 3 + i)];
-            if (c < '0' || c > '9') return fmt::format("'{}' accepted with a non-digit", tbfuzz::escaped(input));
+            if (c < '0' || c > '9')
+                return fmt::format("'{}' accepted with a non-digit", tbfuzz::escaped(input));
             v = v * 10 + (c - '0');
         }
         if (bytes[static_cast<std::size_t>(g)] != v % 256)
-            return fmt::format("'{}': channel {} is {}", tbfuzz::escaped(input), g, bytes[static_cast<std::size_t>(g)]);
+            return fmt::format("'{}': channel {} is {}", tbfuzz::escaped(input), g,
+                               bytes[static_cast<std::size_t>(g)]);
     }
     if (bytes[3] != 255) return "an accepted code is not opaque";
     const std::string code = colourCode(colour);

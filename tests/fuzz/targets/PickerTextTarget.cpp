@@ -1,6 +1,6 @@
 // The colour picker's field readers: the hexadecimal field and the numeric fields.
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "colorpicker/HexSanitizer.h"
 #include "colorpicker/PickerText.h"

@@ -1,8 +1,8 @@
 // The preference store opened on any bytes as its file: it opens (or sets the file aside and
 // starts fresh), reads every key back as listed, and keeps a value it has flushed.
+#include <fmt/format.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fmt/format.h>
 #include <system_error>
 
 #include "fuzz/FuzzTarget.h"
@@ -16,11 +16,12 @@ namespace fs = std::filesystem;
 // A fresh folder per input, removed with whatever the store left in it (set-aside copies, its
 // journal), so neither inputs nor runs leave anything behind.
 class Folder {
-public:
+  public:
     Folder() {
         // Memory-backed when the machine has it: every input is written and synced twice.
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "tb-fuzz-prefs-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
@@ -33,7 +34,7 @@ public:
     Folder& operator=(const Folder&) = delete;
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -44,7 +45,8 @@ std::string check(std::string_view input) {
     {
         tb::PreferenceStore store = tb::PreferenceStore::open(file);
         for (const auto& e : store.entries()) {
-            if (!store.hasKey(e.key)) return fmt::format("listed key '{}' is not there", tbfuzz::escaped(e.key));
+            if (!store.hasKey(e.key))
+                return fmt::format("listed key '{}' is not there", tbfuzz::escaped(e.key));
             if (e.type == tb::PreferenceStore::Type::Int && store.getInt(e.key, -7) != e.intValue)
                 return fmt::format("key '{}' reads another integer than listed", tbfuzz::escaped(e.key));
             if (e.type == tb::PreferenceStore::Type::String && store.getString(e.key, "-7") != e.stringValue)

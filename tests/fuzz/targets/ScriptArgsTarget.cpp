@@ -1,7 +1,7 @@
 // The script runner's numbers and "@X,Y" points: what is accepted is finite, fits a float, and
 // gives a frame count only when it is one a script could run.
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "app/Script.h"
 #include "fuzz/FuzzTarget.h"
@@ -14,7 +14,8 @@ std::string check(std::string_view input) {
         if (!std::isfinite(*v)) return fmt::format("'{}' gave {}", tbfuzz::escaped(input), *v);
         for (bool nearest : {false, true})
             for (double frame : {1.0, 1.0 / 60, 1e-9})
-                if (const auto n = tb::scriptFrameCount(*v / frame, nearest); n && (*n < 0 || *n > 1'000'000'000'000))
+                if (const auto n = tb::scriptFrameCount(*v / frame, nearest);
+                    n && (*n < 0 || *n > 1'000'000'000'000))
                     return fmt::format("'{}' gave {} frames", tbfuzz::escaped(input), *n);
     }
     if (const auto p = tb::parseScriptPoint(word)) {

@@ -1,7 +1,7 @@
 // The script parser: any text gives commands or one error naming a line that exists.
+#include <fmt/format.h>
 #include <algorithm>
 #include <cstdio>
-#include <fmt/format.h>
 #include <sstream>
 
 #include "app/Script.h"

@@ -1,6 +1,6 @@
 // The settings reader: whatever the text, the advert values stay in their ranges.
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "fuzz/FuzzTarget.h"
 #include "platform/services/Settings.h"

@@ -24,7 +24,8 @@ std::string check(std::string_view input) {
             const std::string tmp = "." + file + tail;
             if (!tb::DataFolder::isTemporaryName(tmp))
                 return fmt::format("writer's name '{}' not recognised", tbfuzz::escaped(tmp));
-            if (tmp.size() > 255) return fmt::format("writer's name of {} bytes for an accepted name", tmp.size());
+            if (tmp.size() > 255)
+                return fmt::format("writer's name of {} bytes for an accepted name", tmp.size());
         }
     }
     return {};

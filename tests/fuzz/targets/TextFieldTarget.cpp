@@ -1,8 +1,8 @@
 // The text field's filter, caret and selection: typed text and editing keys (with Shift and Ctrl)
 // in any order, with any limit. The text never holds a control character nor exceeds the limit,
 // caret and selection stay within it, and valid UTF-8 typed in stays valid UTF-8.
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "fuzz/FuzzTarget.h"
 #include "platform/core/Runtime.h"
@@ -74,9 +74,11 @@ std::string check(std::string_view input) {
     const std::size_t limit = field.characterLimit() > 0 ? static_cast<std::size_t>(field.characterLimit())
                                                          : tb::InputField::kMaxCharacters;
     if (count > limit) return fmt::format("{} characters past the limit {}", count, limit);
-    if (field.caretPosition() > count) return fmt::format("caret {} past {} characters", field.caretPosition(), count);
+    if (field.caretPosition() > count)
+        return fmt::format("caret {} past {} characters", field.caretPosition(), count);
     if (field.selectionStart() > field.selectionEnd() || field.selectionEnd() > count)
-        return fmt::format("selection {}..{} outside {} characters", field.selectionStart(), field.selectionEnd(), count);
+        return fmt::format("selection {}..{} outside {} characters", field.selectionStart(),
+                           field.selectionEnd(), count);
     if (typedValid && !validUtf8(text)) return fmt::format("valid input became '{}'", tbfuzz::escaped(text));
     return {};
 }

@@ -1,6 +1,6 @@
 // The update check's version file and version numbers.
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "fuzz/FuzzTarget.h"
 #include "shell/AppData.h"
@@ -13,7 +13,8 @@ std::string checkNumber(std::string_view text) {
     if (!std::isfinite(*v)) return fmt::format("'{}' read as {}", tbfuzz::escaped(text), *v);
     bool digit = false;
     for (char c : text) {
-        if (c >= '0' && c <= '9') digit = true;
+        if (c >= '0' && c <= '9')
+            digit = true;
         else if (c != '.' && c != '-' && c != '+' && c != ' ' && c != '\t' && c != '\n' && c != '\r')
             return fmt::format("'{}' accepted with a stray character", tbfuzz::escaped(text));
     }

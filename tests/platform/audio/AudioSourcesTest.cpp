@@ -11,7 +11,9 @@ namespace {
 
 using tb::AudioEventKind;
 
-tb::AudioClipPtr clip(const char* name) { return tb::AudioClip::fromSamples(name, 44100, 1, {0, 100, 0}); }
+tb::AudioClipPtr clip(const char* name) {
+    return tb::AudioClip::fromSamples(name, 44100, 1, {0, 100, 0});
+}
 
 struct Sources : ::testing::Test {
     tb::RecordingAudioBackend backend;

@@ -13,7 +13,7 @@ namespace {
 
 // Sets SDL_AUDIODRIVER for one test and puts back what was there.
 class DriverEnv {
-public:
+  public:
     explicit DriverEnv(const char* value) {
         if (const char* old = std::getenv("SDL_AUDIODRIVER")) previous_ = old;
         ::setenv("SDL_AUDIODRIVER", value, 1);
@@ -25,13 +25,14 @@ public:
             ::unsetenv("SDL_AUDIODRIVER");
     }
 
-private:
+  private:
     std::optional<std::string> previous_;
 };
 
 tb::AudioClipPtr tone(const char* name, int frames) {
     std::vector<std::int16_t> s(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i) s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i % 100) * 50);
+    for (int i = 0; i < frames; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i % 100) * 50);
     return tb::AudioClip::fromSamples(name, 22050, 1, std::move(s));
 }
 

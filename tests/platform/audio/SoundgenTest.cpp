@@ -24,10 +24,10 @@ double rms(const std::vector<float>& s, std::size_t from, std::size_t to) {
 }
 
 TEST(Soundgen, NamesEveryClipTheSoundComponentHolds) {
-    EXPECT_EQ(sg::clipNames(), (std::vector<std::string>{"menuMusic", "inGame", "backGround", "hit", "btnClickSound",
-                                                        "btnClickSound2", "levelComplete", "menuStart", "jump",
-                                                        "gameOver", "logoSound", "playButtonSound", "enmeySound",
-                                                        "PickUp"}));
+    EXPECT_EQ(sg::clipNames(),
+              (std::vector<std::string>{"menuMusic", "inGame", "backGround", "hit", "btnClickSound",
+                                        "btnClickSound2", "levelComplete", "menuStart", "jump", "gameOver",
+                                        "logoSound", "playButtonSound", "enmeySound", "PickUp"}));
     EXPECT_TRUE(sg::synthesize("no such clip").samples.empty());
 }
 
@@ -50,20 +50,23 @@ TEST(Soundgen, CuesAreShortAndStartAndEndAtSilence) {
 
 TEST(Soundgen, MusicLoopsAreWholeBarsAndJoinWithoutAClick) {
     std::vector<std::future<sg::Clip>> jobs;
-    for (const auto& name : kMusic) jobs.push_back(std::async(std::launch::async, [name] { return sg::synthesize(name); }));
+    for (const auto& name : kMusic)
+        jobs.push_back(std::async(std::launch::async, [name] { return sg::synthesize(name); }));
     for (auto& job : jobs) {
         const sg::Clip clip = job.get();
         SCOPED_TRACE(clip.name);
         ASSERT_TRUE(clip.isMusic());
         const auto& s = clip.samples;
-        EXPECT_EQ(s.size(), static_cast<std::size_t>(clip.bars) * static_cast<std::size_t>(clip.samplesPerBar));
+        EXPECT_EQ(s.size(),
+                  static_cast<std::size_t>(clip.bars) * static_cast<std::size_t>(clip.samplesPerBar));
         EXPECT_EQ(clip.samplesPerBar % 4, 0);  // four whole beats
         EXPECT_GE(static_cast<double>(s.size()) / clip.sampleRate, 30.0);
 
         // The jump from the last sample back to the first is no bigger than the music's own
         // largest step, and small in absolute terms.
         float largestStep = 0.0f;
-        for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+        for (std::size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
         const float seam = std::fabs(s.front() - s.back());
         EXPECT_LE(seam, largestStep);
         EXPECT_LT(seam, 0.05f);

@@ -438,7 +438,9 @@ struct Flagged {
 };
 struct FlaggedProbe : Behaviour, Flagged {};
 
-Routine oneFrame() { co_await NextFrame{}; }
+Routine oneFrame() {
+    co_await NextFrame{};
+}
 
 struct ClockSleeper : Behaviour {
     double wokeAt = -1;

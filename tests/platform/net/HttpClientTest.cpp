@@ -17,7 +17,7 @@ using tb::test::LoopbackRoute;
 namespace {
 
 class CurlHttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // A proxy in the environment must not swallow loopback requests.
         setenv("no_proxy", "127.0.0.1,localhost", 1);

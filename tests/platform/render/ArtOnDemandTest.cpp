@@ -19,15 +19,16 @@ namespace {
 TEST(ArtPackTest, KeepsGoodEntriesAndSkipsBadOnesWithALine) {
     LogCapture log;
     ArtPack pack;
-    pack.parse("art/a.png\t400\t640\t10\t20\t30\t40\n"
-               "art/empty.png\t400\t640\t0\t0\t0\t0\n"
-               "art/short.png\t400\t640\t10\n"
-               "art/outside.png\t400\t640\t390\t0\t30\t40\n"
-               "art/negative.png\t400\t640\t-1\t0\t3\t4\n"
-               "art/junk.png\t400x\t640\t0\t0\t1\t1\n"
-               "../../etc/x.png\t4\t4\t0\t0\t1\t1\n"
-               "/abs.png\t4\t4\t0\t0\t1\t1\n",
-               "test index");
+    pack.parse(
+        "art/a.png\t400\t640\t10\t20\t30\t40\n"
+        "art/empty.png\t400\t640\t0\t0\t0\t0\n"
+        "art/short.png\t400\t640\t10\n"
+        "art/outside.png\t400\t640\t390\t0\t30\t40\n"
+        "art/negative.png\t400\t640\t-1\t0\t3\t4\n"
+        "art/junk.png\t400x\t640\t0\t0\t1\t1\n"
+        "../../etc/x.png\t4\t4\t0\t0\t1\t1\n"
+        "/abs.png\t4\t4\t0\t0\t1\t1\n",
+        "test index");
     EXPECT_EQ(pack.size(), 2u);
     ASSERT_TRUE(pack.find("art/a.png"));
     EXPECT_EQ(*pack.find("art/a.png"), (PackedPicture{400, 640, {10, 20, 30, 40}}));
@@ -42,10 +43,11 @@ TEST(ArtPackTest, KeepsGoodEntriesAndSkipsBadOnesWithALine) {
 
 // A root holding one packed picture: 4 x 3 visible texels at (5, 6) of a 20 x 10 picture.
 class ArtOnDemand : public RenderTest {
-protected:
+  protected:
     ArtOnDemand() {
-        root = std::filesystem::temp_directory_path() / ("tb-art-" + std::to_string(::getpid()) + "-" +
-                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = std::filesystem::temp_directory_path() /
+               ("tb-art-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "packed/art");
         picture = Image(4, 3, {200, 10, 10, 255});
         writePacked("art/red.png", picture);

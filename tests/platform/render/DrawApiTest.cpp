@@ -23,10 +23,11 @@ TEST_F(RenderTest, OverlaysDrawOverTheWorldAndWorldCallbacksSortWithSprites) {
     addSprite("world", solidSprite(40, 40, rgb(255, 0, 0)));
     auto sprite = solidSprite(4, 4, rgb(0, 0, 255));
     // A camera-mode canvas on Default, order 5: over the Default sprite (order 0), under Effects.
-    const int worldId = renderer.addDrawCallback({DrawSlot::Kind::World, "Default", 5}, [&](DrawContext& ctx) {
-        const Vec2 a = ctx.worldToScreen({-1, -1, 0}), b = ctx.worldToScreen({1, 1, 0});
-        ctx.fillRect({a.x, b.y, b.x - a.x, a.y - b.y}, {0, 1, 0, 1});
-    });
+    const int worldId =
+        renderer.addDrawCallback({DrawSlot::Kind::World, "Default", 5}, [&](DrawContext& ctx) {
+            const Vec2 a = ctx.worldToScreen({-1, -1, 0}), b = ctx.worldToScreen({1, 1, 0});
+            ctx.fillRect({a.x, b.y, b.x - a.x, a.y - b.y}, {0, 1, 0, 1});
+        });
     addSprite("effect", solidSprite(6, 6, rgb(255, 255, 0))).setSortingLayerName("Effects");
     EXPECT_EQ(px(100, 50), rgb(255, 255, 0));  // the effect in front of the canvas
     EXPECT_EQ(px(92, 50), rgb(0, 255, 0));     // the canvas over the world sprite
@@ -67,7 +68,9 @@ TEST_F(RenderTest, FillAmountsCutTheSprite) {
         {{FillMethod::Horizontal, 0.25f, true}, {{118, 50}, {111, 40}}, {{108, 50}, {85, 50}}},
         {{FillMethod::Vertical, 0.5f, false}, {{100, 68}, {82, 52}}, {{100, 32}, {100, 47}}},
         // Radial from 12 o'clock, clockwise: a quarter is the top-right quadrant.
-        {{FillMethod::Radial360, 0.25f, false}, {{110, 40}, {101, 32}, {118, 48}}, {{90, 40}, {110, 60}, {90, 60}}},
+        {{FillMethod::Radial360, 0.25f, false},
+         {{110, 40}, {101, 32}, {118, 48}},
+         {{90, 40}, {110, 60}, {90, 60}}},
         {{FillMethod::Radial360, 0.25f, true}, {{90, 40}}, {{110, 40}}},
         {{FillMethod::Radial360, 0.75f, false}, {{110, 40}, {110, 60}, {90, 60}}, {{90, 40}}},
         {{FillMethod::Horizontal, 0.0f, false}, {}, {{100, 50}, {82, 50}}},

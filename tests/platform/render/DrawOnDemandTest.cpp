@@ -8,9 +8,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Png.h"
+#include "platform/render/PngFileWriter.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/SpriteLibrary.h"
-#include "platform/render/PngFileWriter.h"
 
 using namespace tb;
 using namespace tbtest;
@@ -64,7 +64,7 @@ TEST_F(RenderTest, TintedCopiesAreCachedUntilTheTintChanges) {
 }
 
 class CaptureTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         char t[] = "/tmp/tb_capture_XXXXXX";
         ASSERT_NE(mkdtemp(t), nullptr);
@@ -125,7 +125,8 @@ TEST_F(CaptureTest, BadNamesAndMissingFoldersFailAndLeaveNothing) {
     const Case cases[] = {{dir, "../escape.png"}, {dir, ""}, {dir, "a/b.png"}, {dir / "missing", "x.png"}};
     int failures = 0;
     for (const auto& c : cases)
-        renderer.captureScreenshot(c.folder, c.name, [&](const fs::path&, bool ok) { failures += ok ? 0 : 1; });
+        renderer.captureScreenshot(c.folder, c.name,
+                                   [&](const fs::path&, bool ok) { failures += ok ? 0 : 1; });
     rt.step(1.0 / 60);
     const auto limit = std::chrono::steady_clock::now() + 60s;
     while (failures < 4 && std::chrono::steady_clock::now() < limit) rt.mainThread().drain();

@@ -20,8 +20,7 @@ SpritePtr patternSprite(int w, int h) {
             img.setPixel(
                 x, y,
                 {static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(y * 53 + x),
-                 static_cast<std::uint8_t>(x * y * 7),
-                 static_cast<std::uint8_t>(128 + (x + y) % 128)});
+                 static_cast<std::uint8_t>(x * y * 7), static_cast<std::uint8_t>(128 + (x + y) % 128)});
     return Sprite::create(Texture::fromImage(std::move(img)), {0.5f, 0.5f}, 10.0f);
 }
 

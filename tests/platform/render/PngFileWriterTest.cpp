@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 namespace {
 
 class PngFileWriterTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char dirTemplate[] = "/tmp/tb_png_writer_XXXXXX";
         ASSERT_NE(mkdtemp(dirTemplate), nullptr);
@@ -132,7 +132,7 @@ TEST_F(PngFileWriterTest, CompletionsArriveInOrderOnlyWhenDrainedAndQueuedWrites
                              order.push_back(p.filename().string());
                          });
         writer.write(tbtest::patternImage(4, 4), dir / "no-callback.png");
-    }  // the destructor finishes every queued write
+    }                            // the destructor finishes every queued write
     EXPECT_TRUE(order.empty());  // nothing runs off the main thread
     queue.drain();
     EXPECT_EQ(order, (std::vector<std::string>{"p0.png", "p1.png", "p2.png"}));

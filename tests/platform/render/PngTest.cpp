@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -55,11 +55,20 @@ TEST(Png, DecodesOtherColourTypesToRgba) {
         Rgba8 expected[4];
     };
     const Case cases[] = {
-        {PNG_FORMAT_GRAY, grey, nullptr, 0,
+        {PNG_FORMAT_GRAY,
+         grey,
+         nullptr,
+         0,
          {{0, 0, 0, 255}, {128, 128, 128, 255}, {255, 255, 255, 255}, {7, 7, 7, 255}}},
-        {PNG_FORMAT_RGB, rgb, nullptr, 0,
+        {PNG_FORMAT_RGB,
+         rgb,
+         nullptr,
+         0,
          {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {10, 20, 30, 255}}},
-        {PNG_FORMAT_RGBA_COLORMAP, indices, palette, 2,
+        {PNG_FORMAT_RGBA_COLORMAP,
+         indices,
+         palette,
+         2,
          {{10, 20, 30, 0}, {200, 100, 50, 255}, {200, 100, 50, 255}, {10, 20, 30, 0}}},
     };
     for (const auto& c : cases) {
@@ -73,8 +82,7 @@ TEST(Png, DecodesOtherColourTypesToRgba) {
         png_alloc_size_t size = 0;
         ASSERT_TRUE(png_image_write_get_memory_size(img, size, 0, c.pixels, 0, c.colormap));
         std::vector<std::uint8_t> file(size);
-        ASSERT_TRUE(png_image_write_to_memory(&img, file.data(), &size, 0, c.pixels, 0,
-                                              c.colormap));
+        ASSERT_TRUE(png_image_write_to_memory(&img, file.data(), &size, 0, c.pixels, 0, c.colormap));
         file.resize(size);
         const auto decoded = tb::decodePng(file);
         ASSERT_TRUE(decoded);
@@ -169,8 +177,7 @@ TEST(Png, LoadReadsFilesAndReportsMissingOnes) {
     const auto bytes = tb::encodePng(image);
     {
         std::ofstream out(dir / "a.png", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     const auto loaded = tb::loadPng(dir / "a.png");
     ASSERT_TRUE(loaded);

@@ -16,8 +16,8 @@ inline tb::Image patternImage(int width, int height) {
             const auto noise = static_cast<std::uint8_t>(seed >> 24);
             image.setPixel(x, y,
                            {static_cast<std::uint8_t>(x * 255 / (width > 1 ? width - 1 : 1)),
-                            static_cast<std::uint8_t>(y * 255 / (height > 1 ? height - 1 : 1)),
-                            noise, static_cast<std::uint8_t>((x + y) % 4 == 0 ? 0 : noise | 1)});
+                            static_cast<std::uint8_t>(y * 255 / (height > 1 ? height - 1 : 1)), noise,
+                            static_cast<std::uint8_t>((x + y) % 4 == 0 ? 0 : noise | 1)});
         }
     }
     return image;

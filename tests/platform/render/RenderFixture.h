@@ -11,7 +11,9 @@
 
 namespace tbtest {
 
-inline tb::Rgba8 rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {r, g, b, 255}; }
+inline tb::Rgba8 rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return {r, g, b, 255};
+}
 
 // A sprite of one colour, w x h texels at 10 texels per unit, pivot in the centre.
 inline tb::SpritePtr solidSprite(int w, int h, tb::Rgba8 c, tb::Vec2 pivot = {0.5f, 0.5f}) {
@@ -19,7 +21,7 @@ inline tb::SpritePtr solidSprite(int w, int h, tb::Rgba8 c, tb::Vec2 pivot = {0.
 }
 
 class RenderTest : public testing::Test {
-protected:
+  protected:
     static constexpr tb::Rgba8 kBackground{0, 0, 0, 255};
 
     RenderTest() {

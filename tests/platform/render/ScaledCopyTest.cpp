@@ -29,11 +29,14 @@ TEST_F(RenderTest, ScaledSpritesFollowTexelsTintScaleAndPlace) {
         Rgba8 want;
     };
     auto expectAll = [&](const std::vector<Probe>& probes, const char* what) {
-        for (const auto& p : probes)
-            EXPECT_EQ(px(p.x, p.y), p.want) << what << " at " << p.x << "," << p.y;
+        for (const auto& p : probes) EXPECT_EQ(px(p.x, p.y), p.want) << what << " at " << p.x << "," << p.y;
     };
-    expectAll({{90, 40, rgb(255, 0, 0)}, {109, 40, rgb(0, 255, 0)}, {90, 59, rgb(0, 0, 255)},
-               {109, 59, rgb(255, 255, 255)}, {89, 50, kBackground}, {110, 50, kBackground}},
+    expectAll({{90, 40, rgb(255, 0, 0)},
+               {109, 40, rgb(0, 255, 0)},
+               {90, 59, rgb(0, 0, 255)},
+               {109, 59, rgb(255, 255, 255)},
+               {89, 50, kBackground},
+               {110, 50, kBackground}},
               "first frame");
 
     tex->setPixel32(1, 1, rgb(255, 0, 255));
@@ -49,9 +52,9 @@ TEST_F(RenderTest, ScaledSpritesFollowTexelsTintScaleAndPlace) {
 
     // Centred on the left edge of the screen: only its right half shows.
     sr.gameObject().setLocalPosition({-10, 0, 0});
-    expectAll({{0, 40, rgb(0, 255, 0)}, {19, 40, rgb(0, 255, 0)}, {0, 59, rgb(255, 0, 255)},
-               {20, 50, kBackground}},
-              "off the edge");
+    expectAll(
+        {{0, 40, rgb(0, 255, 0)}, {19, 40, rgb(0, 255, 0)}, {0, 59, rgb(255, 0, 255)}, {20, 50, kBackground}},
+        "off the edge");
 }
 
 TEST_F(RenderTest, OpaqueTexturesCoverAndTranslucentOnesStillBlend) {

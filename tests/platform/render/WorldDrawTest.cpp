@@ -4,9 +4,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteLibrary.h"
-#include "platform/render/RenderFixture.h"
 
 using namespace tb;
 using namespace tbtest;

@@ -16,7 +16,7 @@ using Events = std::vector<std::string>;
 namespace {
 
 class DemoAdNetworkTest : public tbtest::UiTest {
-protected:
+  protected:
     DemoAdNetworkTest() { Log::setEchoToStderr(false); }
     ~DemoAdNetworkTest() override { Log::setEchoToStderr(true); }
 
@@ -163,8 +163,8 @@ TEST_F(DemoAdNetworkTest, InterstitialCoversTheGameAndClosesAfterTwoSeconds) {
     EXPECT_EQ(n.overlay()->getComponent<Canvas>()->sortingOrder(), DemoAdNetwork::kOverlaySortingOrder);
     EXPECT_NE(px(20, 700), tbtest::rgb(0, 200, 0)) << "the advert's backdrop covers the game";
 
-    tap({20, 700});          // on the backdrop, over the game's button
-    tapOn("CloseButton");    // too early
+    tap({20, 700});        // on the backdrop, over the game's button
+    tapOn("CloseButton");  // too early
     EXPECT_EQ(gameClicks, 0);
     EXPECT_TRUE(rec.events.empty());
     EXPECT_EQ(closeText(), "Close in 2");

@@ -17,7 +17,10 @@ TEST(ScriptedAdNetwork, LoadRepliesAndShowing) {
     };
     const Case cases[] = {
         {"fill", ScriptedLoadReply::Fill, {"loaded"}, true, {"opening"}},
-        {"no fill", ScriptedLoadReply::NoFill, {"failedToLoad:No fill"}, false,
+        {"no fill",
+         ScriptedLoadReply::NoFill,
+         {"failedToLoad:No fill"},
+         false,
          {"failedToShow:The advert is not loaded"}},
         {"pending", ScriptedLoadReply::Pending, {}, false, {"failedToShow:The advert is not loaded"}},
     };

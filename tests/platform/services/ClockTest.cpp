@@ -18,7 +18,7 @@ TEST(Clock, TwelveHourClockAndDesignator) {
         const char* amPm;
         const char* formatted;
     } cases[] = {
-        {0, 12, "AM", "12:07 AM"}, {9, 9, "AM", "09:07 AM"}, {12, 12, "PM", "12:07 PM"},
+        {0, 12, "AM", "12:07 AM"}, {9, 9, "AM", "09:07 AM"},   {12, 12, "PM", "12:07 PM"},
         {15, 3, "PM", "03:07 PM"}, {23, 11, "PM", "11:07 PM"},
     };
     for (const auto& c : cases) {

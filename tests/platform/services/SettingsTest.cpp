@@ -85,7 +85,8 @@ TEST(Settings, OnlyRegularFilesOfASettingsFileSizeAreRead) {
     TempDir dir;
     LogCapture cap;
     // Larger than any settings file, though valid JSON: refused, not read into memory.
-    const std::string padded = std::string(Settings::kMaxFileBytes, ' ') + R"({"storePage": "https://big.test/"})";
+    const std::string padded =
+        std::string(Settings::kMaxFileBytes, ' ') + R"({"storePage": "https://big.test/"})";
     EXPECT_EQ(Settings::load(dir.write("big.json", padded)).storePage, "");
     EXPECT_TRUE(cap.containsError("a settings file may have"));
 

@@ -15,8 +15,8 @@ TEST(ShareSheet, CopiesThePictureAndOpensTheCopy) {
     RecordingUrlOpener opener;
     DesktopShareSheet sheet(opener, dir.path() / "Pictures" / "Tailorbird");
     LogCapture cap;
-    ShareRequest request{picture.string(), "Test text", "Test subject.", "", "image/png", true,
-                         "Select sharing app"};
+    ShareRequest request{picture.string(), "Test text", "Test subject.",     "",
+                         "image/png",      true,        "Select sharing app"};
 
     ASSERT_TRUE(sheet.share(request));
     ASSERT_TRUE(sheet.share(request));  // the same name again keeps the first copy
@@ -25,8 +25,7 @@ TEST(ShareSheet, CopiesThePictureAndOpensTheCopy) {
     EXPECT_EQ(readFile(folder / "07-03-2024_09:05:03_0 screenshot.png"), "PNGDATA");
     EXPECT_EQ(readFile(folder / "07-03-2024_09:05:03_0 screenshot-2.png"), "PNGDATA");
     ASSERT_EQ(opener.opened.size(), 2u);
-    EXPECT_EQ(opener.opened[0],
-              "file://" + folder.string() + "/07-03-2024_09:05:03_0%20screenshot.png");
+    EXPECT_EQ(opener.opened[0], "file://" + folder.string() + "/07-03-2024_09:05:03_0%20screenshot.png");
     EXPECT_TRUE(cap.contains("Test subject."));
     EXPECT_TRUE(cap.contains("image/png"));
 }

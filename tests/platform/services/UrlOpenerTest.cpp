@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "platform/core/Log.h"
-#include "platform/services/UrlOpener.h"
 #include "platform/services/TempDir.h"
+#include "platform/services/UrlOpener.h"
 
 using namespace tb;
 using tb::test::readFile;

@@ -17,20 +17,24 @@ namespace fs = std::filesystem;
 using test::folderNames;
 using test::TempFolder;
 
-void touch(const fs::path& p, const std::string& text = "x") { std::ofstream(p) << text; }
+void touch(const fs::path& p, const std::string& text = "x") {
+    std::ofstream(p) << text;
+}
 
-std::string text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // Sets an environment variable for one scope and puts the old value back.
 class EnvOverride {
-public:
+  public:
     EnvOverride(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         value ? ::setenv(name, value, 1) : ::unsetenv(name);
     }
     ~EnvOverride() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -47,7 +51,8 @@ TEST(DataFolder, JoinPutsOneSlashBetween) {
         {"", "a.png", "a.png"},
         {"/data", "TailorbirdGirl3?Anna", "/data/TailorbirdGirl3?Anna"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DataFolder::join(c.dir, c.name), c.joined) << c.dir << " + " << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(DataFolder::join(c.dir, c.name), c.joined) << c.dir << " + " << c.name;
 }
 
 TEST(DataFolder, DefaultRootFollowsXdgDataHome) {
@@ -81,19 +86,21 @@ TEST(DataFolder, ListMatchesFilesInTheRootOnlySorted) {
     TempFolder tmp;
     auto folder = DataFolder::open(tmp.path());
     ASSERT_TRUE(folder);
-    for (const char* name : {"b.png", "a.png", "c.PNG", "notes.txt", "TailorbirdGirl1?Anna", ".b.png.tmp-12-3", ".lock",
-                             ".hidden.png"})
+    for (const char* name : {"b.png", "a.png", "c.PNG", "notes.txt", "TailorbirdGirl1?Anna",
+                             ".b.png.tmp-12-3", ".lock", ".hidden.png"})
         touch(tmp / name);
     fs::create_directories(tmp / "sub.png");
     touch(tmp / "sub.png/inner.png");
 
     EXPECT_EQ(folder->list("*.png"),
               (std::vector<std::string>{folder->path("a.png"), folder->path("b.png")}));
-    EXPECT_EQ(folder->list("*"), (std::vector<std::string>{folder->path("TailorbirdGirl1?Anna"), folder->path("a.png"),
-                                                          folder->path("b.png"), folder->path("c.PNG"),
-                                                          folder->path("notes.txt")}));
+    EXPECT_EQ(
+        folder->list("*"),
+        (std::vector<std::string>{folder->path("TailorbirdGirl1?Anna"), folder->path("a.png"),
+                                  folder->path("b.png"), folder->path("c.PNG"), folder->path("notes.txt")}));
     EXPECT_TRUE(folder->list("*.jpg").empty());
-    EXPECT_EQ(folder->list(".*"), (std::vector<std::string>{folder->path(".hidden.png"), folder->path(".lock")}));
+    EXPECT_EQ(folder->list(".*"),
+              (std::vector<std::string>{folder->path(".hidden.png"), folder->path(".lock")}));
 }
 
 TEST(DataFolder, RemovesOnlyOurLeftoverTemporaries) {
@@ -101,13 +108,14 @@ TEST(DataFolder, RemovesOnlyOurLeftoverTemporaries) {
     auto folder = DataFolder::open(tmp.path());
     ASSERT_TRUE(folder);
     for (const char* name : {".a.png.tmp-123-1", ".TailorbirdGirl1?Anna.tmp-9-77"}) touch(tmp / name);
-    for (const char* name : {"a.png", ".hidden", "b.tmp-1-2", ".c.tmp-1-", ".d.tmp-x-2", ".tmp-1-2"}) touch(tmp / name);
+    for (const char* name : {"a.png", ".hidden", "b.tmp-1-2", ".c.tmp-1-", ".d.tmp-x-2", ".tmp-1-2"})
+        touch(tmp / name);
 
     LogCapture cap;
     EXPECT_EQ(folder->removeLeftoverTemporaries(), 2);
     EXPECT_TRUE(cap.contains(".a.png.tmp-123-1"));
-    EXPECT_EQ(folderNames(tmp.path()),
-              (std::vector<std::string>{".c.tmp-1-", ".d.tmp-x-2", ".hidden", ".tmp-1-2", "a.png", "b.tmp-1-2"}));
+    EXPECT_EQ(folderNames(tmp.path()), (std::vector<std::string>{".c.tmp-1-", ".d.tmp-x-2", ".hidden",
+                                                                 ".tmp-1-2", "a.png", "b.tmp-1-2"}));
 }
 
 TEST(Files, WriteReadExistsRemove) {

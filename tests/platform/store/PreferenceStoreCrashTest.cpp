@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kKeysPerFrame = 50;
 
-std::string key(int i) { return fmt::format("a{}", i); }
+std::string key(int i) {
+    return fmt::format("a{}", i);
+}
 
 // The child: frame after frame, set every key to the frame number and flush, until killed.
 [[noreturn]] void writeBursts(const std::filesystem::path& file, int readyFd) {

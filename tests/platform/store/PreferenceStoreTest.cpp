@@ -27,9 +27,11 @@ std::vector<std::string> lines(const PreferenceStore& store) {
 
 // The same behaviour is asked of both backends; reopen() is what a restart looks like to each.
 class PreferenceStoreBackends : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     bool onDisk() const { return GetParam(); }
-    PreferenceStore make() { return onDisk() ? PreferenceStore::open(tmp_ / "prefs.db") : PreferenceStore::inMemory(); }
+    PreferenceStore make() {
+        return onDisk() ? PreferenceStore::open(tmp_ / "prefs.db") : PreferenceStore::inMemory();
+    }
     void reopen(PreferenceStore& store) {
         ASSERT_TRUE(store.flush());
         if (onDisk()) store = PreferenceStore::open(tmp_ / "prefs.db");
@@ -86,8 +88,8 @@ TEST_P(PreferenceStoreBackends, TypedReadsDefaultsAndTypeChange) {
     check(changed, "changed, pending");
     reopen(store);
     check(changed, "changed, stored");
-    EXPECT_EQ(lines(store), (std::vector<std::string>{"BaseColor\tint\t7", "Empty\tstring\t", "Tator\tstring\tyes",
-                                                      "Zero\tint\t0"}));
+    EXPECT_EQ(lines(store), (std::vector<std::string>{"BaseColor\tint\t7", "Empty\tstring\t",
+                                                      "Tator\tstring\tyes", "Zero\tint\t0"}));
 }
 
 TEST_P(PreferenceStoreBackends, DeletesReachTheStore) {
@@ -156,9 +158,13 @@ TEST(PreferenceStore, ValuesSurviveReopeningExactly) {
     EXPECT_EQ(store.entries().size(), 5u);
 }
 
-std::vector<std::uint8_t> fileBytes(const fs::path& p) { return files::readAll(p).value_or(std::vector<std::uint8_t>{}); }
+std::vector<std::uint8_t> fileBytes(const fs::path& p) {
+    return files::readAll(p).value_or(std::vector<std::uint8_t>{});
+}
 
-void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 // A real store whose table pages were overwritten: the header is fine, the content is not.
 void smashPages(const fs::path& p) {
@@ -177,7 +183,8 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndAFreshStoreUsed) {
         const char* name;
         std::function<void(const fs::path&)> spoil;
     } cases[] = {
-        {"garbage bytes", [](const fs::path& p) { writeBytes(p, std::string(5000, '\x7f') + "not a database"); }},
+        {"garbage bytes",
+         [](const fs::path& p) { writeBytes(p, std::string(5000, '\x7f') + "not a database"); }},
         {"smashed pages with a log file",
          [](const fs::path& p) {
              smashPages(p);
@@ -210,7 +217,8 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideAndAFreshStoreUsed) {
         std::sort(aside.begin(), aside.end());
         ASSERT_FALSE(aside.empty());
         EXPECT_EQ(fileBytes(aside.front()), before);
-        EXPECT_EQ(aside.front().filename().string().size(), std::string("prefs.db.corrupt-20250101-120000").size());
+        EXPECT_EQ(aside.front().filename().string().size(),
+                  std::string("prefs.db.corrupt-20250101-120000").size());
         cap.clear();
         PreferenceStore again = PreferenceStore::open(file);
         EXPECT_EQ(cap.errorCount(), 0);

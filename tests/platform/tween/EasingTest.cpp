@@ -10,7 +10,9 @@ using tb::ease;
 
 namespace {
 
-Ease at(int i) { return static_cast<Ease>(i); }
+Ease at(int i) {
+    return static_cast<Ease>(i);
+}
 
 TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndClampsProgress) {
     for (int i = 0; i < tb::kEaseCount; ++i) {
@@ -32,32 +34,19 @@ TEST(Easing, ValuesAtChosenTimes) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},
-        {Ease::InSine, 0.5f, 0.2928932f},
-        {Ease::OutSine, 0.5f, 0.7071068f},
-        {Ease::InOutSine, 0.25f, 0.1464466f},
-        {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.75f, 0.875f},
-        {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::InQuart, 0.5f, 0.0625f},
-        {Ease::OutQuart, 0.5f, 0.9375f},
-        {Ease::InOutQuart, 0.25f, 0.03125f},
-        {Ease::InQuint, 0.5f, 0.03125f},
-        {Ease::OutQuint, 0.5f, 0.96875f},
-        {Ease::InExpo, 0.5f, 0.03125f},
-        {Ease::OutExpo, 0.5f, 0.96875f},
-        {Ease::InCirc, 0.5f, 0.1339746f},
-        {Ease::OutCirc, 0.5f, 0.8660254f},
-        {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::OutBack, 0.5f, 1.0876975f},
-        {Ease::InElastic, 0.5f, -0.015625f},
-        {Ease::OutElastic, 0.5f, 1.015625f},
-        {Ease::InBounce, 0.5f, 0.234375f},
-        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::Linear, 0.25f, 0.25f},          {Ease::InSine, 0.5f, 0.2928932f},
+        {Ease::OutSine, 0.5f, 0.7071068f},     {Ease::InOutSine, 0.25f, 0.1464466f},
+        {Ease::InQuad, 0.5f, 0.25f},           {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},      {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},         {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},    {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::OutQuart, 0.5f, 0.9375f},       {Ease::InOutQuart, 0.25f, 0.03125f},
+        {Ease::InQuint, 0.5f, 0.03125f},       {Ease::OutQuint, 0.5f, 0.96875f},
+        {Ease::InExpo, 0.5f, 0.03125f},        {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InCirc, 0.5f, 0.1339746f},      {Ease::OutCirc, 0.5f, 0.8660254f},
+        {Ease::InBack, 0.5f, -0.0876975f},     {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InElastic, 0.5f, -0.015625f},   {Ease::OutElastic, 0.5f, 1.015625f},
+        {Ease::InBounce, 0.5f, 0.234375f},     {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::OutBounce, 1.0f / 2.75f, 1.0f},  // first landing
     };
     for (const auto& c : cases)
@@ -90,11 +79,11 @@ TEST(Easing, OutCurvesMirrorInCurvesAndInOutIsSymmetric) {
 }
 
 TEST(Easing, PlainCurvesRiseSteadilyWithinRange) {
-    const Ease monotone[] = {Ease::Linear,   Ease::InSine,    Ease::OutSine,  Ease::InOutSine,
-                             Ease::InQuad,   Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,
-                             Ease::OutCubic, Ease::InOutCubic, Ease::InQuart, Ease::OutQuart,
-                             Ease::InOutQuart, Ease::InQuint, Ease::OutQuint, Ease::InOutQuint,
-                             Ease::OutExpo,  Ease::InCirc,    Ease::OutCirc,  Ease::InOutCirc};
+    const Ease monotone[] = {Ease::Linear,     Ease::InSine,     Ease::OutSine,   Ease::InOutSine,
+                             Ease::InQuad,     Ease::OutQuad,    Ease::InOutQuad, Ease::InCubic,
+                             Ease::OutCubic,   Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,
+                             Ease::InOutQuart, Ease::InQuint,    Ease::OutQuint,  Ease::InOutQuint,
+                             Ease::OutExpo,    Ease::InCirc,     Ease::OutCirc,   Ease::InOutCirc};
     for (Ease e : monotone) {
         SCOPED_TRACE(tb::easeName(e));
         float prev = 0.0f;

@@ -13,7 +13,7 @@ using namespace tbtest;
 namespace {
 
 class ButtonTest : public UiTest {
-protected:
+  protected:
     ButtonTest() {
         auto& img = imageAt("Play", {300, 300}, {200, 80}, rgb(200, 200, 200));
         button = &img.gameObject().addComponent<Button>();
@@ -89,7 +89,7 @@ TEST_F(ButtonTest, PressedTintWhileHeldAndNoClicksWhenNotInteractableOrHidden) {
 }
 
 class Menu : public Behaviour {
-public:
+  public:
     Menu() {
         ops_.add("Open", [this] { ++opened; });
         ops_.addInt("Pick", [this](int n) { picked = n; });
@@ -133,7 +133,7 @@ TEST_F(UiTest, ToggleFlipsOnClickAndShowsItsGraphicWhileOn) {
 }
 
 class SliderTest : public UiTest {
-protected:
+  protected:
     // A 400-unit track from x = 440 to 840 at y = 400, its handle 20 wide in a slide area.
     SliderTest() {
         auto& track = imageAt("Volume", {640, 400}, {400, 20}, rgb(60, 60, 60));

@@ -18,7 +18,7 @@ class DragRecorder : public Behaviour,
                      public IDragHandler,
                      public IEndDragHandler,
                      public IPointerClickHandler {
-public:
+  public:
     void onBeginDrag(PointerEventData& e) override { log.push_back("begin@" + at(e.position)); }
     void onDrag(PointerEventData& e) override { log.push_back("drag@" + at(e.position)); }
     void onEndDrag(PointerEventData& e) override { log.push_back("end@" + at(e.position)); }
@@ -67,7 +67,7 @@ TEST_F(UiTest, ADragDeliversBeginDragAndEndToABehaviourOnTheObject) {
 
 // Follows the pointer while dragged and goes back where it was at the end.
 class Follower : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
-public:
+  public:
     void onBeginDrag(PointerEventData&) override { start = gameObject().worldPosition(); }
     void onDrag(PointerEventData& e) override {
         if (auto p = ui::screenToCanvasWorld(gameObject(), e.position)) gameObject().setWorldPosition(*p);
@@ -101,8 +101,8 @@ TEST_F(UiTest, WorldObjectsWithCollisionBoxesTakeThePointerWhereNoInterfaceIs) {
     thing.addComponent<BoxCollider>();
     auto& rec = thing.addComponent<DragRecorder>();
     drag({440, 260}, {540, 260}, 4);
-    EXPECT_EQ(rec.log, (Log{"begin@465,260", "drag@465,260", "drag@490,260", "drag@515,260",
-                            "drag@540,260", "end@540,260"}));
+    EXPECT_EQ(rec.log, (Log{"begin@465,260", "drag@465,260", "drag@490,260", "drag@515,260", "drag@540,260",
+                            "end@540,260"}));
     const PointerTarget t = events.raycastTopmost({440, 260});
     EXPECT_EQ(t.hit, &thing);
     EXPECT_EQ(t.handler, &thing);
@@ -128,10 +128,8 @@ TEST_F(UiTest, ARayFromTheCameraHitsCollisionBoxes) {
         bool hit;
     };
     const Case cases[] = {
-        {"the centre", {740, 310}, 100, true},
-        {"near a corner", {692, 358}, 100, true},
-        {"just outside", {688, 310}, 100, false},
-        {"too far away", {740, 310}, 9, false},
+        {"the centre", {740, 310}, 100, true},    {"near a corner", {692, 358}, 100, true},
+        {"just outside", {688, 310}, 100, false}, {"too far away", {740, 310}, 9, false},
         {"no limit", {740, 310}, 1e30f, true},
     };
     for (const Case& c : cases) {

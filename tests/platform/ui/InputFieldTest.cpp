@@ -14,7 +14,7 @@ namespace {
 
 // A name field centred at (640, 200), 300 x 50, with its label and placeholder, limit 5.
 class InputFieldTest : public UiTest {
-protected:
+  protected:
     InputField& makeField(const std::string& name, Vec2 at) {
         auto& box = imageAt(name, at, {300, 50}, rgb(40, 40, 40));
         auto& f = box.gameObject().addComponent<InputField>();
@@ -88,9 +88,19 @@ TEST_F(InputFieldTest, LosingFocusEndsTheEditExactlyOnce) {
         std::function<void()> loseFocus;
     };
     const Case cases[] = {
-        {"a press elsewhere", [&] { tap({100, 600}); }},
-        {"a press on another field", [&] { tap({640, 400}); }},
-        {"the field hidden", [&] { field.gameObject().setActive(false); frame(); }},
+        {"a press elsewhere",
+         [&] {
+             tap({100, 600});
+         }},
+        {"a press on another field",
+         [&] {
+             tap({640, 400});
+         }},
+        {"the field hidden",
+         [&] {
+             field.gameObject().setActive(false);
+             frame();
+         }},
         {"taken away by code", [&] { field.deactivateInputField(); }},
     };
     for (const Case& c : cases) {
@@ -245,11 +255,12 @@ TEST(KeyChord, ScriptKeysTakeModifiers) {
         Key key;
         unsigned mods;
     };
-    for (const Case& c : {Case{"ctrl+a", true, Key::A, kModCtrl}, Case{"shift+Tab", true, Key::Tab, kModShift},
-                          Case{"Ctrl+Shift+Z", true, Key::Z, kModCtrl | kModShift}, Case{"Return", true, Key::Return, 0},
-                          Case{"7", true, Key::Num7, 0}, Case{"alt+a", false, Key::Other, 0},
-                          Case{"ctrl+", false, Key::Other, 0}, Case{"+", false, Key::Other, 0},
-                          Case{"ctrl+Nope", false, Key::Other, 0}}) {
+    for (const Case& c :
+         {Case{"ctrl+a", true, Key::A, kModCtrl}, Case{"shift+Tab", true, Key::Tab, kModShift},
+          Case{"Ctrl+Shift+Z", true, Key::Z, kModCtrl | kModShift}, Case{"Return", true, Key::Return, 0},
+          Case{"7", true, Key::Num7, 0}, Case{"alt+a", false, Key::Other, 0},
+          Case{"ctrl+", false, Key::Other, 0}, Case{"+", false, Key::Other, 0},
+          Case{"ctrl+Nope", false, Key::Other, 0}}) {
         Key k = Key::Other;
         unsigned mods = 0;
         EXPECT_EQ(parseKeyChord(c.chord, k, mods), c.ok) << c.chord;

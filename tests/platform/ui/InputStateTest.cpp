@@ -18,11 +18,39 @@ TEST(InputStateTest, WhatIsFedBetweenFramesIsWhatTheNextFrameSees) {
     };
     const Frame frames[] = {
         {"nothing yet", [](InputState&) {}, false, false, false, {0, 0}},
-        {"pressed", [](InputState& s) { s.feedPointerDown({10, 20}); }, true, true, false, {10, 20}},
-        {"held and moved", [](InputState& s) { s.feedPointerMove({30, 40}); }, false, true, false, {30, 40}},
+        {"pressed",
+         [](InputState& s) {
+             s.feedPointerDown({10, 20});
+         },
+         true,
+         true,
+         false,
+         {10, 20}},
+        {"held and moved",
+         [](InputState& s) {
+             s.feedPointerMove({30, 40});
+         },
+         false,
+         true,
+         false,
+         {30, 40}},
         {"held still", [](InputState&) {}, false, true, false, {30, 40}},
-        {"released", [](InputState& s) { s.feedPointerUp({35, 40}); }, false, false, true, {35, 40}},
-        {"a tap within one frame", [](InputState& s) { s.feedTap({5, 5}); }, true, false, true, {5, 5}},
+        {"released",
+         [](InputState& s) {
+             s.feedPointerUp({35, 40});
+         },
+         false,
+         false,
+         true,
+         {35, 40}},
+        {"a tap within one frame",
+         [](InputState& s) {
+             s.feedTap({5, 5});
+         },
+         true,
+         false,
+         true,
+         {5, 5}},
         {"after the tap", [](InputState&) {}, false, false, false, {5, 5}},
     };
     Vec2 before{};
@@ -56,8 +84,8 @@ TEST(InputStateTest, WhatIsFedBetweenFramesIsWhatTheNextFrameSees) {
 }
 
 TEST(InputStateTest, KeyNamesRoundTripAndUnknownNamesAreRefused) {
-    for (Key k : {Key::Return, Key::Escape, Key::BackSpace, Key::Tab, Key::Delete, Key::Left,
-                  Key::Right, Key::Home, Key::End, Key::Space})
+    for (Key k : {Key::Return, Key::Escape, Key::BackSpace, Key::Tab, Key::Delete, Key::Left, Key::Right,
+                  Key::Home, Key::End, Key::Space})
         EXPECT_EQ(keyFromName(keyName(k)), k) << keyName(k);
     EXPECT_EQ(keyFromName("Backspace"), std::nullopt);  // names are exact
     EXPECT_EQ(keyFromName(""), std::nullopt);

@@ -26,7 +26,8 @@ TEST_F(UiTest, ChangesMadeOutsideTheRectsReachTheLayoutAtTheNextFrame) {
     };
     const Case cases[] = {
         // 1000 x 1000 fits the reference at 0.78125: the canvas is 1280 x 1280 units.
-        {"screen resized", [this](tb::GameObject&, tb::GameObject&) { ASSERT_TRUE(renderer.resize(1000, 1000)); },
+        {"screen resized",
+         [this](tb::GameObject&, tb::GameObject&) { ASSERT_TRUE(renderer.resize(1000, 1000)); },
          {630, 630}},
         // A reference of half the screen doubles the scale: the canvas is 640 x 360 units.
         {"scaler reference changed",
@@ -35,10 +36,14 @@ TEST_F(UiTest, ChangesMadeOutsideTheRectsReachTheLayoutAtTheNextFrame) {
          },
          {310, 170}},
         // Keeping its local values, the rect keeps its place against the panel's corner.
-        {"moved under another rect", [](tb::GameObject& corner, tb::GameObject& panel) { corner.setParent(&panel, false); },
+        {"moved under another rect",
+         [](tb::GameObject& corner, tb::GameObject& panel) { corner.setParent(&panel, false); },
          {90, 40}},
         // A direct move wins over the old anchored position, and is kept as the new one.
-        {"moved directly", [](tb::GameObject& corner, tb::GameObject&) { corner.setLocalPosition({5, 6, 0}); },
+        {"moved directly",
+         [](tb::GameObject& corner, tb::GameObject&) {
+             corner.setLocalPosition({5, 6, 0});
+         },
          {5, 6}},
     };
     for (const Case& c : cases) {
@@ -77,18 +82,46 @@ TEST_F(UiTest, OnlyChangesThatCanMoveARectTellTheLayout) {
     };
     tb::GameObject& o = rect.gameObject();
     const Case cases[] = {
-        {"rect position", [&] { o.setLocalPosition({1, 2, 0}); }, true},
-        {"rect world position", [&] { o.setWorldPosition({3, 4, 0}); }, true},
-        {"rect size", [&] { rect.setSizeDelta({50, 60}); }, true},
-        {"rect pivot", [&] { rect.setPivot({0, 0}); }, true},
+        {"rect position",
+         [&] {
+             o.setLocalPosition({1, 2, 0});
+         },
+         true},
+        {"rect world position",
+         [&] {
+             o.setWorldPosition({3, 4, 0});
+         },
+         true},
+        {"rect size",
+         [&] {
+             rect.setSizeDelta({50, 60});
+         },
+         true},
+        {"rect pivot",
+         [&] {
+             rect.setPivot({0, 0});
+         },
+         true},
         {"rect hidden", [&] { o.setActive(false); }, true},
         {"rect shown", [&] { o.setActive(true); }, true},
         {"component added", [&] { o.addComponent<tb::UiImage>(); }, true},
         {"parent changed", [&] { world.setParent(&o); }, true},
         // Scale and turns leave every rect where it is (children are laid out in local space).
-        {"rect scaled", [&] { o.setLocalScale({2, 2, 1}); }, false},
-        {"rect turned", [&] { o.setLocalEulerAngles({0, 0, 30}); }, false},
-        {"object without a rect moved", [&] { world.setLocalPosition({9, 9, 0}); }, false},
+        {"rect scaled",
+         [&] {
+             o.setLocalScale({2, 2, 1});
+         },
+         false},
+        {"rect turned",
+         [&] {
+             o.setLocalEulerAngles({0, 0, 30});
+         },
+         false},
+        {"object without a rect moved",
+         [&] {
+             world.setLocalPosition({9, 9, 0});
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -33,9 +33,9 @@ TEST_F(UiTest, ReferenceLayoutIsScaledToFitTheScreenWithItsAspectKept) {
     };
     const Case cases[] = {
         {1280, 720, 1.0f, {0, 0}},
-        {640, 480, 0.5f, {0, 60}},       // narrower: bars above and below
+        {640, 480, 0.5f, {0, 60}},  // narrower: bars above and below
         {1920, 1080, 1.5f, {0, 0}},
-        {2560, 720, 1.0f, {640, 0}},     // wider: bars left and right
+        {2560, 720, 1.0f, {640, 0}},  // wider: bars left and right
         {1000, 1000, 1000.0f / 1280, {0, (1000 - 720 * 1000.0f / 1280) / 2}},
     };
     auto& button = imageAt("Button", {1000, 200}, {100, 50}, rgb(255, 0, 0));
@@ -82,7 +82,8 @@ TEST_F(UiTest, OverlayCoversTheWorldAndACameraCanvasLetsASpriteInFrontShow) {
     frame();
     EXPECT_EQ(px(640, 360), rgb(0, 255, 0));
     EXPECT_EQ(px(10, 10), rgb(255, 0, 0));
-    const Rect panel = canvas->gameObject().findDescendant("Panel")->getComponent<RectTransform>()->screenRect();
+    const Rect panel =
+        canvas->gameObject().findDescendant("Panel")->getComponent<RectTransform>()->screenRect();
     EXPECT_NEAR(panel.width, 1280, 0.01f);  // the same layout on screen as an overlay
     EXPECT_NEAR(panel.x, 0, 0.01f);
 
@@ -110,16 +111,25 @@ TEST_F(UiTest, FillAmountsDrawPartOfTheImage) {
         bool topLeft, topRight, bottomLeft, bottomRight;
     };
     const Case cases[] = {
-        {"horizontal quarter", FillMethod::Horizontal, 0.25f, false, false, false, false, true, true, false, true, false},
-        {"horizontal 0.6", FillMethod::Horizontal, 0.6f, false, true, false, true, true, true, false, true, false},
-        {"horizontal from the right", FillMethod::Horizontal, 0.6f, true, true, true, true, false, false, true, false, true},
-        {"vertical from the bottom", FillMethod::Vertical, 0.6f, false, false, true, true, true, false, false, true, true},
-        {"radial quarter, clockwise from the top", FillMethod::Radial360, 0.25f, false, true, false, false, false, false, true, false, false},
-        {"radial quarter, anticlockwise", FillMethod::Radial360, 0.25f, true, false, false, false, true, true, false, false, false},
-        {"radial three quarters", FillMethod::Radial360, 0.75f, false, true, true, true, false, false, true, true, true},
+        {"horizontal quarter", FillMethod::Horizontal, 0.25f, false, false, false, false, true, true, false,
+         true, false},
+        {"horizontal 0.6", FillMethod::Horizontal, 0.6f, false, true, false, true, true, true, false, true,
+         false},
+        {"horizontal from the right", FillMethod::Horizontal, 0.6f, true, true, true, true, false, false,
+         true, false, true},
+        {"vertical from the bottom", FillMethod::Vertical, 0.6f, false, false, true, true, true, false, false,
+         true, true},
+        {"radial quarter, clockwise from the top", FillMethod::Radial360, 0.25f, false, true, false, false,
+         false, false, true, false, false},
+        {"radial quarter, anticlockwise", FillMethod::Radial360, 0.25f, true, false, false, false, true, true,
+         false, false, false},
+        {"radial three quarters", FillMethod::Radial360, 0.75f, false, true, true, true, false, false, true,
+         true, true},
         {"radial full", FillMethod::Radial360, 1.0f, false, true, true, true, true, true, true, true, true},
-        {"radial empty", FillMethod::Radial360, 0.0f, false, false, false, false, false, false, false, false, false},
-        {"horizontal empty", FillMethod::Horizontal, 0.0f, false, false, false, false, false, false, false, false, false},
+        {"radial empty", FillMethod::Radial360, 0.0f, false, false, false, false, false, false, false, false,
+         false},
+        {"horizontal empty", FillMethod::Horizontal, 0.0f, false, false, false, false, false, false, false,
+         false, false},
     };
     auto& withSprite = imageAt("Bar", {640, 360}, {200, 200}, rgb(255, 255, 255));
     withSprite.setSprite(solidSprite(8, 8, rgb(255, 255, 255)));

@@ -29,9 +29,9 @@ TEST_F(UiTest, PathsFindObjectsAnywhereBelowTheOneBefore) {
         {"Bar1_2/Item40", &item},
         {"Bar2_2/Item40", &other},
         {"Bar1_2/View/Item40", &item},
-        {"Item40", &item},             // the first in the scene
-        {"Popup", &hidden},            // inactive objects are found when nothing active matches
-        {"Twin", &shownTwin},          // an active one first
+        {"Item40", &item},     // the first in the scene
+        {"Popup", &hidden},    // inactive objects are found when nothing active matches
+        {"Twin", &shownTwin},  // an active one first
         {"Popup/Twin", &hiddenTwin},
         {"Bar2_2/View", nullptr},
         {"Nobody", nullptr},

@@ -16,7 +16,7 @@ namespace {
 // A 400 x 300 viewport centred at (640, 360) (y 210..510 on screen) over a 1200-unit column of
 // twelve 100-unit rows, red and blue in turn; row i's top starts i * 100 below the content's top.
 class ScrollTest : public UiTest {
-protected:
+  protected:
     ScrollTest() {
         auto& view = imageAt("Viewport", {640, 360}, {400, 300}, rgb(30, 30, 30));
         view.gameObject().addComponent<RectMask2D>();

@@ -3,10 +3,10 @@
 
 #include <map>
 
+#include "UiFixture.h"
 #include "platform/core/Log.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiBuilder.h"
-#include "UiFixture.h"
 
 using namespace tb;
 using tbtest::UiTest;
@@ -14,7 +14,7 @@ using tbtest::UiTest;
 namespace {
 
 class Counter : public Behaviour {
-public:
+  public:
     Counter() {
         ops_.add("Bump", [this] { ++bumps; });
         ops_.addInt("Pick", [this](int n) { picked = n; });
@@ -25,10 +25,8 @@ public:
 };
 
 class UiBuilderTest : public UiTest {
-protected:
-    UiBuilderTest() {
-        sprites["star"] = tbtest::solidSprite(8, 4, tbtest::rgb(255, 255, 255));
-    }
+  protected:
+    UiBuilderTest() { sprites["star"] = tbtest::solidSprite(8, 4, tbtest::rgb(255, 255, 255)); }
     ui::UiBuilder builder(ui::IconButtonStyle style = {}) {
         return ui::UiBuilder(
             rt,
@@ -84,16 +82,19 @@ TEST_F(UiBuilderTest, ImagesShowTheSpriteOrAPlainBlockOfTheFallback) {
         Color colour;
         bool keepAspect;
     } cases[] = {
-        {"found, keeps aspect", [&](GameObject& o) -> UiImage& { return b.image(o, "star", fallback); }, true, white,
-         true},
-        {"found, fills", [&](GameObject& o) -> UiImage& { return b.image(o, "star", fallback, ui::Fit::Fill); }, true,
-         white, false},
-        {"missing", [&](GameObject& o) -> UiImage& { return b.image(o, "nothing", fallback); }, false, fallback,
+        {"found, keeps aspect", [&](GameObject& o) -> UiImage& { return b.image(o, "star", fallback); }, true,
+         white, true},
+        {"found, fills",
+         [&](GameObject& o) -> UiImage& { return b.image(o, "star", fallback, ui::Fit::Fill); }, true, white,
          false},
-        {"no name", [&](GameObject& o) -> UiImage& { return b.image(o, "", fallback); }, false, fallback, false},
-        {"tinted, found", [&](GameObject& o) -> UiImage& { return b.tinted(o, "star", tint); }, true, tint, false},
-        {"tinted, missing", [&](GameObject& o) -> UiImage& { return b.tinted(o, "nothing", tint); }, false, tint,
+        {"missing", [&](GameObject& o) -> UiImage& { return b.image(o, "nothing", fallback); }, false,
+         fallback, false},
+        {"no name", [&](GameObject& o) -> UiImage& { return b.image(o, "", fallback); }, false, fallback,
          false},
+        {"tinted, found", [&](GameObject& o) -> UiImage& { return b.tinted(o, "star", tint); }, true, tint,
+         false},
+        {"tinted, missing", [&](GameObject& o) -> UiImage& { return b.tinted(o, "nothing", tint); }, false,
+         tint, false},
         {"plain", [&](GameObject& o) -> UiImage& { return b.plain(o, tint); }, false, tint, false},
     };
     for (const Case& c : cases) {
@@ -158,7 +159,8 @@ TEST_F(UiBuilderTest, IconButtonsAreSquareWithACaptionInTheirStyle) {
     style.captionSize = 20;
     style.captionHeight = 26;
     ui::UiBuilder b = builder(style);
-    GameObject& found = b.iconButton("Found", root(), {0, 1}, {100, -100}, 84, "star", nullptr, {}, {}, "Save");
+    GameObject& found =
+        b.iconButton("Found", root(), {0, 1}, {100, -100}, 84, "star", nullptr, {}, {}, "Save");
     GameObject& missing = b.iconButton("Missing", root(), {0, 1}, {300, -100}, 60, "nothing", nullptr, {});
 
     const Rect r = RectTransform::of(found).screenRect();

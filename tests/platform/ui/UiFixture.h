@@ -18,15 +18,19 @@
 
 namespace tbtest {
 
-inline tb::Rgba8 rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {r, g, b, 255}; }
-inline tb::Color colorOf(tb::Rgba8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}; }
+inline tb::Rgba8 rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return {r, g, b, 255};
+}
+inline tb::Color colorOf(tb::Rgba8 c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
+}
 
 inline tb::SpritePtr solidSprite(int w, int h, tb::Rgba8 c, float pixelsPerUnit = 100.0f) {
     return tb::Sprite::create(tb::Texture::fromImage(tb::Image(w, h, c)), {0.5f, 0.5f}, pixelsPerUnit);
 }
 
 class UiTest : public testing::Test {
-protected:
+  protected:
     static constexpr tb::Rgba8 kBackground{0, 0, 0, 255};
 
     UiTest() {
@@ -46,8 +50,10 @@ protected:
                               tb::GameObject* parent = nullptr) {
         auto& o = rt.createObject(name, parent ? parent : &canvas->gameObject());
         auto& r = tb::RectTransform::of(o);
-        if (parent) r.place({0.5f, 0.5f}, {0.5f, 0.5f}, centre, size);
-        else r.place({0.5f, 0.5f}, {0.5f, 0.5f}, {centre.x - 640, 360 - centre.y}, size);
+        if (parent)
+            r.place({0.5f, 0.5f}, {0.5f, 0.5f}, centre, size);
+        else
+            r.place({0.5f, 0.5f}, {0.5f, 0.5f}, {centre.x - 640, 360 - centre.y}, size);
         return r;
     }
     // An image of one colour (a plain block, no sprite) at a reference point.
@@ -59,10 +65,22 @@ protected:
     }
 
     void frame() { rt.step(1.0 / 60); }
-    void press(tb::Vec2 p) { input.feedPointerDown(p); frame(); }
-    void moveTo(tb::Vec2 p) { input.feedPointerMove(p); frame(); }
-    void release(tb::Vec2 p) { input.feedPointerUp(p); frame(); }
-    void tap(tb::Vec2 p) { input.feedTap(p); frame(); }
+    void press(tb::Vec2 p) {
+        input.feedPointerDown(p);
+        frame();
+    }
+    void moveTo(tb::Vec2 p) {
+        input.feedPointerMove(p);
+        frame();
+    }
+    void release(tb::Vec2 p) {
+        input.feedPointerUp(p);
+        frame();
+    }
+    void tap(tb::Vec2 p) {
+        input.feedTap(p);
+        frame();
+    }
     // Press, move in `steps` frames to `to`, release there.
     void drag(tb::Vec2 from, tb::Vec2 to, int steps = 10) {
         press(from);
