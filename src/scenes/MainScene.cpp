@@ -512,7 +512,9 @@ void buildDoneStep(EditorBuild& e, GameObject& drawer) {
 GameObject& buildGalleryPanel(EditorBuild& e) {
     Builder& b = e.b;
     GameObject& gallery = b.stretched("Gallery", e.root);
-    b.image(gallery, spriteOrPlaceholder(e.rt, kit::profileFile(true, 2)), kPaper, tb::ui::Fit::Fill);
+    // The wall covers a screen of any shape unsquashed, held at the top where its bunting hangs.
+    b.image(gallery, spriteOrPlaceholder(e.rt, kit::profileFile(true, 2)), kPaper, tb::ui::Fit::Cover);
+    tb::RectTransform::of(gallery).setPivot({0.5f, 1});
     GameObject& galleryTitle = b.rect("GalleryTitle", gallery, {0.5f, 1}, {0.5f, 1}, {0, -24}, {800, 70});
     b.text(galleryTitle, "My characters", 44, kInk);
     b.iconButton("GalleryBack", gallery, kTopLeft, {64, -60}, kTopButton, ui::kArrowLeft, &e.gm,
