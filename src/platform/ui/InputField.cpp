@@ -28,6 +28,24 @@ std::string printable(std::string_view typed) {
 }
 }  // namespace
 
+namespace {
+// Where a label lays out its one line: the x of its first character and the line's centre y and
+// height, in the label's rect, as its alignment places the whole text.
+struct LineBox {
+    float start, y, height;
+};
+LineBox lineBox(const Text& label, std::string_view text) {
+    const Rect r = label.rectTransform().rect();
+    const float full = label.measure(text).x;
+    const float height = static_cast<float>(label.fontSize()) * 1.2f;
+    const int a = static_cast<int>(label.alignment());
+    const int h = a % 3, v = a / 3;
+    const float start = h == 0 ? r.xMin() : h == 1 ? r.center().x - full / 2 : r.xMax() - full;
+    const float y = v == 0 ? r.yMax() - height / 2 : v == 1 ? r.center().y : r.yMin() + height / 2;
+    return {start, y, height};
+}
+}  // namespace
+
 std::size_t InputField::characterCount(std::string_view s) {
     return static_cast<std::size_t>(std::count_if(
         s.begin(), s.end(), [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
@@ -323,16 +341,11 @@ void InputField::refreshSelection() {
     band.a = 0.3f;
     img->setColor(band);
     const Rect r = label->rectTransform().rect();
-    const float full = label->measure(text_).x;
+    const LineBox line = lineBox(*label, text_);
     const float from = label->measure(std::string_view(text_.data(), byteOffset(text_, selectionStart()))).x;
     const float to = label->measure(std::string_view(text_.data(), byteOffset(text_, selectionEnd()))).x;
-    const float lineHeight = static_cast<float>(label->fontSize()) * 1.2f;
-    const int a = static_cast<int>(label->alignment());
-    const int h = a % 3, v = a / 3;
-    const float lineStart = h == 0 ? r.xMin() : h == 1 ? r.center().x - full / 2 : r.xMax() - full;
-    const float y = v == 0 ? r.yMax() - lineHeight / 2 : v == 1 ? r.center().y : r.yMin() + lineHeight / 2;
-    const Vec2 at{lineStart + (from + to) / 2 - r.center().x, y - r.center().y};
-    const Vec2 size{to - from, lineHeight};
+    const Vec2 at{line.start + (from + to) / 2 - r.center().x, line.y - r.center().y};
+    const Vec2 size{to - from, line.height};
     RectTransform& srt = RectTransform::of(o);
     if (srt.anchoredPosition() == at && srt.sizeDelta() == size) return;
     srt.place({0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
@@ -363,19 +376,13 @@ void InputField::refreshCaret() {
     caretLabelRect_ = labelRect;
     // Place it after the characters before the caret, as the label aligns its line.
     const Rect r = label->rectTransform().rect();
-    const std::string_view before(text_.data(), byteOffset(text_, caret_));
-    const float full = label->measure(text_).x;
-    const float part = label->measure(before).x;
-    const float lineHeight = static_cast<float>(label->fontSize()) * 1.2f;
-    const int a = static_cast<int>(label->alignment());
-    const int h = a % 3, v = a / 3;
-    const float lineStart = h == 0 ? r.xMin() : h == 1 ? r.center().x - full / 2 : r.xMax() - full;
-    const float y = v == 0 ? r.yMax() - lineHeight / 2 : v == 1 ? r.center().y : r.yMin() + lineHeight / 2;
+    const LineBox line = lineBox(*label, text_);
+    const float part = label->measure(std::string_view(text_.data(), byteOffset(text_, caret_))).x;
     RectTransform& crt = RectTransform::of(o);
     // The label's pivot is its own origin; the caret hangs off the centre of the label's rect.
     // Placed only when it moves, so a steady caret costs no redraw.
-    const Vec2 at{lineStart + part - r.center().x, y - r.center().y};
-    const Vec2 size{caretWidth, lineHeight};
+    const Vec2 at{line.start + part - r.center().x, line.y - r.center().y};
+    const Vec2 size{caretWidth, line.height};
     if (crt.anchorMin() == Vec2{0.5f, 0.5f} && crt.anchorMax() == Vec2{0.5f, 0.5f} &&
         crt.anchoredPosition() == at && crt.sizeDelta() == size)
         return;
