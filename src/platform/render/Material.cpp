@@ -4,15 +4,13 @@
 
 namespace tb {
 
-std::atomic<std::uint64_t> Material::changes_{0};
-
 void Material::setColor(std::string_view property, Color c) {
     auto it = colors_.find(property);
     if (it == colors_.end())
         colors_.emplace(std::string(property), c);
     else
         it->second = c;
-    changes_.fetch_add(1, std::memory_order_relaxed);
+    ++version_;
 }
 
 Color Material::getColor(std::string_view property) const {
@@ -29,7 +27,7 @@ std::optional<Color> Material::findColor(std::string_view property) const {
 
 void Material::setMainTexture(TexturePtr texture) {
     mainTexture_ = std::move(texture);
-    changes_.fetch_add(1, std::memory_order_relaxed);
+    ++version_;
 }
 
 }  // namespace tb

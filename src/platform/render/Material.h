@@ -33,14 +33,18 @@ class Material {
     const TexturePtr& mainTexture() const { return mainTexture_; }
     void setMainTexture(TexturePtr texture);
 
-    // Counts every change of every material: a renderer redraws when it moved.
-    static std::uint64_t changeCount() { return changes_.load(std::memory_order_relaxed); }
+    // Changes with every change of a colour or the main texture: a renderer that drew the
+    // material redraws when it moved.
+    std::uint64_t version() const { return version_; }
+    // Expires when the material is destroyed, so a renderer can tell it from a new one.
+    std::weak_ptr<void> lifeToken() const { return life_; }
 
   private:
     std::string name_;
     std::map<std::string, Color, std::less<>> colors_;
     TexturePtr mainTexture_;
-    static std::atomic<std::uint64_t> changes_;
+    std::uint64_t version_ = 1;
+    std::shared_ptr<char> life_ = std::make_shared<char>(0);
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -97,10 +97,38 @@ struct Renderer::Impl : DrawContext {
     std::uint64_t callbacksVersion = 1;
 
     struct Snapshot {
-        std::uint64_t changes = 0, textures = 0, materials = 0, layers = 0, callbacks = 0;
+        std::uint64_t changes = 0, watchedChanged = 0, layers = 0, callbacks = 0;
         int w = 0, h = 0;
         friend bool operator==(const Snapshot&, const Snapshot&) = default;
     };
+    // The textures and materials the last frame looked at, with the version it saw: one that
+    // changed since (an apply, a new colour) asks for a redraw. Kept per renderer, so another
+    // runtime's pictures never wake this one.
+    struct Watched {
+        const void* object;
+        std::weak_ptr<void> life;
+        std::uint64_t version;
+        bool material;
+    };
+    std::vector<Watched> watched, watching;
+    void watch(const Texture* t) {
+        if (t) watching.push_back({t, t->lifeToken(), t->generation(), false});
+    }
+    void watch(const Material* m) {
+        if (m) watching.push_back({m, m->lifeToken(), m->version(), true});
+    }
+    // How many of the watched have changed (a gone one has taken its drawer with it, which is
+    // a change of the scene already).
+    std::uint64_t watchedChanges() const {
+        std::uint64_t n = 0;
+        for (const Watched& w : watched) {
+            if (w.life.expired()) continue;
+            const std::uint64_t now = w.material ? static_cast<const Material*>(w.object)->version()
+                                                 : static_cast<const Texture*>(w.object)->generation();
+            if (now != w.version) ++n;
+        }
+        return n;
+    }
     std::optional<Snapshot> drawn;  // what the last frame drawn showed
     std::uint64_t drawCount = 0;
     bool drawing = false;
@@ -139,8 +167,7 @@ struct Renderer::Impl : DrawContext {
 
     Snapshot snapshot() const {
         return {rt.changeCounter(),
-                Texture::appliedCount(),
-                Material::changeCount(),
+                watchedChanges(),
                 layers->version(),
                 callbacksVersion,
                 w,
@@ -181,6 +208,11 @@ struct Renderer::Impl : DrawContext {
                     const Material* material) override {
         if (!sdl || clipEmpty) return;
         TexturePtr tex = sprite.texture();
+        // Watched before any early return: a picture still loading draws nothing yet, and its
+        // texels arriving must bring the redraw.
+        watch(tex.get());
+        watch(material);
+        if (material) watch(material->mainTexture().get());
         if (material) {
             tint = mulColor(tint, material->color());
             if (material->mainTexture()) tex = material->mainTexture();
@@ -420,6 +452,7 @@ struct Renderer::Impl : DrawContext {
     // The frame as commands, in drawing order.
     void recordFrame() {
         next.commands.clear();
+        watching.clear();
         next.width = w;
         next.height = h;
 
@@ -553,6 +586,7 @@ struct Renderer::Impl : DrawContext {
         const auto started = std::chrono::steady_clock::now();
         drawing = true;
         recordFrame();
+        std::swap(watched, watching);
         const auto regions = regionsToDraw(forceWhole);
         const bool whole = regions.size() == 1 && regions[0] == screen();
         if (!whole) keepCopies();

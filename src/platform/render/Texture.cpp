@@ -9,7 +9,6 @@ namespace {
 std::atomic<std::uint64_t> nextTextureId{1};
 }
 
-std::atomic<std::uint64_t> Texture::applied_{0};
 
 Texture::Texture(int width, int height, std::string name)
     : image_(width, height), name_(std::move(name)), id_(nextTextureId++) {}
@@ -51,7 +50,6 @@ void Texture::setImage(Image image) {
 
 void Texture::apply() {
     ++generation_;
-    applied_.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace tb

@@ -50,16 +50,12 @@ class Texture {
     // Expires when the texture is destroyed, so caches can drop what they hold for it.
     std::weak_ptr<void> lifeToken() const { return life_; }
 
-    // Counts every apply of every texture: a renderer redraws when it moved.
-    static std::uint64_t appliedCount() { return applied_.load(std::memory_order_relaxed); }
-
   private:
     Image image_;
     std::string name_;
     std::uint64_t generation_ = 1;
     std::uint64_t id_;
     std::shared_ptr<char> life_ = std::make_shared<char>(0);
-    static std::atomic<std::uint64_t> applied_;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

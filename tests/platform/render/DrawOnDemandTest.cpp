@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/core/Log.h"
+#include "platform/render/Material.h"
 #include "platform/render/Png.h"
 #include "platform/render/PngFileWriter.h"
 #include "platform/render/RenderFixture.h"
@@ -48,6 +49,33 @@ TEST_F(RenderTest, HeadlessDrawsOnlyWhenAFrameIsReadAndSomethingChanged) {
     sr.setColor({0, 1, 0, 1});  // the same colour: nothing to redraw
     px(1, 1);
     EXPECT_EQ(renderer.drawCount(), 5u);
+}
+
+TEST_F(RenderTest, OnlyThePicturesAFrameDrewWakeItsRenderer) {
+    auto& sr = addSprite("s", solidSprite(20, 20, rgb(255, 0, 0)));
+    // A picture still loading: clear texels for now.
+    auto later = Texture::fromImage(Image(20, 20, {0, 0, 0, 0}));
+    auto& pending = addSprite("pending", Sprite::create(later, {0, 0, 20, 20}, {0.5f, 0.5f}, 10.0f), {2, 0, 0});
+    (void)pending;
+    px(1, 1);
+    const auto drawn = renderer.drawCount();
+    // Another runtime's pictures change: this renderer has nothing to redraw.
+    {
+        Runtime other;
+        auto elsewhere = Texture::create(4, 4);
+        elsewhere->apply();
+        auto material = std::make_shared<Material>("elsewhere");
+        material->setColor({0, 0, 1, 1});
+    }
+    px(1, 1);
+    EXPECT_EQ(renderer.drawCount(), drawn);
+    // Its own picture's texels arrive: one redraw, and the picture shows.
+    later->setImage(Image(20, 20, {0, 255, 0, 255}));
+    EXPECT_EQ(px(120, 50), rgb(0, 255, 0));
+    EXPECT_EQ(renderer.drawCount(), drawn + 1);
+    sr.sprite()->texture()->apply();
+    px(1, 1);
+    EXPECT_EQ(renderer.drawCount(), drawn + 2);
 }
 
 TEST_F(RenderTest, TintedCopiesAreCachedUntilTheTintChanges) {
