@@ -23,10 +23,16 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> loadCorpus(const std::string& name) {
+    // The committed inputs, and those the build makes (pictures are never committed).
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(fs::path(TB_FUZZ_CORPUS_DIR) / name))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());  // the mutations must not depend on listing order
+    for (const fs::path& root : {fs::path(TB_FUZZ_CORPUS_DIR), fs::path(TB_FUZZ_MADE_CORPUS_DIR)}) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(root / name, ec))
+            if (e.is_regular_file()) files.push_back(e.path());
+    }
+    // The mutations must not depend on listing order or on where an input lives.
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
     std::vector<std::string> corpus;
     for (const auto& f : files) {
         std::ifstream in(f, std::ios::binary);
