@@ -59,15 +59,18 @@ function(tb_isolate_tests_here)
   endforeach()
 endfunction()
 
-# tb_game_script_test(NAME SCRIPT [GAME ARGS...]): the game headless playing SCRIPT from a fresh
-# data folder, with the offline settings; the folder's tb_isolate_tests_here() gives it its homes.
-function(tb_game_script_test name script)
+# The settings every test gives the game: every address empty, so nothing reaches past this machine.
+set(TB_OFFLINE_SETTINGS ${CMAKE_SOURCE_DIR}/tests/support/offline-settings.json)
+
+# tb_game_script_test(NAME SCRIPT SETTINGS [GAME ARGS...]): the game headless playing SCRIPT from a
+# fresh data folder with the SETTINGS file; the folder's tb_isolate_tests_here() gives it its homes.
+function(tb_game_script_test name script settings)
   string(MAKE_C_IDENTIFIER "${name}" dir)
   set(data ${CMAKE_CURRENT_BINARY_DIR}/${dir}-data)
   add_test(NAME ${name}
     COMMAND sh -c "rm -rf \"$1\" && shift && exec \"$@\"" sh ${data}
             $<TARGET_FILE:tailorbird> --headless --data-dir ${data}
-            --settings ${CMAKE_SOURCE_DIR}/tests/support/offline-settings.json --script ${script} ${ARGN}
+            --settings ${settings} --script ${script} ${ARGN}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

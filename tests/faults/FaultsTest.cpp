@@ -45,13 +45,11 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-// One game folder with its own XDG folders and a settings file that reaches nowhere.
+// One game folder with its own XDG folders, run with the tests' settings that reach nowhere.
 class GameFolder {
   public:
     explicit GameFolder(fs::path dataDir = {}) : data_(dataDir.empty() ? tmp_ / "data" : std::move(dataDir)) {
         for (const char* d : {"config", "share", "pictures"}) fs::create_directories(tmp_ / d);
-        std::ofstream(tmp_ / "settings.json")
-            << R"({"versionFileUrl": "", "storePage": "", "connectivityProbeUrl": "", "promotedAppPage": ""})";
     }
     const fs::path& data() const { return data_; }
     const fs::path& dir() const { return tmp_.path(); }
@@ -61,7 +59,7 @@ class GameFolder {
     GameRun run(std::vector<std::string> args, const std::map<std::string, std::string>& env = {},
                 std::optional<rlim_t> fileLimit = std::nullopt) const {
         std::vector<std::string> argv = {TB_GAME, "--data-dir", data_.string(), "--settings",
-                                         (tmp_ / "settings.json").string()};
+                                         TB_OFFLINE_SETTINGS};
         argv.insert(argv.end(), args.begin(), args.end());
         const fs::path out = tmp_ / "out.txt", err = tmp_ / "err.txt";
         pid_t pid = ::fork();

@@ -2,13 +2,13 @@
 # Installs the build into a prefix, moves the prefix and starts the moved game from another
 # directory: it finds its art and sounds beside its binary. Then a partly copied and a missing
 # asset folder each give one message naming the folder, and --assets still overrides.
-#   install-and-move.sh BUILDDIR WORKDIR
+#   install-and-move.sh BUILDDIR WORKDIR SETTINGS
 set -eu
 build=$(realpath "$1")
 work=$(realpath -m "$2")
+settings=$(realpath "$3")
 rm -rf "$work"
 mkdir -p "$work/elsewhere" "$work/xdg/data" "$work/xdg/config"
-printf '{"connectivityProbeUrl": "", "versionFileUrl": ""}\n' > "$work/settings.json"
 export XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config"
 
 fail() { echo "install-and-move: $*"; exit 1; }
@@ -27,7 +27,7 @@ cd "$work/elsewhere"
 run() {  # run NAME ARGS...: the game headless for a second; its output in $work/NAME.log
     name=$1; shift
     "$work/moved/bin/tailorbird" --headless --frames 60 --data-dir "$work/data-$name" \
-        --settings "$work/settings.json" "$@" > "$work/$name.log" 2>&1
+        --settings "$settings" "$@" > "$work/$name.log" 2>&1
 }
 
 run moved || { cat "$work/moved.log"; fail "the moved install did not start"; }
