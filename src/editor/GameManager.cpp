@@ -765,42 +765,9 @@ ItemArray* GameManager::itemArray(std::string_view name) {
 }
 
 int GameManager::wornOption(int category) const {
-    switch (category) {
-        case 0:
-            return OptionNumBody;
-        case 1:
-            return OptionNumPent;
-        case 2:
-            return OptionNumShirt;
-        case 3:
-            return OptionNumShoes;
-        case 4:
-            return OptionNumHairs;
-        case 5:
-            return OptionNumEyes;
-        case 6:
-            return OptionNumBack;
-        case 7:
-            return OptionNumBrows;
-        case 8:
-            return OptionNumMouth;
-        case 9:
-            return OptionNumNose;
-        case 10:
-            return OptionNumGlasses;
-        case 11:
-            return OptionNumScarf;
-        case 12:
-            return OptionNumWings;
-        case 13:
-            return OptionNumAccess;
-        case 14:
-            return OptionNumGloves;
-        case 16:
-            return OptionNumFullCloth;
-        default:
-            return -1;
-    }
+    if (category < 0 || category >= kit::kCategoryCount) return -1;
+    const CategoryFields& fields = fieldsOf(category);
+    return fields.option ? this->*fields.option : -1;
 }
 
 nlohmann::json GameManager::stateJson() {

@@ -76,6 +76,7 @@ void tagClickPictures(tb::GameObject* object, const std::string& recordTag, int 
 }  // namespace gallery
 
 namespace gallery {
+namespace {
 // A picture taken on a tall 1792-pixel screen is a narrow portrait: its slot keeps its height and
 // takes the screen's shape, instead of a fixed size from another scene's units.
 void fitTallScreenPicture(tb::Runtime& rt, tb::GameObject& picture) {
@@ -85,6 +86,7 @@ void fitTallScreenPicture(tb::Runtime& rt, tb::GameObject& picture) {
         static_cast<float>(rt.screen.resolutionWidth) / static_cast<float>(rt.screen.resolutionHeight);
     if (size.y > 0 && aspect > 0) rect.setSizeDelta({size.y * aspect, size.y});
 }
+}  // namespace
 }  // namespace gallery
 
 namespace {

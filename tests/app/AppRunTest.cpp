@@ -51,7 +51,8 @@ class AppRun : public testing::Test {
             std::ofstream(file) << script;
             args.insert(args.begin(), {"--script", file.string()});
         }
-        args.insert(args.begin(), {TB_TAILORBIRD_EXE, "--data-dir", data.string(), "--settings", TB_OFFLINE_SETTINGS});
+        args.insert(args.begin(),
+                    {TB_TAILORBIRD_EXE, "--data-dir", data.string(), "--settings", TB_OFFLINE_SETTINGS});
         std::vector<std::string> envs;
         for (char** e = environ; *e; ++e) {
             const std::string kv = *e;

@@ -1,17 +1,13 @@
 #include "platform/ui/Clipboard.h"
 
-#include <memory>
-
 #include "platform/core/Runtime.h"
 
 namespace tb {
 
 Clipboard& Clipboard::of(Runtime& rt) {
+    // The window's backend registers the desktop's clipboard; otherwise the runtime keeps one.
     if (auto* c = rt.services().get<Clipboard>()) return *c;
-    auto own = std::make_shared<Clipboard>();
-    rt.services().set<Clipboard>(own.get());
-    rt.adopt(own);
-    return *own;
+    return rt.service<Clipboard>();
 }
 
 }  // namespace tb
