@@ -69,7 +69,12 @@ bool SdlInput::feed(const SDL_Event& e, const SdlWindowScale& scale) {
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                if (e.type == SDL_MOUSEBUTTONDOWN) input_.feedSecondaryPress(points(e.button.x, e.button.y));
+                return e.type == SDL_MOUSEBUTTONDOWN;
+            }
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
             // One pointer at a time: a system's own mouse copy of a held finger is not a second press.
             if (finger_) return false;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;

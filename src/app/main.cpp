@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "app/App.h"
 #include "kit/Catalogue.h"
@@ -11,6 +13,7 @@
 
 // The game's scenes, when the build has the folders they are made from.
 #if TB_HAVE_SCENES
+#include "editor/EditorPorts.h"
 #include "gallery/LostAndFound.h"
 #include "platform/services/AppInfo.h"
 #include "scenes/Scenes.h"
@@ -46,6 +49,9 @@ int main(int argc, char** argv) {
                                 "open as a notification would, delivering TEXT to the game");
     cli.add_option("--frame-stats", options.frameStats,
                    "write one JSON line per frame (step and draw milliseconds, area redrawn) and a summary");
+    long long seed = 0;
+    auto* seedOption = cli.add_option("--seed", seed, "seed the editor's randomise, for the same outfits every run")
+                           ->check(CLI::Range(0LL, 4294967295LL));
     bool printCatalogue = false;
     cli.add_flag("--catalogue", printCatalogue, "print the item catalogue as JSON and exit");
     CLI11_PARSE(cli, argc, argv);
@@ -60,7 +66,14 @@ int main(int argc, char** argv) {
 
     tb::App app(std::move(options));
 #if TB_HAVE_SCENES
-    app.setSceneRegistrar(scenes::registerScenes);
+    std::optional<std::uint32_t> randomSeed;
+    if (seedOption->count() > 0) randomSeed = static_cast<std::uint32_t>(seed);
+    app.setSceneRegistrar([randomSeed](tb::Runtime& rt) {
+        scenes::registerScenes(rt);
+        rt.service<editor::EditorHooks>().randomSeed = randomSeed;
+    });
+#else
+    (void)seedOption;
     app.setStartupTidy([](const tb::DataFolder& folder, tb::PreferenceStore& prefs) {
         gallery::moveUnlistedPictures(folder, prefs, tb::AppInfo{}.productName);
     });

@@ -3,7 +3,9 @@
 // here is declared by the editor and header-only, so a folder that builds without the editor's
 // library (adverts, shell, colour picker) can still implement a role or find the editor's
 // controller by type through Runtime::findFirst.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +82,8 @@ struct EditorHooks {
     std::vector<std::pair<std::string, Installer>> controllerParts;
     // The GameManager whose state the script mode's `state` command reports.
     const GameManager* stateOwner = nullptr;
+    // Seeds the editor's dice (randomise), so a script gets the same outfits every run.
+    std::optional<std::uint32_t> randomSeed;
 
     void addControllerPart(std::string name, Installer install) {
         for (auto& [n, i] : controllerParts)

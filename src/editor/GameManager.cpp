@@ -168,9 +168,23 @@ GameManager::GameManager() {
     ops_.addString("BAseColorChange", [this](std::string c) { BAseColorChange(std::move(c)); });
     ops_.add("showColorPicker", [this] { showColorPicker(); });
     registerFlowOps();
+    history_ = std::make_unique<EditHistory>(*this);
+    registerToolOps();
 }
 
 GameManager::~GameManager() = default;
+
+int* GameManager::optionField(int category) {
+    if (category < 0 || category >= kit::kCategoryCount) return nullptr;
+    auto field = fieldsOf(category).option;
+    return field ? &(this->*field) : nullptr;
+}
+
+std::string* GameManager::codeField(int category) {
+    if (category < 0 || category >= kit::kCategoryCount) return nullptr;
+    auto field = fieldsOf(category).code;
+    return field ? &(this->*field) : nullptr;
+}
 
 void GameManager::start() {
     tb::Runtime& rt = runtime();
@@ -212,14 +226,22 @@ void GameManager::start() {
             if (self) out = self->stateJson();
         });
         rt.service<editor::EditorHooks>().stateOwner = this;
+        providers->add("undo", [self](nlohmann::json& out) {
+            if (self)
+                out = {{"length", self->history_->length()}, {"position", self->history_->position()}};
+        });
     }
+    seedDice(rt.service<editor::EditorHooks>().randomSeed);
 }
 
 void GameManager::onDestroy() {
     auto& owner = runtime().service<editor::EditorHooks>().stateOwner;
     if (owner != this) return;
     owner = nullptr;
-    if (auto* providers = runtime().services().get<tb::StateProviders>()) providers->remove("GameManager");
+    if (auto* providers = runtime().services().get<tb::StateProviders>()) {
+        providers->remove("GameManager");
+        providers->remove("undo");
+    }
 }
 
 void GameManager::Update_Gallery() {
@@ -246,6 +268,7 @@ void GameManager::Ini_Empty(int num) {
 
 void GameManager::ResetValue() {
     tb::Runtime& rt = runtime();
+    clearHistory();  // going home ends the editing visit
     sound("MenuMusicPlay");
     for (int category : kit::lockableCategories()) editor::setPref(rt, kit::unlockKey(category), 0);
     if (!CanvasControler || !rt.sendMessage(*CanvasControler, "lockItems"))
@@ -303,6 +326,7 @@ void GameManager::resetItems(int character, int category) {
 // ---- putting items on
 
 void GameManager::Replacement() {
+    EditHistory::Change change(*history_, EditHistory::Kind::Item);
     if (!prepareReplacement()) return;
     const int chr = currentCharacter();
     const int cat = currentCategory();
@@ -399,6 +423,7 @@ void GameManager::wearItem(int chr, int cat, ItemArray& items) {
 // ---- taking items off
 
 void GameManager::removeCategory(int category) {
+    EditHistory::Change change(*history_, EditHistory::Kind::Item);
     sound("ButtonClickPlay");
     const CategoryFields& fields = fieldsOf(category);
     if (fields.code) this->*fields.code = kWhiteCode;
@@ -464,6 +489,7 @@ void GameManager::Removepatern(int) {
 }
 
 void GameManager::SwipLayer() {
+    EditHistory::Change change(*history_, EditHistory::Kind::Layer);
     sound("ButtonClickPlay");
     const int chr = currentCharacter();
     auto swap = [](ItemArray& front, ItemArray& back, bool topsBehind) {
@@ -498,6 +524,7 @@ void GameManager::SwipLayer() {
 
 void GameManager::BAseColorChange(std::string color) {
     tb::Log::infof("BAseColorChange {}", color);
+    EditHistory::Change change(*history_, EditHistory::Kind::Colour);
     setChecker(true);
     tb::Color c;
     if (!parseColourCode(color, c)) {
@@ -509,6 +536,7 @@ void GameManager::BAseColorChange(std::string color) {
 }
 
 void GameManager::ColorChangeHairs(std::string color) {
+    EditHistory::Change change(*history_, EditHistory::Kind::Colour);
     tb::Color c;
     if (!parseColourCode(color, c)) {
         tb::Log::errorf("colour code \"{}\" rejected: it must start with nine digits", color);

@@ -2,12 +2,18 @@
 // The editor's centre: the outfit state (what each character wears and in which colour), the
 // item objects that draw the two characters, and the panels and buttons the editor drives.
 // Other behaviours find it by the tag "GameManager" and hand it item numbers through OptionNum.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorPorts.h"
 #include "editor/EditorShared.h"
 #include "kit/ColourCodeReceiver.h"
@@ -149,7 +155,34 @@ class GameManager : public tb::Behaviour, public GameManagerShared, public Colou
     void registerFlowOps();
     // ---- end of editor flow and screens
 
+    // ---- Undo, redo and randomise (GameManagerTools.cpp)
+    void Undo();
+    void Redo();
+    void Randomise();
+    void ToggleCategoryLock(int category);
+    bool categoryLocked(int category) const;
+    EditHistory& history() { return *history_; }
+    // A new editing visit: a new or reopened character, or home.
+    void clearHistory() { history_->clear(); }
+    // Whether the item's lock marker is showing (it cannot be worn without unlocking it).
+    bool itemLockedNow(int character, int category, int option);
+    OutfitFields outfitFields();
+    void setOutfitFields(const OutfitFields& fields);
+    // Puts on, takes off and colours what differs from `target`, as taps would.
+    void replayOutfit(const OutfitFields& target);
+    // Seeds the dice; without a seed they are seeded from the system.
+    void seedDice(std::optional<std::uint32_t> seed);
+    void registerToolOps();
+
   private:
+    std::unique_ptr<EditHistory> history_;
+    std::array<bool, kit::kCategoryCount> categoryLocks_{};
+    std::mt19937 dice_;
+    // The outfit fields of a category (null where it keeps none).
+    int* optionField(int category);
+    std::string* codeField(int category);
+    void randomiseCategory(int chr, int category, std::vector<int>& worn);
+
     // Replacement in its steps: the part every call runs (false when nothing is to be worn),
     // the background, and any other item.
     bool prepareReplacement();

@@ -80,6 +80,7 @@ void GameManager::StartNewGame(int chr) {
     show(Gallery.get(), false);
     invoke("PanelShowOff", 0.1);
     invoke("checkerTotorial", 0.1);
+    clearHistory();  // a new character starts a visit with nothing to undo
 }
 
 void GameManager::checkerTotorial() {

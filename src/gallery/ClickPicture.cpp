@@ -137,6 +137,7 @@ void ClickPicture::ButtonClickReadString() {
     show(at(gm->colorPalet, 1), false);
     ScreenShotTake::checker = false;
     gm->mainReLoad = true;
+    gm->clearHistory();  // the reopened character is where this visit's undo stops
 }
 
 void ClickPicture::ShowDeletePanel() {
@@ -264,6 +265,7 @@ void ClickDefault::defaltPic(int num) {
         show(at(cc->Chr, slot), true);
     }
     ScreenShotTake::checker = false;
+    if (gm) gm->clearHistory();
 }
 
 void ClickDefault::panelActive() {

@@ -70,6 +70,11 @@ inline constexpr std::string_view kLoadingBar = "loading_bar";    // bar track, 
 inline constexpr std::string_view kLoadingFill = "loading_fill";  // bar fill, same size
 inline constexpr std::string_view kLogo = "logo";
 inline constexpr std::string_view kStage = "stage";  // soft oval a character choice stands on
+// Creative tools.
+inline constexpr std::string_view kUndo = "undo";        // curved arrow back
+inline constexpr std::string_view kRedo = "redo";        // curved arrow forward
+inline constexpr std::string_view kDice = "dice";        // randomise the outfit
+inline constexpr std::string_view kPadlock = "padlock";  // small padlock on a kept category, no badge
 }  // namespace ui
 
 inline constexpr int kPanelCorner = 40;
@@ -77,7 +82,7 @@ inline constexpr int kIconSize = 128;  // every square icon and badge
 
 // Every plain interface sprite the generator writes under ui/ (category icons and the
 // display-profile sets are listed separately below).
-inline constexpr std::array<std::string_view, 52> kUiSprites = {
+inline constexpr std::array<std::string_view, 56> kUiSprites = {
     ui::kPicker,     ui::kPlus,        ui::kSwap,       ui::kHome,    ui::kSave,        ui::kShare,
     ui::kEdit,       ui::kDone,        ui::kNext,       ui::kClose,   ui::kDelete,      ui::kGallery,
     ui::kRemove,     ui::kArrowLeft,   ui::kArrowRight, ui::kPageOn,  ui::kPageOff,     ui::kSoundOn,
@@ -87,6 +92,7 @@ inline constexpr std::array<std::string_view, 52> kUiSprites = {
     ui::kThumbFrame, ui::kWhite,       ui::kPanel,      ui::kNotice,  ui::kButton,      ui::kButtonAlt,
     ui::kBar,        ui::kNoNet,       ui::kHouseAd,    ui::kLoading, ui::kLoadingBar,  ui::kLoadingFill,
     ui::kLogo,       ui::kPickerClose, ui::kTab,        ui::kStage,
+    ui::kUndo,       ui::kRedo,        ui::kDice,       ui::kPadlock,
 };
 
 // "ui/home.png".

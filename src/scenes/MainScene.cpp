@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "scenes/CharacterStage.h"
+#include "scenes/EditorTools.h"
 #include "shell/HomeScreen.h"
 #include "shell/ShellObjects.h"
 
@@ -651,6 +652,7 @@ void buildMainScene(tb::SceneBuild& build) {
     buildItemBars(editor);
     buildCategoryBar(editor);
     GameObject& drawer = buildTopButtons(editor);
+    buildEditorTools(b, gm, cc, manu, *gm.MainButtons);
     buildColourControls(editor);
     buildDoneStep(editor, drawer);
     GameObject& gallery = buildGalleryPanel(editor);

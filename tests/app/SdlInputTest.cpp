@@ -27,6 +27,8 @@ TEST(SdlInput, WindowEventsBecomeTheFramesPointerKeysAndText) {
     e.button.y = 50;
     EXPECT_TRUE(sdl.feed(e, dense));
     e.button.button = SDL_BUTTON_RIGHT;
+    EXPECT_TRUE(sdl.feed(e, dense)) << "a right press is fed as a secondary press";
+    e.button.button = SDL_BUTTON_MIDDLE;
     EXPECT_FALSE(sdl.feed(e, dense)) << "only the primary button is the pointer";
 
     SDL_Event k{};
@@ -53,6 +55,8 @@ TEST(SdlInput, WindowEventsBecomeTheFramesPointerKeysAndText) {
     EXPECT_TRUE(input.keyWentDown(Key::BackSpace));
     EXPECT_EQ(input.textThisFrame(), "Zoë");
     EXPECT_EQ(input.scrollThisFrame().y, -1) << "a flipped wheel scrolls the other way";
+    ASSERT_EQ(input.secondaryPressesThisFrame().size(), 1u);
+    EXPECT_EQ(input.secondaryPressesThisFrame()[0].x, 200);
 
     SDL_Event up{};
     up.type = SDL_MOUSEBUTTONUP;

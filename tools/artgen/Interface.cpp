@@ -471,6 +471,45 @@ void removeGlyph(cairo_t* cr) {
     glyphStroke(cr, 6, kCoral.mix(kWhite, 0.4));
 }
 
+// A curved arrow over the top of the badge: back (dir -1) or forward (dir 1).
+void turnArrow(cairo_t* cr, int dir) {
+    cairo_save(cr);
+    if (dir > 0) {
+        cairo_translate(cr, 100, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    cairo_move_to(cr, 70, 68);
+    cairo_curve_to(cr, 74, 44, 60, 34, 46, 36);
+    cairo_line_to(cr, 38, 36);
+    glyphStroke(cr, 9);
+    arrowHead(cr, 30, 36, M_PI, 15);
+    cairo_restore(cr);
+}
+// A die tipped on its corner, showing five: randomise.
+void diceGlyph(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_translate(cr, 50, 51);
+    cairo_rotate(cr, -0.26);
+    roundRectPath(cr, -22, -22, 44, 44, 10);
+    cairo_save(cr);
+    cairo_translate(cr, 0, 2.2);
+    setColour(cr, kInk, 0.22);
+    cairo_fill_preserve(cr);
+    cairo_restore(cr);
+    setColour(cr, kWhite);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColour(cr, kInk);
+    cairo_stroke(cr);
+    const Pt pips[] = {{-11, -11}, {11, -11}, {0, 0}, {-11, 11}, {11, 11}};
+    for (const Pt& p : pips) {
+        cairo_arc(cr, p.x, p.y, 4.6, 0, 2 * M_PI);
+        setColour(cr, p.x == 0 ? kPink.scaled(0.85) : kInk);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
 // A panel: drop shadow, plum outline, cream body with a lighter inner rim.
 void panel(cairo_t* cr, double w, double h, const Rgb& body, double r) {
     roundRectPath(cr, 8, 14, w - 16, h - 18, r);
@@ -636,6 +675,9 @@ const std::map<std::string_view, BadgeSpec>& badges() {
         {kit::ui::kRetry, {kCoral, retryGlyph}},
         {kit::ui::kTimer, {kPink, timerGlyph}},
         {kit::ui::kNoNet, {kLilac, wifiOff}},
+        {kit::ui::kUndo, {kTeal, [](cairo_t* cr) { turnArrow(cr, -1); }}},
+        {kit::ui::kRedo, {kTeal, [](cairo_t* cr) { turnArrow(cr, 1); }}},
+        {kit::ui::kDice, {kPink, diceGlyph}},
     };
     return m;
 }
@@ -769,7 +811,7 @@ void uiSize(std::string_view name, int& w, int& h) {
         w = h = 256;
     else if (name == u::kLock || name == u::kRing || name == u::kThumbFrame || name == u::kHand)
         w = h = kThumbSize;
-    else if (name == u::kParticle || name == u::kPageOn || name == u::kPageOff)
+    else if (name == u::kParticle || name == u::kPageOn || name == u::kPageOff || name == u::kPadlock)
         w = h = 48;
     else if (name == u::kWhite)
         w = h = 16;
@@ -863,6 +905,14 @@ bool drawUiSprite(cairo_t* cr, std::string_view name, int w, int h) {
         return true;
     }
     cairo_scale(cr, w / 100.0, h / 100.0);
+    if (name == u::kPadlock) {
+        // On its own, for the corner of a category button: a soft halo keeps it readable.
+        cairo_arc(cr, 50, 54, 40, 0, 2 * M_PI);
+        setColour(cr, kCream, 0.9);
+        cairo_fill(cr);
+        padlock(cr, 50, 52, 1.35);
+        return true;
+    }
     if (name == u::kLock) {
         // A light veil so the item still shows through, the padlock and a play badge.
         roundRectPath(cr, 4, 4, 92, 92, 18);

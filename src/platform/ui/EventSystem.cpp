@@ -197,6 +197,7 @@ void EventSystem::pointerDown(Vec2 p) {
     lastPosition_ = p;
     held_ = true;
     clickCancelled_ = false;
+    ++presses_;
     GameObject* hit = pointerHit(p);
     pointer_.hit = hit;
 

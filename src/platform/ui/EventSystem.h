@@ -8,6 +8,7 @@
 // given up, so dragging a thumbnail inside a scroll area scrolls it rather than clicking it.
 // The selected object (the last one pressed that is selectable) receives the frame's keys and text.
 // One per runtime.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -139,6 +140,10 @@ class EventSystem {
     // The pointer state of the current press.
     const PointerEventData& pointer() const { return pointer_; }
     bool pointerHeld() const { return held_; }
+    // Presses so far: tells one press from the next.
+    std::uint64_t pressCount() const { return presses_; }
+    // The current press will not click when released (a long press that did something else).
+    void cancelClick() { clickCancelled_ = true; }
 
   private:
     void pointerDown(Vec2 p);
@@ -157,6 +162,7 @@ class EventSystem {
     PointerEventData pointer_;
     bool held_ = false;
     bool clickCancelled_ = false;
+    std::uint64_t presses_ = 0;
     Ref<GameObject> pressDown_;
     Ref<GameObject> potentialDrag_;
     Vec2 lastPosition_;

@@ -116,6 +116,10 @@ void InputState::feedPointerUp(Vec2 p) {
     lastFed_ = p;
 }
 
+void InputState::feedSecondaryPress(Vec2 p) {
+    pendingSecondary_.push_back(p);
+}
+
 void InputState::feedKey(Key key, unsigned mods) {
     InputEvent e = eventOf(InputEvent::Kind::Key, lastFed_);
     e.key = key;
@@ -150,6 +154,8 @@ void InputState::setTextInputWanted(bool on) {
 void InputState::beginFrame() {
     frame_ = std::move(pending_);
     pending_.clear();
+    secondary_ = std::move(pendingSecondary_);
+    pendingSecondary_.clear();
     framePosition_ = position_;
     wentDown_ = wentUp_ = false;
     keys_.clear();

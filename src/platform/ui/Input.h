@@ -59,6 +59,9 @@ class InputState {
     bool keyWentDown(Key key) const;
     const std::string& textThisFrame() const { return text_; }
     Vec2 scrollThisFrame() const { return scroll_; }
+    // Where the secondary (right) button was pressed this frame; the event system never sees
+    // these, so they neither click nor drag.
+    const std::vector<Vec2>& secondaryPressesThisFrame() const { return secondary_; }
     // Everything fed for this frame, in order (the event system and a focused field replay it).
     const std::vector<InputEvent>& frameEvents() const { return frame_; }
 
@@ -71,6 +74,7 @@ class InputState {
     void feedKey(Key key, unsigned mods = kModNone);
     void feedText(std::string utf8);
     void feedScroll(Vec2 steps);
+    void feedSecondaryPress(Vec2 screen);
     // Down and up at one point within one frame.
     void feedTap(Vec2 screen);
 
@@ -87,6 +91,7 @@ class InputState {
     Runtime& rt_;
     int hook_ = 0;
     std::vector<InputEvent> pending_, frame_;
+    std::vector<Vec2> pendingSecondary_, secondary_;
     Vec2 position_, framePosition_, lastFed_;
     bool wentDown_ = false, held_ = false, wentUp_ = false;
     std::vector<Key> keys_;
