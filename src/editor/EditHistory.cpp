@@ -170,14 +170,24 @@ void EditHistory::apply(const Step& step, bool backwards) {
             target.codes[static_cast<std::size_t>(c)] = now.fields.codes[static_cast<std::size_t>(c)];
         }
 
-    // What every object should look like afterwards: as now, with the step's changes turned back.
+    // What every object should look like afterwards: what the step changed turned back, the
+    // rest as now. Only in a category whose item changes do the operations have the last word
+    // on what the step did not record (after a locked item was kept off, the step no longer
+    // describes that category's neighbours exactly).
     std::vector<ItemLook> expected = now.looks;
+    std::vector<bool> settle(now.objects.size());
+    for (std::size_t i = 0; i < now.objects.size(); ++i) {
+        const auto c = static_cast<std::size_t>(now.categories[i]);
+        settle[i] = target.options[c] == now.fields.options[c];
+    }
     std::unordered_map<const tb::GameObject*, std::size_t> index;
     for (std::size_t i = 0; i < now.objects.size(); ++i) index.emplace(now.objects[i].get(), i);
     for (const auto& change : step.looks) {
         if (kept[static_cast<std::size_t>(change.category)]) continue;
-        if (auto it = index.find(change.object.get()); it != index.end())
+        if (auto it = index.find(change.object.get()); it != index.end()) {
             expected[it->second] = backwards ? change.before : change.after;
+            settle[it->second] = true;
+        }
     }
 
     restoring_ = true;
@@ -185,7 +195,9 @@ void EditHistory::apply(const Step& step, bool backwards) {
     // follow; then every object is set to exactly what it was, whatever order the rules ran in.
     gm_.replayOutfit(target);
     for (std::size_t i = 0; i < now.objects.size(); ++i)
-        if (tb::GameObject* o = now.objects[i].get()) setLook(*o, expected[i]);
+        if (tb::GameObject* o = now.objects[i].get(); o && settle[i]) setLook(*o, expected[i]);
     gm_.setOutfitFields(target);
+    // The hand-off field names what the picker colours: what is worn in the category on screen.
+    if (const int worn = gm_.wornOption(gm_.currentCategory()); worn >= 0) gm_.OptionNum = worn;
     restoring_ = false;
 }
