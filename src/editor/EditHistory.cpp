@@ -40,6 +40,21 @@ const std::vector<std::vector<int>>& linkedCategories() {
     return groups;
 }
 
+// Codes are read by their first nine digits: "255255255" and "255255255255" are one colour.
+bool sameColour(const std::string& a, const std::string& b) {
+    return a.compare(0, 9, b, 0, 9) == 0;
+}
+
+// Whether a player could tell the two apart: the picker re-sending the colour already worn
+// changes a code's tail and nothing else, and is no step of its own.
+bool looksTheSame(const OutfitFields& a, const OutfitFields& b) {
+    if (a.options != b.options || !sameColour(a.background, b.background) || !sameColour(a.base, b.base))
+        return false;
+    for (std::size_t i = 0; i < a.codes.size(); ++i)
+        if (!sameColour(a.codes[i], b.codes[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 EditHistory::Change::Change(EditHistory& h, Kind kind) : h_(h.restoring_ ? nullptr : &h) {
@@ -101,7 +116,7 @@ void EditHistory::record(OutfitPicture&& before, const OutfitPicture& after, Kin
     for (std::size_t i = 0; i < n; ++i)
         if (before.objects[i].get() == after.objects[i].get() && !(before.looks[i] == after.looks[i]))
             looks.push_back({after.objects[i], after.categories[i], before.looks[i], after.looks[i]});
-    if (looks.empty() && before.fields == after.fields) return;
+    if (looks.empty() && looksTheSame(before.fields, after.fields)) return;
 
     tb::Runtime& rt = gm_.runtime();
     const auto& es = tb::EventSystem::of(rt);

@@ -182,6 +182,8 @@ class GameManager : public tb::Behaviour, public GameManagerShared, public Colou
     int* optionField(int category);
     std::string* codeField(int category);
     void randomiseCategory(int chr, int category, std::vector<int>& worn);
+    // Moves the selection ring of the item bar on screen to what is now worn there.
+    void markWornOnShownBar();
 
     // Replacement in its steps: the part every call runs (false when nothing is to be worn),
     // the background, and any other item.

@@ -151,11 +151,21 @@ void GameManager::ToggleCategoryLock(int category) {
 void GameManager::Undo() {
     sound("ButtonClickPlay");
     if (!history_->undo()) tb::Log::info("nothing to undo");
+    markWornOnShownBar();
 }
 
 void GameManager::Redo() {
     sound("ButtonClickPlay");
     if (!history_->redo()) tb::Log::info("nothing to redo");
+    markWornOnShownBar();
+}
+
+void GameManager::markWornOnShownBar() {
+    CanvasController* cc = canvasController();
+    if (!cc || (cc->character != kit::kFemale && cc->character != kit::kMale)) return;
+    auto& bars = cc->character == kit::kMale ? cc->ShowBar1 : cc->ShowBar;
+    const auto i = static_cast<std::size_t>(cc->SelectButon);
+    if (i < bars.size() && bars[i] && bars[i]->activeSelf()) cc->markWorn(*bars[i], cc->SelectButon);
 }
 
 void GameManager::replayOutfit(const OutfitFields& target) {
@@ -212,7 +222,10 @@ void GameManager::replayOutfit(const OutfitFields& target) {
 void GameManager::randomiseCategory(int chr, int category, std::vector<int>& worn) {
     ItemArray* items = itemArray(chr, category);
     if (!items) return;
-    const int len = std::min(static_cast<int>(items->size()), kit::itemCount(chr, category));
+    int len = std::min(static_cast<int>(items->size()), kit::itemCount(chr, category));
+    // Backgrounds from the plain ones on come in a tablet and a phone variant, offered once.
+    if (category == kit::Background && len > kit::kPlainBackgrounds)
+        len = kit::kPlainBackgrounds + (len - kit::kPlainBackgrounds) / 2;
     std::vector<int> free;
     for (int o = 0; o < len; ++o) {
         if (itemLockedNow(chr, category, o)) continue;
@@ -330,6 +343,7 @@ void GameManager::Randomise() {
     if (open(kit::Body)) BAseColorChange(fromList(dice_, kSkins));
 
     cc->SelectButon = shownCategory;
+    markWornOnShownBar();
     if (const int option = wornOption(shownCategory); option >= 0) OptionNum = option;
     ItemArray* items = itemArray(chr, shownCategory);
     const int option = wornOption(shownCategory);
