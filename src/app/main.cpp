@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
     cli.add_option("--frame-stats", options.frameStats,
                    "write one JSON line per frame (step and draw milliseconds, area redrawn) and a summary");
     long long seed = 0;
-    auto* seedOption = cli.add_option("--seed", seed, "seed the editor's randomise, for the same outfits every run")
-                           ->check(CLI::Range(0LL, 4294967295LL));
+    auto* seedOption =
+        cli.add_option("--seed", seed, "seed the editor's randomise, for the same outfits every run")
+            ->check(CLI::Range(0LL, 4294967295LL));
     bool printCatalogue = false;
     cli.add_flag("--catalogue", printCatalogue, "print the item catalogue as JSON and exit");
     CLI11_PARSE(cli, argc, argv);

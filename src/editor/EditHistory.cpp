@@ -29,7 +29,8 @@ void setLook(tb::GameObject& o, const ItemLook& l) {
     if (lookOf(o) == l) return;
     o.setActive(l.shown);
     editor::tint(&o, l.colour);
-    if (auto* r = o.getComponent<tb::SpriteRenderer>(); r && !l.layer.empty()) r->setSortingLayerName(l.layer);
+    if (auto* r = o.getComponent<tb::SpriteRenderer>(); r && !l.layer.empty())
+        r->setSortingLayerName(l.layer);
 }
 
 // Categories whose items take each other off: undoing one of them alone could leave the others
@@ -129,8 +130,9 @@ void EditHistory::record(OutfitPicture&& before, const OutfitPicture& after, Kin
             last.character == character && last.category == category) {
             last.after = after.fields;
             for (auto& change : looks) {
-                auto same = std::find_if(last.looks.begin(), last.looks.end(),
-                                         [&](const LookChange& c) { return c.object.get() == change.object.get(); });
+                auto same = std::find_if(last.looks.begin(), last.looks.end(), [&](const LookChange& c) {
+                    return c.object.get() == change.object.get();
+                });
                 if (same != last.looks.end())
                     same->after = change.after;
                 else
@@ -140,8 +142,14 @@ void EditHistory::record(OutfitPicture&& before, const OutfitPicture& after, Kin
         }
     }
     steps_.resize(position_);  // a new change ends what could be redone
-    Step step{kind, std::move(before.fields), after.fields, std::move(looks), es.pressCount(), es.pointerHeld(),
-              character, category};
+    Step step{kind,
+              std::move(before.fields),
+              after.fields,
+              std::move(looks),
+              es.pressCount(),
+              es.pointerHeld(),
+              character,
+              category};
     steps_.push_back(std::move(step));
     if (steps_.size() > kLimit) steps_.erase(steps_.begin());
     position_ = steps_.size();

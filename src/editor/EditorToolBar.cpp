@@ -53,8 +53,8 @@ void CategoryLock::update() {
     auto& es = tb::EventSystem::of(rt);
     const tb::PointerEventData& p = es.pointer();
     // A press held on the button without moving: the lock, and no category change on release.
-    if (es.pointerHeld() && !p.isDragging && p.pressed.get() == button.get() && handledPress_ != es.pressCount() &&
-        rt.time().unscaledTime - p.clickTime >= kLongPress) {
+    if (es.pointerHeld() && !p.isDragging && p.pressed.get() == button.get() &&
+        handledPress_ != es.pressCount() && rt.time().unscaledTime - p.clickTime >= kLongPress) {
         handledPress_ = es.pressCount();
         es.cancelClick();
         Toggle();

@@ -33,8 +33,8 @@ class CategoryLock : public tb::Behaviour {
     CategoryLock();
     tb::Ref<GameManager> gm;
     int category = 0;
-    tb::Ref<tb::GameObject> button;   // the category button it sits on
-    tb::Ref<tb::GameObject> padlock;  // shown while the category is kept
+    tb::Ref<tb::GameObject> button;            // the category button it sits on
+    tb::Ref<tb::GameObject> padlock;           // shown while the category is kept
     static constexpr double kLongPress = 0.5;  // seconds
 
     void Toggle();

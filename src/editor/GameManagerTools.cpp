@@ -70,10 +70,10 @@ Palette makePalette(Dice& dice) {
 }
 
 // People come in these: skin, hair and eye colours drawn from life, not from the scheme.
-const char* const kSkins[] = {"255224196", "250200175", "234186150", "214160120", "180122086", "141085054",
-                              "110066042"};
-const char* const kHair[] = {"052052052", "090058040", "140090050", "196140072", "230196120",
-                             "170070040", "220220210", "030030040"};
+const char* const kSkins[] = {"255224196", "250200175", "234186150", "214160120",
+                              "180122086", "141085054", "110066042"};
+const char* const kHair[] = {"052052052", "090058040", "140090050", "196140072",
+                             "230196120", "170070040", "220220210", "030030040"};
 const char* const kEyes[] = {"070110160", "090140080", "110080050", "060060070", "032172228", "150110060"};
 
 template <std::size_t N>
@@ -134,7 +134,8 @@ bool GameManager::itemLockedNow(int character, int category, int option) {
 }
 
 bool GameManager::categoryLocked(int category) const {
-    return category >= 0 && category < kit::kCategoryCount && categoryLocks_[static_cast<std::size_t>(category)];
+    return category >= 0 && category < kit::kCategoryCount &&
+           categoryLocks_[static_cast<std::size_t>(category)];
 }
 
 void GameManager::ToggleCategoryLock(int category) {
@@ -175,12 +176,14 @@ void GameManager::replayOutfit(const OutfitFields& target) {
     const int shownCategory = cc->SelectButon;
     const OutfitFields now = outfitFields();
     // Garments before what goes over them, the hair before the hood that takes it off.
-    static const int kOrder[] = {kit::FullLength, kit::Bottoms, kit::Tops,     kit::Shoes,   kit::Hair,
-                                 kit::Scarf,      kit::Eyes,    kit::Eyebrows, kit::Mouth,   kit::Nose,
-                                 kit::Glasses,    kit::Wings,   kit::Accessories, kit::Gloves, kit::Background,
-                                 kit::Body};
+    static const int kOrder[] = {kit::FullLength,  kit::Bottoms, kit::Tops,       kit::Shoes,
+                                 kit::Hair,        kit::Scarf,   kit::Eyes,       kit::Eyebrows,
+                                 kit::Mouth,       kit::Nose,    kit::Glasses,    kit::Wings,
+                                 kit::Accessories, kit::Gloves,  kit::Background, kit::Body};
     bool itemsDiffer = false;
-    for (int c : kOrder) itemsDiffer |= now.options[static_cast<std::size_t>(c)] != target.options[static_cast<std::size_t>(c)];
+    for (int c : kOrder)
+        itemsDiffer |=
+            now.options[static_cast<std::size_t>(c)] != target.options[static_cast<std::size_t>(c)];
     // Putting items on closes the picker, as a tap on the item bar would find it closed.
     if (itemsDiffer && valuePicker >= 1) showColorPicker();
     for (int c : kOrder) {
@@ -234,7 +237,8 @@ void GameManager::randomiseCategory(int chr, int category, std::vector<int>& wor
             kit::inRange(kit::Range::CoversBottoms, chr, category, o, len))
             continue;
         // The hood takes the hair off: not over hair that is kept.
-        if (category == kit::Scarf && o == kit::hoodScarf(chr) && categoryLocked(kit::Hair) && OptionNumHairs >= 0)
+        if (category == kit::Scarf && o == kit::hoodScarf(chr) && categoryLocked(kit::Hair) &&
+            OptionNumHairs >= 0)
             continue;
         free.push_back(o);
     }
@@ -292,7 +296,8 @@ void GameManager::Randomise() {
     }
     if (open(kit::Shoes)) randomiseCategory(chr, kit::Shoes, worn);
     // Hair first: a hood chosen afterwards takes it off, as a tap would.
-    const bool hoodKept = categoryLocked(kit::Scarf) && OptionNumScarf >= 0 && OptionNumScarf == kit::hoodScarf(chr);
+    const bool hoodKept =
+        categoryLocked(kit::Scarf) && OptionNumScarf >= 0 && OptionNumScarf == kit::hoodScarf(chr);
     if (open(kit::Hair) && !hoodKept) randomiseCategory(chr, kit::Hair, worn);
     maybe(kit::Scarf, 0.35f);
     for (int c : {kit::Eyes, kit::Eyebrows, kit::Mouth, kit::Nose, kit::Background})

@@ -32,8 +32,8 @@ void buildEditorTools(tb::ui::UiBuilder& b, GameManager& gm, CanvasController& c
         b.iconButton("Undo", tools, kTopLeft, {322, -56}, kToolButton, ui::kUndo, &gm, "Undo", {}, "Undo");
     GameObject& redo =
         b.iconButton("Redo", tools, kTopLeft, {406, -56}, kToolButton, ui::kRedo, &gm, "Redo", {}, "Redo");
-    GameObject& dice = b.iconButton("Randomise", mainButtons, kTopLeft, {496, -56}, kToolButton, ui::kDice, &gm,
-                                    "Randomise", {}, "Random");
+    GameObject& dice = b.iconButton("Randomise", mainButtons, kTopLeft, {496, -56}, kToolButton, ui::kDice,
+                                    &gm, "Randomise", {}, "Random");
     auto& bar = tools.addComponent<EditorToolBar>();
     bar.gm = &gm;
     bar.undo = undo.getComponent<tb::Button>();

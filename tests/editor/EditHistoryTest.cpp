@@ -36,7 +36,8 @@ struct Outfit {
 
 Outfit outfit(MainFixture& f) {
     nlohmann::json j = f.providers.collect()["GameManager"];
-    for (const char* k : {"AdTimeStamp", "trackAd", "trackAdTop", "checker", "OptionNum", "SelectButon"}) j.erase(k);
+    for (const char* k : {"AdTimeStamp", "trackAd", "trackAdTop", "checker", "OptionNum", "SelectButon"})
+        j.erase(k);
     return {j, f.gm->history().capture().looks};
 }
 
@@ -66,31 +67,48 @@ TEST(EditHistory, UndoAndRedoGiveBackEachKindOfChangeExactly) {
     using namespace kit;
     const std::vector<ChangeCase> cases = {
         {"item on", kFemale, [](MainFixture&) {}, [](MainFixture& f) { wear(f, Hair, 3); }},
-        {"item replaced, colour reset", kMale, [](MainFixture& f) { wear(f, Tops, 1);
-             colour(f, Tops, "200010010"); },
+        {"item replaced, colour reset", kMale,
+         [](MainFixture& f) {
+             wear(f, Tops, 1);
+             colour(f, Tops, "200010010");
+         },
          [](MainFixture& f) { wear(f, Tops, 2); }},
-        {"item off", kFemale, [](MainFixture& f) { wear(f, Bottoms, 1);
-             colour(f, Bottoms, "010200010"); },
+        {"item off", kFemale,
+         [](MainFixture& f) {
+             wear(f, Bottoms, 1);
+             colour(f, Bottoms, "010200010");
+         },
          [](MainFixture& f) { f.gm->RemovePent(); }},
         {"full length takes bottoms and top off", kFemale,
-         [](MainFixture& f) { wear(f, Bottoms, 1);
+         [](MainFixture& f) {
+             wear(f, Bottoms, 1);
              wear(f, Tops, 2);
-             colour(f, Tops, "010010200"); },
+             colour(f, Tops, "010010200");
+         },
          [](MainFixture& f) { wear(f, FullLength, 0); }},
-        {"long top hides the bottoms", kFemale, [](MainFixture& f) { wear(f, Bottoms, 2);
-             wear(f, Tops, 3); },
+        {"long top hides the bottoms", kFemale,
+         [](MainFixture& f) {
+             wear(f, Bottoms, 2);
+             wear(f, Tops, 3);
+         },
          [](MainFixture& f) { wear(f, Tops, 40); }},
-        {"hood takes the hair off", kFemale, [](MainFixture& f) { wear(f, Hair, 30);
-             colour(f, Hair, "120060030"); },
+        {"hood takes the hair off", kFemale,
+         [](MainFixture& f) {
+             wear(f, Hair, 30);
+             colour(f, Hair, "120060030");
+         },
          [](MainFixture& f) { wear(f, Scarf, hoodScarf(kFemale)); }},
         {"hair over the hood", kFemale, [](MainFixture& f) { wear(f, Scarf, hoodScarf(kFemale)); },
          [](MainFixture& f) { wear(f, Hair, 2); }},
         {"item colour", kFemale, [](MainFixture& f) { wear(f, Hair, 30); },
          [](MainFixture& f) { colour(f, Hair, "250010100255"); }},
-        {"body colour", kMale, [](MainFixture&) {}, [](MainFixture& f) { f.gm->BAseColorChange("141085054"); }},
+        {"body colour", kMale, [](MainFixture&) {},
+         [](MainFixture& f) { f.gm->BAseColorChange("141085054"); }},
         {"background and its colour", kFemale, [](MainFixture& f) { wear(f, Background, 1); },
          [](MainFixture& f) { colour(f, Background, "100200250"); }},
-        {"layer swap", kFemale, [](MainFixture& f) { wear(f, Bottoms, 1);
+        {"layer swap", kFemale,
+         [](MainFixture& f) {
+             wear(f, Bottoms, 1);
              wear(f, Tops, 2);
          },
          [](MainFixture& f) {
@@ -98,7 +116,8 @@ TEST(EditHistory, UndoAndRedoGiveBackEachKindOfChangeExactly) {
              f.gm->OptionNum = 2;
              f.gm->SwipLayer();
          }},
-        {"randomise", kMale, [](MainFixture& f) { wear(f, Hair, 1); }, [](MainFixture& f) { f.gm->Randomise(); }},
+        {"randomise", kMale, [](MainFixture& f) { wear(f, Hair, 1); },
+         [](MainFixture& f) { f.gm->Randomise(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +241,8 @@ TEST(EditHistory, UndoNeverPutsOnALockedItem) {
     // Once unlocked (the marker gone, as a watched video leaves it), undo may put it back on.
     MainFixture g(linked());
     g.gm->StartNewGame(kFemale);
-    (*g.cc->lockArray(Hair))[static_cast<std::size_t>(findItem(kFemale, Hair, locked)->lockIndex)]->setActive(false);
+    (*g.cc->lockArray(Hair))[static_cast<std::size_t>(findItem(kFemale, Hair, locked)->lockIndex)]->setActive(
+        false);
     wear(g, Hair, locked);
     wear(g, Hair, 5);
     g.gm->Undo();
@@ -233,7 +253,8 @@ TEST(EditHistory, UndoNeverPutsOnALockedItem) {
 Outfit categoryOutfit(MainFixture& f, int category) {
     OutfitPicture p = f.gm->history().capture();
     Outfit o;
-    o.dump = {p.fields.options[static_cast<std::size_t>(category)], p.fields.codes[static_cast<std::size_t>(category)]};
+    o.dump = {p.fields.options[static_cast<std::size_t>(category)],
+              p.fields.codes[static_cast<std::size_t>(category)]};
     if (category == kit::Body) o.dump.push_back(p.fields.base);
     for (std::size_t i = 0; i < p.looks.size(); ++i)
         if (p.categories[i] == category) o.looks.push_back(p.looks[i]);
@@ -273,7 +294,8 @@ TEST(Randomise, SeededRepeatsKeepsLockedCategoriesAndWearsNoLockedItem) {
         for (int i = 0; i < 25; ++i) {
             f.gm->Randomise();
             for (std::size_t k = 0; k < std::size(kept); ++k)
-                EXPECT_TRUE(categoryOutfit(f, kept[k]) == before[k]) << "category " << kept[k] << " roll " << i;
+                EXPECT_TRUE(categoryOutfit(f, kept[k]) == before[k])
+                    << "category " << kept[k] << " roll " << i;
             for (int c = 0; c < kCategoryCount; ++c) {
                 const int worn = f.gm->wornOption(c);
                 EXPECT_FALSE(worn >= 0 && f.gm->itemLockedNow(chr, c, worn)) << c << " " << worn;
