@@ -3,6 +3,7 @@
 #include "editor/CanvasController.h"
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
+#include "gallery/Recipe.h"
 #include "gallery/SavedRecord.h"
 #include "gallery/ScreenCapture.h"
 #include "platform/core/Log.h"
@@ -217,10 +218,13 @@ void ScreenShotTake::TakeScreenShotWithName() {
     savingCharacter_ = character == 1 ? 1 : 2;
     savingNumber_ = number;
     auto capture = std::make_shared<Capture>();
-    gallery::captureScreen(rt, folder, fileName, [capture](const std::filesystem::path&, bool ok) {
-        capture->done = true;
-        capture->ok = ok;
-    });
+    gallery::captureScreen(
+        rt, folder, fileName,
+        [capture](const std::filesystem::path&, bool ok) {
+            capture->done = true;
+            capture->ok = ok;
+        },
+        gallery::recipeTextsNow(rt, typed));
     startRoutine(delayedShare(std::string(tag), number, full, capture));
 }
 
