@@ -159,6 +159,10 @@ ArchiveRead readOpened(zip_t* z) {
     return out;
 }
 
+std::string characters(int n) {
+    return std::to_string(n) + (n == 1 ? " character" : " characters");
+}
+
 std::string zipError(int code) {
     zip_error_t e;
     zip_error_init_with_code(&e, code);
@@ -240,7 +244,7 @@ BackupOutcome backupTo(const tb::DataFolder& folder, const tb::PreferenceStore& 
     z.release();
     out.ok = true;
     out.records = static_cast<int>(pictures.size());
-    out.notice = std::to_string(out.records) + " characters backed up to " + zipFile.string();
+    out.notice = characters(out.records) + " backed up to " + zipFile.string();
     return out;
 }
 
@@ -296,9 +300,9 @@ RestoreOutcome restoreRecords(const RecordPlace& place, const ArchiveRead& archi
         }
     }
     out.ok = out.leftOut == 0;
-    out.notice = std::to_string(out.added) + " characters restored";
+    out.notice = characters(out.added) + " restored";
     if (out.duplicates) out.notice += ", " + std::to_string(out.duplicates) + " already in your gallery";
-    if (out.leftOut) out.notice += "; " + std::to_string(out.leftOut) + " left out because " + stop;
+    if (out.leftOut) out.notice += "; " + std::to_string(out.leftOut) + " left out: " + stop;
     return out;
 }
 

@@ -102,11 +102,12 @@ void CharacterPorter::OpenImport() {
     mode_ = Mode::Import;
     std::vector<fs::path> files;
     std::vector<std::string> labels;
-    for (const fs::path& p : picturesIn(folder())) {
-        if (files.size() >= choices.size()) break;
-        files.push_back(p);
-        labels.push_back(p.filename().string());
-    }
+    for (const fs::path& dir : {folder(), folder().parent_path()})
+        for (const fs::path& p : picturesIn(dir)) {
+            if (files.size() >= choices.size()) break;
+            files.push_back(p);
+            labels.push_back(p.filename().string());
+        }
     // Pictures of saves cut short, when they carry a recipe, can become records again.
     const std::string data = dataFolderPath(runtime());
     std::error_code ec;
@@ -120,7 +121,8 @@ void CharacterPorter::OpenImport() {
             labels.push_back(displayNameOf(it->path().filename().string()) + " (found again)");
         }
     if (files.empty()) {
-        tell("There are no pictures to import in " + folder().string() + ".");
+        tell("There are no pictures to import in " + folder().parent_path().string() + " or " +
+             folder().string() + ".");
         return;
     }
     showList("Import a picture", std::move(files), std::move(labels));
@@ -129,9 +131,11 @@ void CharacterPorter::OpenImport() {
 void CharacterPorter::OpenRestore() {
     mode_ = Mode::Restore;
     std::vector<fs::path> files = archivesIn(folder());
+    for (const fs::path& p : archivesIn(folder().parent_path())) files.push_back(p);
     if (files.size() > choices.size()) files.resize(choices.size());
     if (files.empty()) {
-        tell("There are no backups to restore in " + folder().string() + ".");
+        tell("There are no backups to restore in " + folder().parent_path().string() + " or " +
+             folder().string() + ".");
         return;
     }
     std::vector<std::string> labels;
@@ -213,7 +217,7 @@ CharacterPorter& buildPortingObjects(tb::Runtime& rt, GameObject& gallery, GameO
     auto& porter = root.addComponent<CharacterPorter>();
     porter.gameManager = gm;
 
-    GameObject& row = b.rect("PortingButtons", gallery, {1, 0}, {1, 0}, {-24, 20}, {480, 56});
+    GameObject& row = b.rect("PortingButtons", gallery, {1, 0}, {1, 0}, {-24, 14}, {480, 56});
     button(b, "Import", row, {-160, 0}, {150, 56}, "Import", &porter, "OpenImport");
     button(b, "Backup", row, {0, 0}, {150, 56}, "Backup", &porter, "Backup");
     button(b, "Restore", row, {160, 0}, {150, 56}, "Restore", &porter, "OpenRestore");

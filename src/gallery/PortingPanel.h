@@ -24,7 +24,8 @@ class CharacterPorter : public tb::Behaviour {
     std::vector<tb::Ref<tb::GameObject>> choices;
     tb::Ref<tb::GameObject> noticePanel;  // "PortingNotice", its child "Text" says what happened
     tb::Ref<GameManager> gameManager;
-    // Where pictures are listed from and backups go; the desktop's pictures folder when empty.
+    // Where backups go, the game's own folder in the desktop's pictures folder when empty.
+    // Pictures and backups are listed from it and from the folder it is in.
     std::filesystem::path picturesFolder;
 
     // ---- interface operations
