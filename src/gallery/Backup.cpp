@@ -163,6 +163,16 @@ std::string characters(int n) {
     return std::to_string(n) + (n == 1 ? " character" : " characters");
 }
 
+std::string notAnArchive(int code) {
+    // libzip's consistency check finds a name given twice before any entry is read.
+    if (code == ZIP_ER_EXISTS) return "the archive names an entry twice";
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    std::string text = "it is not a zip archive (" + std::string(zip_error_strerror(&e)) + ")";
+    zip_error_fini(&e);
+    return text;
+}
+
 std::string zipError(int code) {
     zip_error_t e;
     zip_error_init_with_code(&e, code);
@@ -253,7 +263,7 @@ ArchiveRead readArchive(const fs::path& zipFile) {
     std::error_code ec;
     if (!fs::is_regular_file(zipFile, ec)) return {{}, "it is not a file that can be read"};
     ZipPtr z(zip_open(zipFile.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!z) return {{}, "it is not a zip archive (" + zipError(error) + ")"};
+    if (!z) return {{}, notAnArchive(error)};
     return readOpened(z.get());
 }
 
@@ -268,7 +278,7 @@ ArchiveRead readArchiveBytes(std::span<const std::uint8_t> bytes) {
     ZipPtr z(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!z) {
         zip_source_free(src);
-        ArchiveRead out{{}, std::string("it is not a zip archive (") + zip_error_strerror(&error) + ")"};
+        ArchiveRead out{{}, notAnArchive(zip_error_code_zip(&error))};
         zip_error_fini(&error);
         return out;
     }

@@ -264,7 +264,7 @@ def refused():
          "absolute path"),
         ("link", arch("link.zip", [entry("pictures/Girl1.png", b"/etc/passwd", create_system=3,
                                          external_attr=0o120777 << 16)], manifest()), data, "holds a link"),
-        ("duplicate names", arch("twice.zip", [ok_pic, ok_pic], manifest()), data, "twice"),
+        ("duplicate names", arch("twice.zip", [ok_pic, ok_pic], manifest()), data, "names an entry twice"),
         ("oversized entry", arch("huge.zip", [ok_pic, entry("pictures/Huge.png", b"\0" * (21 << 20))],
                                  manifest()), data, "too large"),
         ("highly compressed", arch("bomb.zip", [ok_pic, entry("pictures/Bomb.png", b"\0" * (8 << 20),
@@ -285,7 +285,8 @@ def refused():
         before = listing(folder)
         r = game(*path, data=folder)
         check(r.returncode == 2, "%s: exit status %d" % (label, r.returncode))
-        check(reason in r.stderr, "%s: the notice says '%s': %s" % (label, reason, r.stderr.strip()[-300:]))
+        notice = r.stderr.partition("refused: ")[2]
+        check(reason in notice, "%s: the notice says '%s': %s" % (label, reason, r.stderr.strip()[-300:]))
         check(listing(folder) == before, "%s: the data folder is unchanged" % label)
     print("%d refused inputs checked" % (len(imports) + len(archives)))
 
