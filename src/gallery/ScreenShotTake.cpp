@@ -342,6 +342,12 @@ bool ScreenShotTake::Save_Images_To_PhoneGallery(const std::string& path, const 
         tb::Log::errorf("export of {} failed: the picture cannot be read", path);
         return false;
     }
+    // A picture saved before pictures carried their recipe gets it from its record on the way out.
+    if (auto* prefs = runtime().services().get<tb::PreferenceStore>())
+        if (const auto parts = gallery::parsePath(path, gallery::productName(runtime())); parts && parts->number > 0)
+            if (const auto recipe = gallery::recipeOfRecord(*prefs, parts->female, parts->number))
+                if (auto withRecipe = tb::withPngTexts(*bytes, gallery::recipeTexts(*recipe)); !withRecipe.empty())
+                    *bytes = std::move(withRecipe);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     // Never replace a picture already in the user's folder: number the new one instead.
