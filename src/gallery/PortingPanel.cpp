@@ -111,10 +111,14 @@ void CharacterPorter::OpenImport() {
     // Pictures of saves cut short, when they carry a recipe, can become records again.
     const std::string data = dataFolderPath(runtime());
     std::error_code ec;
+    // Each is read whole to find its recipe: a long lost+found is looked at only so far.
+    int looked = 0;
     if (!data.empty())
         for (fs::directory_iterator it(fs::path(data) / std::string(kLostAndFound), ec), end;
-             !ec && it != end && files.size() < choices.size(); it.increment(ec)) {
+             !ec && it != end && files.size() < choices.size() && looked < 4 * kPortingChoices;
+             it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
+            ++looked;
             const PictureRead read = readPicture(it->path());
             if (!read.recipe.recipe) continue;
             files.push_back(it->path());

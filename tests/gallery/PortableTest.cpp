@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "gallery/Backup.h"
+#include "gallery/GalleryFixture.h"
+#include "gallery/PortingPanel.h"
 #include "gallery/Import.h"
 #include "gallery/LostAndFound.h"
 #include "gallery/SavedRecord.h"
@@ -163,6 +165,25 @@ TEST(Portable, APictureInLostAndFoundWithItsRecipeBecomesARecordAgain) {
                                     tb::encodePng(tb::Image(4, 4, {1, 2, 3, 255}))));
     EXPECT_FALSE(gallery::importPicture({*folder, prefs, "Tailorbird"}, tmp.path() / "lost+found" / "TailorbirdGirl9?Old").added);
     EXPECT_TRUE(tb::files::exists(tmp.path() / "lost+found" / "TailorbirdGirl9?Old"));
+}
+
+TEST(Portable, ADroppedPictureJoinsBothGalleriesAndABadOneIsExplained) {
+    GalleryFixture f;
+    tb::test::TempFolder outside;
+    const gallery::Recipe r = recipeNumber(2);
+    ASSERT_TRUE(tb::files::writeAll(outside.path() / "kid.png", pictureOf(r, 2)));
+    gallery::importDropped(f.rt, (outside.path() / "kid.png").string());
+    f.settle(2);
+    EXPECT_EQ(listed(f.prefs), std::vector<gallery::Recipe>{r});
+    EXPECT_TRUE(f.g.porter->noticePanel->activeSelf());
+    EXPECT_EQ(f.g.porter->lastNotice(), "\"Kid 2\" was added to your gallery.");
+    EXPECT_EQ(f.gm->Current_SaveItems, 1);
+    EXPECT_TRUE(f.gm->mainReLoad);
+
+    ASSERT_TRUE(tb::files::writeAll(outside.path() / "notes.png", std::string_view("just text")));
+    gallery::importDropped(f.rt, (outside.path() / "notes.png").string());
+    EXPECT_EQ(f.g.porter->lastNotice(), "notes.png was not imported: it is not a PNG picture.");
+    EXPECT_EQ(listed(f.prefs).size(), 1u);
 }
 
 }  // namespace
