@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libcli11-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core libfontconfig-dev
-  libsqlite3-dev libpng-dev libcairo2-dev libcurl4-openssl-dev xdg-utils python3 help2man
+  libsqlite3-dev libpng-dev libzip-dev libcairo2-dev libcurl4-openssl-dev xdg-utils python3 help2man
 )
 # Only the package step checks its output with these.
 package_tools=(lintian desktop-file-utils appstream)

@@ -129,6 +129,14 @@ int App::run() {
     std::signal(SIGXFSZ, SIG_IGN);
     if (!openDataFolder()) return 1;
 
+    if (options_.hasDataCommands()) {
+        int code = 2;
+        if (dataCommands_)
+            code = dataCommands_(*data_, *prefs_, options_);
+        else
+            std::fprintf(stderr, "tailorbird: this build cannot import, back up or restore characters\n");
+        if (options_.scriptFile.empty()) return code;
+    }
     if (options_.printPrefs) {
         for (const auto& e : prefs_->entries()) std::printf("%s\n", e.line().c_str());
         return 0;
@@ -398,6 +406,12 @@ bool App::pumpEvents() {
             open = false;
         } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             toggleFullscreen();
+        } else if (e.type == SDL_DROPFILE) {
+            if (e.drop.file) {
+                const std::string file = e.drop.file;
+                SDL_free(e.drop.file);
+                if (fileDrop_) fileDrop_(*runtime_, file);
+            }
         } else {
             sdlInput_->feed(e, scale);
         }

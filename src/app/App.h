@@ -56,6 +56,13 @@ class App {
         tidy_ = std::move(tidy);
     }
 
+    // Does what the options ask of the saved characters (import, backup, restore) and returns
+    // the exit code: 0 when all of it was done, 2 when some input was refused.
+    using DataCommands = std::function<int(const DataFolder&, PreferenceStore&, const AppOptions&)>;
+    void setDataCommands(DataCommands commands) { dataCommands_ = std::move(commands); }
+    // A file dropped on the window.
+    void setFileDrop(std::function<void(Runtime&, const std::string&)> drop) { fileDrop_ = std::move(drop); }
+
     // Returns the process exit code.
     int run();
 
@@ -81,6 +88,8 @@ class App {
     AppOptions options_;
     std::function<void(Runtime&)> registrar_;
     std::function<void(const DataFolder&, PreferenceStore&)> tidy_;
+    DataCommands dataCommands_;
+    std::function<void(Runtime&, const std::string&)> fileDrop_;
     std::optional<DataFolder> data_;
     std::optional<InstanceLock> lock_;
     std::optional<PreferenceStore> prefs_;

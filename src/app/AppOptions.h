@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tb {
 
@@ -20,6 +21,12 @@ struct AppOptions {
     std::string scene;                        // start in this scene instead of the one at build index 0
     std::optional<std::string> notification;  // delivered to the receiver once "Main" runs
     std::string frameStats;                   // write frame statistics to this file
+    // Work on the saved characters, done once the data folder is open; the game runs after it
+    // only with a script.
+    std::vector<std::string> importFiles;
+    std::string backupFile;
+    std::string restoreFile;
+    bool hasDataCommands() const { return !importFiles.empty() || !backupFile.empty() || !restoreFile.empty(); }
 };
 
 // "1280x720" -> width and height (each 1..16384); false on anything else.

@@ -14,6 +14,7 @@
 // The game's scenes, when the build has the folders they are made from.
 #if TB_HAVE_SCENES
 #include "editor/EditorPorts.h"
+#include "app/DataCommands.h"
 #include "gallery/LostAndFound.h"
 #include "platform/services/AppInfo.h"
 #include "scenes/Scenes.h"
@@ -55,6 +56,12 @@ int main(int argc, char** argv) {
             ->check(CLI::Range(0LL, 4294967295LL));
     bool printCatalogue = false;
     cli.add_flag("--catalogue", printCatalogue, "print the item catalogue as JSON and exit");
+    cli.add_option("--import", options.importFiles,
+                   "add a picture that carries its recipe as a saved character (repeatable), and exit")
+        ->allow_extra_args(false);
+    cli.add_option("--backup", options.backupFile, "write every saved character into a new zip file, and exit");
+    cli.add_option("--restore", options.restoreFile,
+                   "add the characters of a backup zip file as new saved characters, and exit");
     CLI11_PARSE(cli, argc, argv);
 
     if (printCatalogue) {
@@ -78,6 +85,8 @@ int main(int argc, char** argv) {
     app.setStartupTidy([](const tb::DataFolder& folder, tb::PreferenceStore& prefs) {
         gallery::moveUnlistedPictures(folder, prefs, tb::AppInfo{}.productName);
     });
+    app.setDataCommands(app::runDataCommands);
+    app.setFileDrop(app::importDroppedFile);
 #endif
     return app.run();
 }

@@ -8,6 +8,7 @@
 #include "gallery/CharacterLoadingManager.h"
 #include "gallery/ClickPicture.h"
 #include "gallery/LoadGallery.h"
+#include "gallery/PortingPanel.h"
 #include "gallery/SavedRecord.h"
 #include "gallery/ScreenShotTake.h"
 #include "gallery/ScrollSnapRect.h"
@@ -499,6 +500,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     bindSaveButtons(g);
     buildBigGallery(g, *content);
     buildSmallGallery(g, *content);
+    out.porter = &buildPortingObjects(rt, gallery, overlays, gm);
 
     // Both sizes a picture is shown at are known before the first is asked for, so one decode
     // of a picture cuts both.

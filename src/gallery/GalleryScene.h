@@ -14,6 +14,9 @@ class LoadGallery;
 class ScrollSnapRect;
 class Test;
 class GameManager;
+namespace gallery {
+class CharacterPorter;
+}
 
 // Hides its own object: the close button of a notice that has no operation of its own.
 class GalleryPanel : public tb::Behaviour {
@@ -65,6 +68,7 @@ struct GalleryObjects {
     LoadGallery* big = nullptr;
     ScrollSnapRect* snap = nullptr;
     Test* share = nullptr;
+    gallery::CharacterPorter* porter = nullptr;
 };
 
 // Builds everything on `canvas`, the editor canvas tagged "CanvasController" with its

@@ -19,13 +19,13 @@ ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt) {
 }
 
 void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName,
-                   CaptureDone done) {
+                   CaptureDone done, std::vector<tb::PngText> texts) {
     if (auto& fn = screenCaptureOverride(rt)) {
         fn(rt, folder, fileName, std::move(done));
         return;
     }
     if (auto* renderer = rt.services().get<tb::Renderer>()) {
-        renderer->captureScreenshot(folder, fileName, std::move(done));
+        renderer->captureScreenshot(folder, fileName, std::move(done), std::move(texts));
         return;
     }
     tb::Log::errorf("screen capture of \"{}\" failed: no renderer", fileName);

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <vector>
+
+#include "platform/render/Png.h"
 
 namespace tb {
 class Runtime;
@@ -12,7 +15,8 @@ class Runtime;
 namespace gallery {
 
 // Writes the screen, as drawn at the end of the frame, as `fileName` in `folder`; `done` runs on
-// the main thread once the file is in place (true) or the capture failed (false).
+// the main thread once the file is in place (true) or the capture failed (false). `texts` go into
+// the picture (its recipe); an override may leave them out.
 using CaptureDone = std::function<void(const std::filesystem::path& path, bool ok)>;
 using ScreenCaptureFn = std::function<void(tb::Runtime&, const std::filesystem::path& folder,
                                            std::string_view fileName, CaptureDone)>;
@@ -20,6 +24,6 @@ using ScreenCaptureFn = std::function<void(tb::Runtime&, const std::filesystem::
 // The capture `rt` uses; empty means the renderer's.
 ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt);
 void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName,
-                   CaptureDone done);
+                   CaptureDone done, std::vector<tb::PngText> texts = {});
 
 }  // namespace gallery

@@ -3,6 +3,7 @@
 #include "editor/CanvasController.h"
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
+#include "gallery/Recipe.h"
 #include "gallery/SavedRecord.h"
 #include "gallery/ScreenCapture.h"
 #include "platform/core/Log.h"
@@ -217,10 +218,13 @@ void ScreenShotTake::TakeScreenShotWithName() {
     savingCharacter_ = character == 1 ? 1 : 2;
     savingNumber_ = number;
     auto capture = std::make_shared<Capture>();
-    gallery::captureScreen(rt, folder, fileName, [capture](const std::filesystem::path&, bool ok) {
-        capture->done = true;
-        capture->ok = ok;
-    });
+    gallery::captureScreen(
+        rt, folder, fileName,
+        [capture](const std::filesystem::path&, bool ok) {
+            capture->done = true;
+            capture->ok = ok;
+        },
+        gallery::recipeTextsNow(rt, typed));
     startRoutine(delayedShare(std::string(tag), number, full, capture));
 }
 
@@ -338,6 +342,12 @@ bool ScreenShotTake::Save_Images_To_PhoneGallery(const std::string& path, const 
         tb::Log::errorf("export of {} failed: the picture cannot be read", path);
         return false;
     }
+    // A picture saved before pictures carried their recipe gets it from its record on the way out.
+    if (auto* prefs = runtime().services().get<tb::PreferenceStore>())
+        if (const auto parts = gallery::parsePath(path, gallery::productName(runtime())); parts && parts->number > 0)
+            if (const auto recipe = gallery::recipeOfRecord(*prefs, parts->female, parts->number))
+                if (auto withRecipe = tb::withPngTexts(*bytes, gallery::recipeTexts(*recipe)); !withRecipe.empty())
+                    *bytes = std::move(withRecipe);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     // Never replace a picture already in the user's folder: number the new one instead.

@@ -1,6 +1,7 @@
 #include "gallery/Test.h"
 
 #include "editor/EditorLinks.h"
+#include "gallery/Recipe.h"
 #include "gallery/SavedRecord.h"
 #include "gallery/ScreenCapture.h"
 #include "platform/core/Log.h"
@@ -65,7 +66,7 @@ void Test::ShareScreenshotWithText(std::string text) {
     const std::string target = dir + "/" + ScreenshotName;
     if (tb::files::exists(target)) tb::files::remove(target);
     tb::Log::infof("datetet{}", now(rt).format("dd-MM-yyyy HH:mm:ss"));
-    gallery::captureScreen(rt, dir, ScreenshotName, {});
+    gallery::captureScreen(rt, dir, ScreenshotName, {}, gallery::recipeTextsNow(rt, {}));
     startRoutine(delayedShare(target, std::move(text)));
 }
 
@@ -130,9 +131,12 @@ void Test::Save_Screenshot(tb::TexturePtr texture) {
     if (!texture) return;
     const std::string path = folder() + "/" + now(rt).format("dd-MM-yyyy_HH:mm:ss") + "_" + ScreenshotName;
     if (!writer_) writer_ = std::make_unique<tb::PngFileWriter>(rt.mainThread());
-    writer_->write(texture->image(), path, [](const std::filesystem::path& p, bool ok) {
-        if (!ok) tb::Log::errorf("Save_Screenshot: {} not written", p.string());
-    });
+    writer_->write(
+        texture->image(), path,
+        [](const std::filesystem::path& p, bool ok) {
+            if (!ok) tb::Log::errorf("Save_Screenshot: {} not written", p.string());
+        },
+        gallery::recipeTextsNow(rt, {}));
     startRoutine(DelayedShare_Image(path));
 }
 
@@ -167,6 +171,6 @@ void Test::ShareCharacter() {
     const std::string dir = folder();
     const std::string target = dir + "/shareImage.png";
     if (tb::files::exists(target)) tb::files::remove(target);
-    gallery::captureScreen(rt, dir, "shareImage.png", {});
+    gallery::captureScreen(rt, dir, "shareImage.png", {}, gallery::recipeTextsNow(rt, {}));
     startRoutine(delayedShare(target, "My character from " + gallery::productName(rt)));
 }

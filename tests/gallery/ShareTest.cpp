@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gallery/GalleryFixture.h"
+#include "gallery/Import.h"
 #include "platform/render/Png.h"
 #include "platform/render/SoftwareRenderer.h"
 
@@ -109,8 +110,14 @@ TEST(Share, ExportCopiesASavedPictureUnderItsDisplayName) {
     f.slot(0)->ExportPicture();
     f.slot(0)->ExportPicture();  // never overwrites the first copy
     EXPECT_EQ(tb::test::folderNames(pictures.path()), (std::vector<std::string>{"Anna 2.png", "Anna.png"}));
-    EXPECT_EQ(tb::files::readAll(pictures.path() / "Anna.png"),
-              tb::files::readAll(f.pictureOf("Girl", 1, "Anna?draft")));
+    // The same picture, carrying the record's recipe (this test's capture writes none itself).
+    const auto exported = tb::files::readAll(pictures.path() / "Anna.png");
+    const auto saved = tb::files::readAll(f.pictureOf("Girl", 1, "Anna?draft"));
+    ASSERT_TRUE(exported && saved);
+    EXPECT_EQ(tb::decodePng(*exported)->pixels(), tb::decodePng(*saved)->pixels());
+    const auto carried = gallery::readPictureBytes(*exported);
+    ASSERT_TRUE(carried.recipe) << carried.error;
+    EXPECT_EQ(*carried.recipe, *gallery::recipeOfRecord(f.prefs, true, 1));
     EXPECT_FALSE(f.g.shot->Save_Images_To_PhoneGallery(f.root.string() + "/missing", "x"));
     EXPECT_FALSE(f.g.shot->Save_Images_To_PhoneGallery(f.pictureOf("Girl", 1, "Anna?draft"), "../out"));
 }

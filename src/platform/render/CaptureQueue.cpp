@@ -17,14 +17,15 @@ bool safeFileName(std::string_view name) {
 
 }  // namespace
 
-void CaptureQueue::add(const std::filesystem::path& folder, std::string_view fileName, Done done) {
+void CaptureQueue::add(const std::filesystem::path& folder, std::string_view fileName, Done done,
+                       std::vector<PngText> texts) {
     const std::filesystem::path path = folder / std::string(fileName);
     if (!safeFileName(fileName)) {
         Log::errorf("screen capture refused: bad file name \"{}\"", fileName);
         if (done) done(path, false);
         return;
     }
-    waiting_.push_back({path, std::move(done)});
+    waiting_.push_back({path, std::move(done), std::move(texts)});
 }
 
 void CaptureQueue::takeFrom(const Image& frame) {
@@ -37,7 +38,7 @@ void CaptureQueue::takeFrom(const Image& frame) {
             continue;
         }
         if (!writer_) writer_ = std::make_unique<PngFileWriter>(completions_);
-        writer_->write(frame, c.path, std::move(c.done));
+        writer_->write(frame, c.path, std::move(c.done), std::move(c.texts));
     }
 }
 

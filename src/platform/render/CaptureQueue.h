@@ -20,7 +20,8 @@ class CaptureQueue {
     explicit CaptureQueue(MainThreadQueue& completions) : completions_(completions) {}
 
     // Refuses (logged, done(path, false)) a name that is not a plain file name.
-    void add(const std::filesystem::path& folder, std::string_view fileName, Done done);
+    void add(const std::filesystem::path& folder, std::string_view fileName, Done done,
+             std::vector<PngText> texts = {});
     bool empty() const { return waiting_.empty(); }
     // Writes every waiting capture from frame (an empty frame fails them, logged).
     void takeFrom(const Image& frame);
@@ -33,6 +34,7 @@ class CaptureQueue {
     struct Capture {
         std::filesystem::path path;
         Done done;
+        std::vector<PngText> texts;
     };
     MainThreadQueue& completions_;
     std::vector<Capture> waiting_;

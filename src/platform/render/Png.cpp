@@ -1,12 +1,14 @@
 #include "platform/render/Png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
@@ -44,11 +46,13 @@ void onWrite(png_structp png, png_bytep data, size_t length) {
 
 void onFlush(png_structp) {}
 
-bool encodeInto(png_structp png, png_infop info, const Image& image, int level) {
+bool encodeInto(png_structp png, png_infop info, const Image& image, int level,
+                std::span<png_text> texts) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()),
                  8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (!texts.empty()) png_set_text(png, info, texts.data(), static_cast<int>(texts.size()));
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, level);
     png_set_compression_buffer_size(png, 64 * 1024);
@@ -81,7 +85,8 @@ struct Decoded {
     png_uint_32 height = 0;
 };
 
-bool decodeInto(png_structp png, png_infop info, Decoded& out, const PngLimits& limits) {
+bool decodeInto(png_structp png, png_infop info, Decoded& out, const PngLimits& limits,
+                std::vector<PngText>* texts) {
     if (setjmp(png_jmpbuf(png))) return false;
     // Ancillary chunks too: a file read back from disk with any damage is refused, not
     // half-trusted.
@@ -115,16 +120,110 @@ bool decodeInto(png_structp png, png_infop info, Decoded& out, const PngLimits& 
     for (png_uint_32 y = 0; y < height; ++y) out.rows[y] = out.pixels.data() + y * stride;
     png_read_image(png, out.rows.data());
     // Reads to IEND so damage after the pixels is found as well.
-    png_read_end(png, nullptr);
+    png_read_end(png, texts ? info : nullptr);
     out.width = width;
     out.height = height;
     return true;
 }
 
+bool validKeyword(std::string_view k) {
+    if (k.empty() || k.size() > 79 || k.front() == ' ' || k.back() == ' ') return false;
+    for (char c : k)
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) == 127) return false;
+    return true;
+}
+
+void collectTexts(png_structp png, png_infop info, std::vector<PngText>& texts) {
+    png_textp chunks = nullptr;
+    int count = 0;
+    png_get_text(png, info, &chunks, &count);
+    for (int i = 0; i < count; ++i) {
+        const png_text& t = chunks[i];
+        const std::size_t length = t.compression > 0 ? t.itxt_length : t.text_length;
+        texts.push_back({t.key ? t.key : "", t.text ? std::string(t.text, length) : std::string()});
+    }
+}
+
+// ---- chunk stream ----
+
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};
+}
+
+void putBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void appendChunk(std::vector<std::uint8_t>& out, const char type[4], std::span<const std::uint8_t> data) {
+    putBe32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    putBe32(out, static_cast<std::uint32_t>(
+                     crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// The keyword of a text chunk's data (up to its NUL).
+std::string_view chunkKeyword(std::span<const std::uint8_t> data) {
+    const auto* begin = reinterpret_cast<const char*>(data.data());
+    const std::string_view all(begin, data.size());
+    return all.substr(0, all.find('\0'));
+}
+
 }  // namespace
 
+std::vector<std::uint8_t> withPngTexts(std::span<const std::uint8_t> png, std::span<const PngText> texts) {
+    for (const PngText& t : texts)
+        if (!validKeyword(t.keyword)) {
+            Log::errorf("PNG text refused: bad keyword \"{}\"", t.keyword);
+            return {};
+        }
+    if (png.size() < 8 || png_sig_cmp(png.data(), 0, 8) != 0) return {};
+    std::vector<std::uint8_t> out(png.begin(), png.begin() + 8);
+    out.reserve(png.size() + 1024);
+    std::size_t at = 8;
+    bool first = true;
+    while (at + 12 <= png.size()) {
+        const std::uint32_t length = be32(png.data() + at);
+        if (length > png.size() - at - 12) return {};
+        const std::uint8_t* type = png.data() + at + 4;
+        const std::span<const std::uint8_t> data = png.subspan(at + 8, length);
+        const std::uint32_t crc = be32(png.data() + at + 8 + length);
+        if (crc32(0, type, static_cast<uInt>(length + 4)) != crc) return {};
+        const std::string_view name(reinterpret_cast<const char*>(type), 4);
+        if (first != (name == "IHDR")) return {};
+        bool replaced = false;
+        if (name == "tEXt" || name == "zTXt" || name == "iTXt")
+            for (const PngText& t : texts) replaced = replaced || chunkKeyword(data) == t.keyword;
+        if (!replaced) out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at),
+                                  png.begin() + static_cast<std::ptrdiff_t>(at + 12 + length));
+        at += 12 + length;
+        if (first) {
+            for (const PngText& t : texts) {
+                // keyword NUL, compression flag 0, method 0, no language NUL, no translation NUL, text
+                std::vector<std::uint8_t> body(t.keyword.begin(), t.keyword.end());
+                body.insert(body.end(), {0, 0, 0, 0, 0});
+                body.insert(body.end(), t.text.begin(), t.text.end());
+                appendChunk(out, "iTXt", body);
+            }
+            first = false;
+        }
+        if (name == "IEND") return at == png.size() ? out : std::vector<std::uint8_t>{};
+    }
+    return {};
+}
+
 std::vector<std::uint8_t> encodePng(const Image& image, int level) {
+    return encodePng(image, level, {});
+}
+
+std::vector<std::uint8_t> encodePng(const Image& image, int level, std::span<const PngText> texts) {
     std::vector<std::uint8_t> out;
+    for (const PngText& t : texts)
+        if (!validKeyword(t.keyword)) {
+            Log::errorf("PNG encode failed: bad text keyword \"{}\"", t.keyword);
+            return out;
+        }
     if (image.empty()) {
         Log::error("PNG encode failed: the picture is empty");
         return out;
@@ -146,7 +245,15 @@ std::vector<std::uint8_t> encodePng(const Image& image, int level) {
     try {
         out.reserve(64 * 1024);
         png_set_write_fn(png, &out, onWrite, onFlush);
-        ok = encodeInto(png, info, image, level);
+        std::vector<png_text> chunks(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            png_text& c = chunks[i];
+            c.compression = PNG_ITXT_COMPRESSION_NONE;
+            c.key = const_cast<char*>(texts[i].keyword.c_str());
+            c.text = const_cast<char*>(texts[i].text.c_str());
+            c.itxt_length = texts[i].text.size();
+        }
+        ok = encodeInto(png, info, image, level, chunks);
     } catch (const std::bad_alloc&) {
         std::snprintf(sink.message, sizeof sink.message, "out of memory");
     }
@@ -176,6 +283,11 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const PngLimits& limits) {
+    return decodePng(bytes, limits, nullptr);
+}
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const PngLimits& limits,
+                               std::vector<PngText>* texts) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         Log::error("PNG decode failed: not a PNG file");
         return std::nullopt;
@@ -202,7 +314,8 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const PngLim
     bool ok = false;
     try {
         png_set_read_fn(png, &source, onRead);
-        ok = decodeInto(png, info, decoded, limits);
+        ok = decodeInto(png, info, decoded, limits, texts);
+        if (ok && texts) collectTexts(png, info, *texts);
     } catch (const std::bad_alloc&) {
         std::snprintf(sink.message, sizeof sink.message, "out of memory");
     }

@@ -6,8 +6,9 @@
 
 namespace tb {
 
-bool savePng(const Image& image, const std::filesystem::path& path, int level) {
-    const std::vector<std::uint8_t> bytes = encodePng(image, level);
+bool savePng(const Image& image, const std::filesystem::path& path, int level,
+             std::span<const PngText> texts) {
+    const std::vector<std::uint8_t> bytes = encodePng(image, level, texts);
     if (bytes.empty()) {
         Log::errorf("Saving picture failed: {}", path.string());
         return false;
@@ -23,10 +24,10 @@ PngFileWriter::~PngFileWriter() {
     if (worker_.joinable()) worker_.join();
 }
 
-void PngFileWriter::write(Image image, std::filesystem::path path, Done done) {
+void PngFileWriter::write(Image image, std::filesystem::path path, Done done, std::vector<PngText> texts) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(image), std::move(path), std::move(done)});
+        jobs_.push_back({std::move(image), std::move(path), std::move(done), std::move(texts)});
     }
     queue_.beginWork();
     wake_.notify_one();
@@ -52,7 +53,7 @@ void PngFileWriter::run(std::stop_token stop) {
         }
         bool ok = false;
         try {
-            ok = savePng(job.image, job.path, level_);
+            ok = savePng(job.image, job.path, level_, job.texts);
         } catch (const std::exception& e) {
             Log::errorf("Saving picture failed: {}: {}", job.path.string(), e.what());
         }

@@ -11,12 +11,14 @@
 
 #include "platform/core/MainThreadQueue.h"
 #include "platform/render/Image.h"
+#include "platform/render/Png.h"
 
 namespace tb {
 
 // Encodes and writes synchronously, through the data folder's whole-file write (temporary
 // name, sync, rename). The worker's job; also for tools.
-bool savePng(const Image& image, const std::filesystem::path& path, int level = 1);
+bool savePng(const Image& image, const std::filesystem::path& path, int level = 1,
+             std::span<const PngText> texts = {});
 
 class PngFileWriter {
   public:
@@ -31,7 +33,8 @@ class PngFileWriter {
 
     // Queues a write; writes run one at a time in order. done (optional) runs on the main
     // thread, at the queue's next drain after the file is in place or the write failed.
-    void write(Image image, std::filesystem::path path, Done done = {});
+    // texts go into the file as text chunks.
+    void write(Image image, std::filesystem::path path, Done done = {}, std::vector<PngText> texts = {});
 
     // Writes queued or running (completions not yet drained are not counted).
     int pending() const;
@@ -41,6 +44,7 @@ class PngFileWriter {
         Image image;
         std::filesystem::path path;
         Done done;
+        std::vector<PngText> texts;
     };
 
     void run(std::stop_token stop);

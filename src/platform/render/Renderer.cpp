@@ -812,8 +812,8 @@ Rgba8 Renderer::readPixel(int x, int y) {
 }
 
 void Renderer::captureScreenshot(const std::filesystem::path& folder, std::string_view fileName,
-                                 CaptureDone done) {
-    impl_->captures.add(folder, fileName, std::move(done));
+                                 CaptureDone done, std::vector<PngText> texts) {
+    impl_->captures.add(folder, fileName, std::move(done), std::move(texts));
 }
 
 int Renderer::pendingCaptures() const {

@@ -83,8 +83,9 @@ class Renderer : public DrawHost {
     // the main thread, under a temporary name then renamed. A bad name, a failed read or a failed
     // write is logged, leaves no file and calls done(path, false).
     using CaptureDone = PngFileWriter::Done;
+    // texts go into the file as text chunks.
     void captureScreenshot(const std::filesystem::path& folder, std::string_view fileName,
-                           CaptureDone done = {});
+                           CaptureDone done = {}, std::vector<PngText> texts = {});
     // Captures waiting for the frame's end or being written.
     int pendingCaptures() const;
     // Captures taken and still being written on the writer's thread.

@@ -189,4 +189,37 @@ TEST(Png, LoadReadsFilesAndReportsMissingOnes) {
     std::filesystem::remove_all(dir);
 }
 
+// Text chunks go in with the pixels and come back out; rewriting a file's chunks replaces a text
+// of the same keyword, keeps the pixels, and refuses a stream whose CRC does not match.
+TEST(Png, TextChunksAreWrittenReadAndReplaced) {
+    const tb::Image image(3, 2, {10, 20, 30, 255});
+    const std::vector<tb::PngText> texts = {{"tailorbird-recipe", "{\"a\":\"\u00e9\"}"}, {"note", "two"}};
+    const auto bytes = tb::encodePng(image, 1, texts);
+    std::vector<tb::PngText> read;
+    auto back = tb::decodePng(bytes, tb::PngLimits{}, &read);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels(), image.pixels());
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].keyword, "tailorbird-recipe");
+    EXPECT_EQ(read[0].text, texts[0].text);
+
+    const std::vector<tb::PngText> changed = {{"tailorbird-recipe", "new"}};
+    const auto rewritten = tb::withPngTexts(bytes, changed);
+    read.clear();
+    back = tb::decodePng(rewritten, tb::PngLimits{}, &read);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels(), image.pixels());
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].text, "new");
+    EXPECT_EQ(read[1].keyword, "note");
+    // Rewriting with the same texts again changes nothing.
+    EXPECT_EQ(tb::withPngTexts(rewritten, changed), rewritten);
+
+    auto damaged = bytes;
+    damaged[40] ^= 1;
+    EXPECT_TRUE(tb::withPngTexts(damaged, changed).empty());
+    EXPECT_TRUE(tb::withPngTexts(std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 4), changed).empty());
+    EXPECT_TRUE(tb::encodePng(image, 1, std::vector<tb::PngText>{{"", "no keyword"}}).empty());
+}
+
 }  // namespace
