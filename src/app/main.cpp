@@ -80,13 +80,13 @@ int main(int argc, char** argv) {
         scenes::registerScenes(rt);
         rt.service<editor::EditorHooks>().randomSeed = randomSeed;
     });
-#else
-    (void)seedOption;
     app.setStartupTidy([](const tb::DataFolder& folder, tb::PreferenceStore& prefs) {
         gallery::moveUnlistedPictures(folder, prefs, tb::AppInfo{}.productName);
     });
     app.setDataCommands(app::runDataCommands);
     app.setFileDrop(app::importDroppedFile);
+#else
+    (void)seedOption;
 #endif
     return app.run();
 }
