@@ -8,6 +8,7 @@ Usage: portable-test.py MODE GAME SCRIPTS SETTINGS
   refused    a table of bad pictures and bad archives: each refused with its reason, and the
              data folder's listing and preferences unchanged
   gallery    the gallery's Import, Backup and Restore buttons
+  tidy       a picture no record names is moved to lost+found when the game starts
 Each run of the game has data, configuration and pictures folders of its own under a scratch
 folder, and the offline SETTINGS.
 """
@@ -302,8 +303,18 @@ def gallery():
     check(len(zips) == 1 and zips[0].endswith(".zip"), "Backup wrote one zip: %s" % zips)
 
 
+def tidy():
+    data = os.path.join(WORK, "data")
+    stray = "TailorbirdGirl7?Stray"
+    write(os.path.join(data, stray), png())
+    r = game("--headless", "--frames", "3", data=data)
+    check(r.returncode == 0, "the game started: " + r.stderr[-800:])
+    check(not os.path.exists(os.path.join(data, stray)), "the unlisted picture left the data folder")
+    check(os.path.exists(os.path.join(data, "lost+found", stray)), "the unlisted picture is in lost+found")
+
+
 try:
-    {"roundtrip": roundtrip, "backup": backup, "refused": refused, "gallery": gallery}[MODE]()
+    {"roundtrip": roundtrip, "backup": backup, "refused": refused, "gallery": gallery, "tidy": tidy}[MODE]()
 finally:
     shutil.rmtree(WORK, ignore_errors=True)
 if FAILURES:
