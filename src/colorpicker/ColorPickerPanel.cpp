@@ -1,15 +1,19 @@
 #include "colorpicker/ColorPickerPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "colorpicker/ColorPickerSlider.h"
 #include "colorpicker/ColorPickerSystem.h"
 #include "colorpicker/ColorPickerTexturizer.h"
 #include "colorpicker/ColorPropertyUI.h"
+#include "colorpicker/ColourTools.h"
 #include "colorpicker/HexSanitizer.h"
 #include "colorpicker/ValueSanitizer.h"
+#include "kit/UiKit.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -20,17 +24,22 @@ using tb::Color;
 using tb::GameObject;
 using tb::RectTransform;
 using tb::Vec2;
+using namespace kit::palette;
+namespace art = kit::ui;
 
 namespace {
 
-const Color kPanelColour{0.13f, 0.13f, 0.18f, 0.94f};
-const Color kFrameColour{0.30f, 0.30f, 0.38f, 1.0f};
-const Color kFieldColour{0.96f, 0.96f, 0.96f, 1.0f};
-const Color kInk{0.08f, 0.08f, 0.10f, 1.0f};
-const Color kLabel{0.92f, 0.92f, 0.95f, 1.0f};
-const Color kAccent{0.98f, 0.62f, 0.20f, 1.0f};
-
 using tb::ui::UiBuilder;
+
+const Color kTeal{0.31f, 0.76f, 0.82f, 1};
+const Color kCheck{0.80f, 0.78f, 0.84f, 1};  // the darker squares behind a see-through swatch
+
+// Panel layout, units from the panel's lower-left corner.
+constexpr float kInset = 26;
+constexpr float kFieldX = kInset, kFieldY = 302;
+constexpr float kStripX = 296, kStripW = 28;
+constexpr float kColumnX = 338, kColumnW = 76;
+constexpr float kCell = 28, kCellStep = 32, kCellsX = 92;
 
 // Lower-left corner at (x, y) of the parent's lower-left, in units.
 GameObject& corner(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y, float w,
@@ -45,26 +54,53 @@ tb::UiImage& block(UiBuilder& b, GameObject& parent, const std::string& name, fl
     return img;
 }
 
+// A rounded tile of the interface's tab art in a colour (a plain block without the art).
+tb::UiImage& tile(UiBuilder& b, GameObject& o, Color c, bool hit) {
+    auto& img = b.tinted(o, art::kTab, c);
+    img.setRaycastTarget(hit);
+    return img;
+}
+
+// A frame `width` wide round a box, drawn behind it: added before the box.
+void frame(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y, float w, float h,
+           float width, Color c) {
+    block(b, parent, name, x - width, y - width, w + 2 * width, h + 2 * width, c);
+}
+
 tb::Text& label(UiBuilder& b, GameObject& parent, const std::string& name, const std::string& text, float x,
-                float y, float w, float h, int size = 18) {
-    auto& t = b.text(corner(b, parent, name, x, y, w, h), text, size, kLabel, tb::TextAnchor::MiddleLeft);
+                float y, float w, float h, int size = 18, tb::TextAnchor align = tb::TextAnchor::MiddleLeft) {
+    auto& t = b.text(corner(b, parent, name, x, y, w, h), text, size, kInk, align);
     t.setWrap(false);
     return t;
 }
 
 tb::InputField& inputField(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y,
                            float w, float h, int limit, int fontSize = 18) {
-    tb::UiImage& bg = block(b, parent, name, x, y, w, h, kFieldColour, true);
+    frame(b, parent, name + "Frame", x, y, w, h, 2, kSlot);
+    tb::UiImage& bg = block(b, parent, name, x, y, w, h, kWhite, true);
     GameObject& o = bg.gameObject();
     auto& field = o.addComponent<tb::InputField>();
     field.setTargetGraphic(&bg);
     field.setCharacterLimit(limit);
     GameObject& textObject = b.stretched("Text", o);
-    RectTransform::of(textObject).stretch(6, 2, 6, 2);
+    RectTransform::of(textObject).stretch(7, 2, 5, 2);
     auto& text = b.text(textObject, "", fontSize, kInk, tb::TextAnchor::MiddleLeft);
     text.setWrap(false);
     field.setTextComponent(&text);
     return field;
+}
+
+// A rounded button with a caption, calling `op` of `target`.
+GameObject& textButton(UiBuilder& b, GameObject& parent, const std::string& name, const std::string& caption,
+                       float x, float y, float w, float h, tb::Behaviour& target, std::string_view op,
+                       int size = 17) {
+    GameObject& o = corner(b, parent, name, x, y, w, h);
+    auto& back = tile(b, o, kTeal, true);
+    b.button(o, &target, op).setTargetGraphic(&back);
+    GameObject& l = b.stretched("Label", o);
+    auto& t = b.text(l, caption, size, kWhite);
+    t.setWrap(true);
+    return o;
 }
 
 // A square outline of `thickness` inside a size x size box centred on the parent's pivot.
@@ -87,6 +123,7 @@ void outline(UiBuilder& b, GameObject& parent, float size, float thickness, Colo
 
 tb::Slider& slider(UiBuilder& b, GameObject& parent, const std::string& name, float x, float y, float w,
                    float h, bool vertical, tb::UiImage** trackOut) {
+    frame(b, parent, name + "Frame", x, y, w, h, 3, kInk);
     GameObject& o = corner(b, parent, name, x, y, w, h);
     auto& track = b.plain(o, {1, 1, 1, 1});
     auto& s = o.addComponent<tb::Slider>();
@@ -94,27 +131,102 @@ tb::Slider& slider(UiBuilder& b, GameObject& parent, const std::string& name, fl
     s.setDirection(vertical ? tb::SliderDirection::BottomToTop : tb::SliderDirection::LeftToRight);
     GameObject& area = b.stretched("HandleArea", o);
     GameObject& handle = b.child("Handle", area);
-    RectTransform::of(handle).setSizeDelta(vertical ? Vec2{8, 6} : Vec2{6, 8});
+    // A white bar with an ink rim, wider than the strip so it reads on any colour.
+    RectTransform::of(handle).setSizeDelta(vertical ? Vec2{12, 8} : Vec2{8, 12});
     b.plain(handle, kInk).setRaycastTarget(false);
+    GameObject& inner = b.stretched("Inner", handle);
+    RectTransform::of(inner).stretch(2, 2, 2, 2);
+    b.plain(inner, kWhite).setRaycastTarget(false);
     s.setHandleRect(&RectTransform::of(handle));
     if (trackOut) *trackOut = &track;
     return s;
 }
+
+// The mode buttons: the letter is white on the selected one, ink on the others.
+class ModeLook : public tb::Behaviour {
+  public:
+    tb::Ref<tb::Toggle> toggle;
+    tb::Ref<tb::Text> letter;
+    void update() override {
+        if (!toggle || !letter) return;
+        const Color want = toggle->isOn() ? kWhite : kInk;
+        if (letter->color() != want) letter->setColor(want);
+    }
+    std::string_view typeName() const override { return "ModeLook"; }
+};
+
+// Puts the panel beside what must stay in view, within the screen and above the bottom bar,
+// each time it opens and when the screen changes size.
+class PickerPlacement : public tb::Behaviour {
+  public:
+    PickerLayout layout;
+
+    void onEnable() override { place(); }
+    void update() override {
+        const tb::Rect parent = parentBox();
+        if (parent.width != placedFor_.x || parent.height != placedFor_.y) place();
+    }
+    std::string_view typeName() const override { return "PickerPlacement"; }
+
+  private:
+    tb::Rect parentBox() const {
+        RectTransform* parent = RectTransform::of(gameObject()).parentRectTransform();
+        return parent ? parent->screenRect() : tb::Rect{};
+    }
+    void place() {
+        RectTransform& rect = RectTransform::of(gameObject());
+        RectTransform* parent = rect.parentRectTransform();
+        if (!parent) return;
+        const tb::Rect box = parent->screenRect();
+        const float units = parent->rect().width;
+        placedFor_ = {box.width, box.height};
+        if (box.width <= 0 || units <= 0) return;
+        const float scale = box.width / units;  // pixels per unit
+        const float w = colourpanel::kPanelSize.x * scale, h = colourpanel::kPanelSize.y * scale;
+        const float margin = 16 * scale, gap = 12 * scale;
+        const float right = box.x + box.width - margin, left = box.x + margin;
+
+        // Vertically: centred in the height above the bottom bar.
+        float top = box.y + margin, bottom = box.y + box.height - margin;
+        if (layout.keepBelow)
+            if (auto bar = layout.keepBelow(); bar && bar->height > 0) bottom = std::min(bottom, bar->y - gap);
+        float y = top + std::max(0.0f, (bottom - top - h) / 2);
+        if (y + h > bottom) y = std::max(box.y, bottom - h);
+
+        // Across: in the wider room beside the character, the right side when both fit.
+        float x = right - w;
+        if (layout.keepInView)
+            if (auto subject = layout.keepInView(); subject && subject->width > 0) {
+                const float roomRight = right - (subject->x + subject->width) - gap;
+                const float roomLeft = subject->x - gap - left;
+                if (roomRight >= w)
+                    x = subject->x + subject->width + gap + (roomRight - w) / 2;
+                else if (roomLeft >= w)
+                    x = left + (roomLeft - w) / 2;
+                else if (roomLeft > roomRight)
+                    x = left;
+            }
+        rect.place({0, 0}, {0, 0}, {(x - box.x) / scale, (box.y + box.height - y - h) / scale},
+                   colourpanel::kPanelSize);
+    }
+    Vec2 placedFor_{-1, -1};
+};
 
 // What the parts of the panel share while they are built.
 struct PanelBuild {
     UiBuilder& b;
     GameObject& picker;
     ColorPickerSystem& system;
+    ColourTools& tools;
 };
 
 // The field, 256 x 256, its pivot 120 units in from its lower-left corner, with its cursor.
 ColorPickerTexturizer& buildField(PanelBuild& p) {
     UiBuilder& b = p.b;
-    block(b, p.picker, "FieldFrame", 20, 276, 264, 264, kFrameColour);
+    frame(b, p.picker, "FieldFrame", kFieldX, kFieldY, 256, 256, 3, kInk);
     GameObject& field =
         b.rect("ColorField", p.picker, {0, 0}, {colourpanel::kFieldPivot, colourpanel::kFieldPivot},
-               {24 + 120, 280 + 120}, {256, 256});
+               {kFieldX + 120, kFieldY + 120}, {256, 256});
     auto& fieldRect = RectTransform::of(field);
     auto& fieldImage = field.addComponent<tb::UiImage>();
     auto& texturizer = field.addComponent<ColorPickerTexturizer>();
@@ -123,12 +235,11 @@ ColorPickerTexturizer& buildField(PanelBuild& p) {
     texturizer.colorPickerSystem = &p.system;
 
     // Anchored at the field's lower-left corner, so its anchored position is the texel. It starts
-    // at the top-left, white in the first field: opening the picker hands the editor white,
-    // the colour an untinted item already has.
-    GameObject& cursor = b.rect("Cursor", field, {0, 0}, {0.5f, 0.5f}, {0, 255}, {16, 16});
+    // at the top-left, white in the first field.
+    GameObject& cursor = b.rect("Cursor", field, {0, 0}, {0.5f, 0.5f}, {0, 255}, {18, 18});
     auto& cursorImage = b.plain(cursor, {1, 1, 1, 0});  // the rings below draw it
     cursorImage.setRaycastTarget(false);
-    outline(b, cursor, 16, 2, kInk);
+    outline(b, cursor, 18, 3, kInk);
     outline(b, cursor, 12, 2, {1, 1, 1, 1});
     texturizer.colorPickerCursor = &cursorImage;
     return texturizer;
@@ -137,7 +248,8 @@ ColorPickerTexturizer& buildField(PanelBuild& p) {
 // The component slider with its strip.
 ColorPickerSlider& buildComponentSlider(PanelBuild& p) {
     tb::UiImage* strip = nullptr;
-    auto& componentSlider = slider(p.b, p.picker, "ComponentSlider", 296, 280, 32, 256, true, &strip);
+    auto& componentSlider =
+        slider(p.b, p.picker, "ComponentSlider", kStripX, kFieldY, kStripW, 256, true, &strip);
     componentSlider.setMinValue(0);
     componentSlider.setMaxValue(1);
     auto& sliderBehaviour = componentSlider.gameObject().addComponent<ColorPickerSlider>();
@@ -147,33 +259,44 @@ ColorPickerSlider& buildComponentSlider(PanelBuild& p) {
     return sliderBehaviour;
 }
 
-// The swatch of the current colour over a checkerboard, and the hexadecimal field.
-void buildSwatchAndHex(PanelBuild& p) {
+// The column beside the strip: the swatch of the current colour (over a checkerboard, for its
+// alpha) with "+" to save it, then the eyedropper, copy and paste.
+void buildColumn(PanelBuild& p) {
     UiBuilder& b = p.b;
-    block(b, p.picker, "SwatchBack", 344, 452, 80, 88, {1, 1, 1, 1});
-    block(b, p.picker, "SwatchCheck", 344, 452, 40, 44, {0.75f, 0.75f, 0.75f, 1});
-    block(b, p.picker, "SwatchCheck2", 384, 496, 40, 44, {0.75f, 0.75f, 0.75f, 1});
-    p.system.imageCurrentColor = &block(b, p.picker, "Swatch", 344, 452, 80, 88, {1, 1, 1, 1});
-    label(b, p.picker, "HexLabel", "#", 334, 412, 14, 32);
-    auto& hexField = inputField(b, p.picker, "HexInput", 346, 412, 90, 32, 8, 15);
-    auto& hex = hexField.gameObject().addComponent<HexSanitizer>();
-    hex.input = &hexField;
-    hex.colorPickerSystem = &p.system;
-    p.system.hexInput = &hex;
+    const float x = kColumnX, y = 482, s = kColumnW;
+    frame(b, p.picker, "SwatchFrame", x, y, s, s, 3, kInk);
+    block(b, p.picker, "SwatchBack", x, y, s, s, kWhite);
+    block(b, p.picker, "SwatchCheck", x, y, s / 2, s / 2, kCheck);
+    block(b, p.picker, "SwatchCheck2", x + s / 2, y + s / 2, s / 2, s / 2, kCheck);
+    p.system.imageCurrentColor = &block(b, p.picker, "Swatch", x, y, s, s, {1, 1, 1, 1});
+    GameObject& add = b.iconButton("AddSwatch", p.picker, {0, 0}, {x + s - 2, y + 4}, 34, art::kPlus, &p.tools,
+                                   "AddSwatch");
+    p.tools.addSwatchButton = &add;
+
+    GameObject& dropper = textButton(b, p.picker, "Eyedropper", "Pick\ncolour", x, 424, s, 46, p.tools,
+                                     "Eyedropper", 15);
+    // While it waits for its tap the button is lit.
+    GameObject& mark = b.stretched("Armed", dropper);
+    tile(b, mark, kAccent, false);
+    mark.setSiblingIndex(0);
+    mark.setActive(false);
+    p.tools.eyedropperMark = &mark;
+    textButton(b, p.picker, "CopyColour", "Copy", x, 372, s, 42, p.tools, "CopyColour");
+    textButton(b, p.picker, "PasteColour", "Paste", x, 322, s, 42, p.tools, "PasteColour");
 }
 
 // The alpha slider and its field.
 void buildAlpha(PanelBuild& p) {
     UiBuilder& b = p.b;
     tb::UiImage* alphaTrack = nullptr;
-    auto& alphaSlider = slider(b, p.picker, "AlphaSlider", 24, 236, 256, 24, false, &alphaTrack);
-    alphaTrack->setColor({0.80f, 0.80f, 0.84f, 1});
+    auto& alphaSlider = slider(b, p.picker, "AlphaSlider", kFieldX, 264, 256, 24, false, &alphaTrack);
+    alphaTrack->setColor(kSlot);
     alphaSlider.setMinValue(0);
     alphaSlider.setMaxValue(255);
     alphaSlider.setWholeNumbers(true);
     alphaSlider.setValue(255);
-    label(b, p.picker, "AlphaLabel", "A", 296, 232, 20, 32);
-    auto& alphaField = inputField(b, p.picker, "InputAlpha", 318, 232, 64, 32, 3);
+    label(b, p.picker, "AlphaLabel", "A", kStripX, 260, 28, 32, 18, tb::TextAnchor::MiddleCenter);
+    auto& alphaField = inputField(b, p.picker, "InputAlpha", kColumnX, 260, kColumnW, 32, 3);
     auto& alphaCheck = alphaField.gameObject().addComponent<ValueSanitizer>();
     alphaCheck.input = &alphaField;
     alphaCheck.system = &p.system;
@@ -182,7 +305,7 @@ void buildAlpha(PanelBuild& p) {
     p.system.inputAlpha = &alphaField;
 }
 
-// One of the six component fields, with its mode toggle.
+// One of the six component fields, with the button that makes it the view mode.
 struct ComponentRow {
     const char* suffix;
     const char* letter;
@@ -195,19 +318,22 @@ struct ComponentRow {
 
 void buildComponentRow(PanelBuild& p, const ComponentRow& r) {
     UiBuilder& b = p.b;
-    auto& toggleBack =
-        block(b, p.picker, std::string("Mode") + r.suffix, r.x, r.y + 2, 28, 28, kFieldColour, true);
-    auto& toggle = toggleBack.gameObject().addComponent<tb::Toggle>();
+    GameObject& modeObject = corner(b, p.picker, std::string("Mode") + r.suffix, r.x, r.y, 36, 32);
+    auto& toggleBack = tile(b, modeObject, kWhite, true);
+    auto& toggle = modeObject.addComponent<tb::Toggle>();
     toggle.setTargetGraphic(&toggleBack);
-    GameObject& mark = b.stretched("Checkmark", toggleBack.gameObject());
-    RectTransform::of(mark).stretch(6, 6, 6, 6);
-    auto& markImage = b.plain(mark, kAccent);
-    markImage.setRaycastTarget(false);
+    GameObject& mark = b.stretched("Checkmark", modeObject);
+    auto& markImage = tile(b, mark, kAccent, false);
     toggle.setGraphic(&markImage);
     toggle.setIsOnWithoutNotify(r.mode == p.system.CurrentMode);
+    GameObject& letterObject = b.stretched("Letter", modeObject);
+    RectTransform::of(letterObject).stretch(0, 2, 0, 0);
+    auto& letter = b.text(letterObject, r.letter, 19, kInk);
+    auto& look = modeObject.addComponent<ModeLook>();
+    look.toggle = &toggle;
+    look.letter = &letter;
 
-    label(b, p.picker, std::string("Label") + r.suffix, r.letter, r.x + 36, r.y, 22, 32);
-    auto& input = inputField(b, p.picker, std::string("Input") + r.suffix, r.x + 60, r.y, 110, 32, 3);
+    auto& input = inputField(b, p.picker, std::string("Input") + r.suffix, r.x + 42, r.y, 80, 32, 3);
     auto& property = input.gameObject().addComponent<ColorPropertyUI>();
     property.inputField = &input;
     property.radioButton = &toggle;
@@ -223,28 +349,96 @@ void buildComponentRow(PanelBuild& p, const ComponentRow& r) {
 }
 
 void buildComponentRows(PanelBuild& p) {
+    using M = tb::ColorViewMode;
+    using T = ValueSanitizer::Type;
     const ComponentRow rows[] = {
-        {"Red", "R", tb::ColorViewMode::Red, ValueSanitizer::Type::RGB, 255, 24, 176, &ColorProperty::Red},
-        {"Green", "G", tb::ColorViewMode::Green, ValueSanitizer::Type::RGB, 255, 24, 128,
-         &ColorProperty::Green},
-        {"Blue", "B", tb::ColorViewMode::Blue, ValueSanitizer::Type::RGB, 255, 24, 80, &ColorProperty::Blue},
-        {"Hue", "H", tb::ColorViewMode::Hue, ValueSanitizer::Type::HSL, 359, 232, 176, &ColorProperty::Hue},
-        {"Saturation", "S", tb::ColorViewMode::Saturation, ValueSanitizer::Type::HSL, 100, 232, 128,
-         &ColorProperty::Saturation},
-        {"Lightness", "L", tb::ColorViewMode::Lightness, ValueSanitizer::Type::HSL, 100, 232, 80,
-         &ColorProperty::Lightness},
+        {"Red", "R", M::Red, T::RGB, 255, kInset, 218, &ColorProperty::Red},
+        {"Green", "G", M::Green, T::RGB, 255, kInset + 130, 218, &ColorProperty::Green},
+        {"Blue", "B", M::Blue, T::RGB, 255, kInset + 260, 218, &ColorProperty::Blue},
+        {"Hue", "H", M::Hue, T::HSL, 359, kInset, 178, &ColorProperty::Hue},
+        {"Saturation", "S", M::Saturation, T::HSL, 100, kInset + 130, 178, &ColorProperty::Saturation},
+        {"Lightness", "L", M::Lightness, T::HSL, 100, kInset + 260, 178, &ColorProperty::Lightness},
     };
     for (const ComponentRow& r : rows) buildComponentRow(p, r);
 }
 
+void buildHex(PanelBuild& p) {
+    UiBuilder& b = p.b;
+    label(b, p.picker, "HexLabel", "#", kInset, 138, 16, 32, 20);
+    auto& hexField = inputField(b, p.picker, "HexInput", kInset + 18, 138, 130, 32, 8);
+    auto& hex = hexField.gameObject().addComponent<HexSanitizer>();
+    hex.input = &hexField;
+    hex.colorPickerSystem = &p.system;
+    p.system.hexInput = &hex;
+}
+
+// A row of colour cells under `holder`, named prefix0, prefix1, ...
+std::vector<tb::Ref<tb::UiImage>> cells(UiBuilder& b, GameObject& holder, const std::string& prefix, int count,
+                                        int perRow, float y0, ColourTools& tools, bool removable) {
+    std::vector<tb::Ref<tb::UiImage>> out;
+    for (int i = 0; i < count; ++i) {
+        const float x = kCellsX + static_cast<float>(i % perRow) * kCellStep;
+        const float y = y0 - static_cast<float>(i / perRow) * kCellStep;
+        GameObject& cell = corner(b, holder, prefix + std::to_string(i), x, y, kCell, kCell);
+        auto& image = tile(b, cell, kWhite, true);
+        auto& button = cell.addComponent<tb::Button>();
+        button.setTargetGraphic(&image);
+        const auto index = static_cast<std::size_t>(i);
+        tb::Ref<ColourTools> ref(&tools);
+        if (removable) {
+            auto& hold = cell.addComponent<LongPress>();
+            tb::Ref<LongPress> holdRef(&hold);
+            hold.onLongPress.connect([ref, index] {
+                if (ref) ref->removeSwatch(index);
+            });
+            button.onClick.connect([ref, holdRef, index] {
+                if (ref && !(holdRef && holdRef->clickWasLongPress())) ref->applySwatch(index);
+            });
+        } else {
+            button.onClick.connect([ref, index] {
+                if (ref) ref->applyRecent(index);
+            });
+        }
+        cell.setActive(false);
+        out.push_back(&image);
+    }
+    return out;
+}
+
+// The last colours used, and the saved swatches below them.
+void buildMemory(PanelBuild& p) {
+    UiBuilder& b = p.b;
+    const float w = colourpanel::kPanelSize.x;
+    GameObject& recent = corner(b, p.picker, "RecentColours", 0, 0, w, 130);
+    label(b, recent, "Label", "Recent", kInset, 96, 64, kCell, 15);
+    p.tools.recentCells = cells(b, recent, "Recent", static_cast<int>(colourmemory::kRecentCount), 10, 96,
+                                p.tools, false);
+    GameObject& saved = corner(b, p.picker, "SavedSwatches", 0, 0, w, 90);
+    label(b, saved, "Label", "Saved", kInset, 42, 64, kCell, 15);
+    label(b, saved, "Hint", "hold: remove", kInset, 20, 64, 20, 10);
+    p.tools.swatchCells = cells(b, saved, "Swatch", static_cast<int>(colourmemory::kSwatchCount), 10, 58,
+                                p.tools, true);
+}
+
+// Messages, over the lower part of the field; touches go through to it.
+void buildNotice(PanelBuild& p) {
+    UiBuilder& b = p.b;
+    GameObject& notice = corner(b, p.picker, "PickerNotice", kFieldX + 4, kFieldY + 4, 248, 64);
+    b.image(notice, art::kNotice, kPaper, tb::ui::Fit::Fill).setRaycastTarget(false);
+    GameObject& textObject = b.stretched("Text", notice);
+    RectTransform::of(textObject).stretch(14, 8, 14, 10);
+    auto& text = b.text(textObject, "", 15, kInk);
+    text.setWrap(true);
+    notice.setActive(false);
+    p.tools.notice = &notice;
+    p.tools.noticeText = &text;
+}
+
 // Closing: the editor's own picker toggle, found when pressed.
 void buildCloseButton(tb::Runtime& rt, PanelBuild& p) {
-    auto& closeBack =
-        block(p.b, p.picker, "PickerClose", colourpanel::kPanelSize.x - 44, 20, 28, 28, kFrameColour, true);
-    auto& close = closeBack.gameObject().addComponent<tb::Button>();
-    close.setTargetGraphic(&closeBack);
-    label(p.b, closeBack.gameObject(), "Label", "X", 8, 0, 20, 28);
-    close.onClick.connect([&rt] {
+    GameObject& closeObject = p.b.iconButton("PickerClose", p.picker, {1, 1}, {-20, -20}, 44, art::kPickerClose,
+                                             nullptr, "");
+    closeObject.getComponent<tb::Button>()->onClick.connect([&rt] {
         tb::GameObject* editor = rt.findWithTag("GameManager");
         if (!editor || !rt.sendMessage(*editor, "showColorPicker"))
             tb::Log::info("Colour picker: no editor to close the picker; hiding it");
@@ -254,20 +448,44 @@ void buildCloseButton(tb::Runtime& rt, PanelBuild& p) {
     });
 }
 
+// The eyedropper's tap lands here: over everything under the panel while it waits.
+void buildCatcher(UiBuilder& b, GameObject& parent, ColourTools& tools) {
+    GameObject& catcher = b.stretched("EyedropperCatcher", parent);
+    auto& image = b.plain(catcher, {1, 1, 1, 0});
+    auto& button = catcher.addComponent<tb::Button>();
+    button.setTargetGraphic(&image);
+    tb::Runtime& rt = b.runtime();
+    button.onClick.connect([&rt, ref = tb::Ref<ColourTools>(&tools)] {
+        if (ref) ref->sampleAt(tb::EventSystem::of(rt).pointer().position);
+    });
+    catcher.setActive(false);
+    tools.catcher = &catcher;
+}
+
 }  // namespace
 
-void buildColourPicker(tb::Runtime& rt, GameObject& parent) {
+void buildColourPicker(tb::Runtime& rt, GameObject& parent, PickerLayout layout) {
     tb::Runtime::BuildScope scope(rt);
-    UiBuilder b(rt);
+    UiBuilder b = kit::uiBuilder(rt);
 
     GameObject& picker = b.rect("picker", parent, {1, 0.5f}, {1, 0.5f}, {-16, 20}, colourpanel::kPanelSize);
-    b.plain(picker, kPanelColour);  // catches touches between controls
-    PanelBuild p{b, picker, picker.addComponent<ColorPickerSystem>()};
-    p.system.colorPickerTwoD = &buildField(p);
-    p.system.sliderRGBHSL = &buildComponentSlider(p);
-    buildSwatchAndHex(p);
+    b.image(picker, art::kPickerPanel, kPaper, tb::ui::Fit::Fill);  // catches touches between controls
+    auto& system = picker.addComponent<ColorPickerSystem>();
+    auto& tools = picker.addComponent<ColourTools>();
+    tools.system = &system;
+    picker.addComponent<PickerPlacement>().layout = std::move(layout);
+    PanelBuild p{b, picker, system, tools};
+    system.colorPickerTwoD = &buildField(p);
+    system.sliderRGBHSL = &buildComponentSlider(p);
+    buildColumn(p);
     buildAlpha(p);
     buildComponentRows(p);
+    buildHex(p);
+    buildMemory(p);
+    buildNotice(p);
     buildCloseButton(rt, p);
+    // Before the panel, so the panel's own controls stay on top of it.
+    buildCatcher(b, parent, tools);
+    tools.catcher->setSiblingIndex(picker.siblingIndex());
     picker.setActive(false);
 }

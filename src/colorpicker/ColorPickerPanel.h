@@ -1,13 +1,21 @@
 #pragma once
-// Builds the colour picker panel "picker" under an interface parent (the editor's canvas): the
+// Builds the colour picker panel "picker" under an interface parent (the editor's overlays): the
 // field "ColorField" with its cursor, the component slider "ComponentSlider", the alpha slider
 // "AlphaSlider" and field "InputAlpha", the six component fields "InputRed" .. "InputLightness"
-// with their mode toggles "ModeRed" .. "ModeLightness", the hexadecimal field "HexInput" and the
-// swatch "Swatch". The panel is left hidden; the editor's picker button shows it.
+// with their mode buttons "ModeRed" .. "ModeLightness" (labelled R, G, B, H, S, L), the
+// hexadecimal field "HexInput", the swatch "Swatch", the colour memory ("RecentColours",
+// "SavedSwatches", "AddSwatch"), "CopyColour", "PasteColour", "Eyedropper", the notice
+// "PickerNotice" and the close button "PickerClose". Beside it, "EyedropperCatcher" takes the
+// eyedropper's tap. The panel is left hidden; the editor's picker button shows it.
 //
 // The field's pivot sits 120 units from its lower-left corner on both axes, so at the reference
 // resolution the pointer plus 120 less the field's position is the texel under the finger.
+#include <functional>
+#include <optional>
+
+#include "kit/UiArt.h"
 #include "platform/core/Math.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tb {
 class GameObject;
@@ -16,7 +24,14 @@ class Runtime;
 
 namespace colourpanel {
 inline constexpr float kFieldPivot = 120.0f / 256.0f;
-inline constexpr tb::Vec2 kPanelSize{440, 560};
+inline constexpr tb::Vec2 kPanelSize{kit::kPickerPanelWidth, kit::kPickerPanelHeight};
 }  // namespace colourpanel
 
-void buildColourPicker(tb::Runtime& rt, tb::GameObject& parent);
+// Where the panel goes when it opens: beside what must stay in view, above what it must not
+// cover. Each gives a screen box (pixels, x and y of the top-left corner, y down), or nothing.
+struct PickerLayout {
+    std::function<std::optional<tb::Rect>()> keepInView;  // the character being coloured
+    std::function<std::optional<tb::Rect>()> keepBelow;   // the bar along the bottom
+};
+
+void buildColourPicker(tb::Runtime& rt, tb::GameObject& parent, PickerLayout layout = {});

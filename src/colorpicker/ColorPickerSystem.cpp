@@ -44,10 +44,56 @@ void ColorPickerSystem::start() {
         }
     }
     bindAlphaSlider();
+    started_ = true;
+    // Opening at the colour of what is being coloured changes nothing until the player does.
+    if (showEditorColour()) return;
     UpdatePicker(0.0f);
-    // The colour under the cursor's first place is the editor's colour before any touch.
+    // With no colour to open at, the one under the cursor's first place is handed on.
     GetCurrentCursorColor();
     if (usesAlpha && sliderAlpha) Alpha_SliderValueChanged(*sliderAlpha);
+}
+
+void ColorPickerSystem::onEnable() {
+    if (started_) showEditorColour();
+}
+
+bool ColorPickerSystem::showEditorColour() {
+    const std::string code = gm.colourBeingColoured(runtime());
+    const auto channels = channelsOfCode(code);
+    if (!channels) return false;
+    showColour(RGBHSL((*channels)[0], (*channels)[1], (*channels)[2], current().A));
+    return true;
+}
+
+void ColorPickerSystem::applyColour(const RGBHSL& record) {
+    refreshAll(record, true);
+}
+
+void ColorPickerSystem::showColour(const RGBHSL& record) {
+    refreshAll(record, false);
+}
+
+void ColorPickerSystem::refreshAll(const RGBHSL& passed, bool handOn) {
+    const RGBHSL record = passed;  // often the current colour, which is about to be replaced
+    if (handOn) {
+        UpdateCurrentColor(record);
+    } else {
+        currentRGBHSL = std::make_shared<RGBHSL>(record);
+        if (imageCurrentColor) imageCurrentColor->setColor(ColorConverter::ConvertRGBHSL(record));
+    }
+    if (sliderRGBHSL) {
+        sliderRGBHSL->ChangeSliderTexture(CurrentMode, record);
+        sliderRGBHSL->ChangeSliderValue(CurrentMode, record);
+    }
+    if (sliderAlpha) sliderAlpha->range().setValueWithoutNotify(record.A);
+    if (inputAlpha) inputAlpha->setText(std::to_string(record.A));
+    if (usesInputFields) {
+        for (const auto& field : colorPropertiesList)
+            if (field) field->SetValueFromSystem(record);
+        SetHexInput(record);
+    }
+    UpdatePicker(componentSliderValue());
+    if (colorPickerTwoD) colorPickerTwoD->MoveCursor(GetSpecificColorLocation(current()));
 }
 
 void ColorPickerSystem::UpdateCurrentColor(const RGBHSL& record) {
@@ -59,6 +105,7 @@ void ColorPickerSystem::UpdateCurrentColor(const RGBHSL& record) {
         imageCurrentColor->setColor(shown);
         shown = imageCurrentColor->color();
     }
+    ++handed_;
     gm.send(runtime(), pickerColourCode(shown));
 }
 

@@ -47,6 +47,8 @@ class ColorPickerSystem : public tb::Behaviour {
     ColorViewMode CurrentMode = ColorViewMode::Hue;
 
     void start() override;
+    // Each time the panel is shown again: back to the colour of what is being coloured.
+    void onEnable() override;
 
     // Listens to the alpha slider (done at start; again after the slider is swapped).
     void bindAlphaSlider();
@@ -68,9 +70,21 @@ class ColorPickerSystem : public tb::Behaviour {
     // The current colour, or opaque black before the picker has started.
     const RGBHSL& current() const;
 
+    // Makes a colour current in every view and hands it to the editor, as an entry in the
+    // hexadecimal field does (the swatches, a paste and the eyedropper come this way).
+    void applyColour(const RGBHSL& record);
+    // Every view shows the colour, and the editor is not told: what is being coloured has it.
+    void showColour(const RGBHSL& record);
+    // Colours handed to the editor so far.
+    std::uint64_t handedCount() const { return handed_; }
+
     std::string_view typeName() const override { return "ColorPickerSystem"; }
 
   private:
+    // The editor's colour for what is being coloured, shown without handing it back; false when
+    // the editor has none to tell.
+    bool showEditorColour();
+    void refreshAll(const RGBHSL& record, bool handOn);
     // Shared tail of the value entries: strip and slider for the colour, field for the slider,
     // cursor to the colour.
     void followCurrentColour();
@@ -79,4 +93,6 @@ class ColorPickerSystem : public tb::Behaviour {
     int readIntField(ColorPropertyUI* field, std::string_view what) const;
 
     tb::ScopedConnection alphaConnection_;
+    std::uint64_t handed_ = 0;
+    bool started_ = false;
 };

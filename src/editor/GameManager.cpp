@@ -629,6 +629,44 @@ void GameManager::ColorChangeHairs(std::string color) {
     BAseColorChange(color);
 }
 
+std::string GameManager::colourCodeBeingColoured() {
+    const int chr = currentCharacter();
+    const int cat = currentCategory();
+    if (chr != 1 && chr != 2) return {};
+    const bool female = chr == 1;
+    // Follows ColorChangeHairs' routing, so what the picker opens at is what a colour replaces.
+    ItemArray* items = (!female && cat == 14) ? &GlovesChar2 : itemArray(chr, cat);
+    const int len = items ? length(*items) : 0;
+    switch (cat) {
+        case 1:
+            return OptionNumPentC;
+        case 2:
+            return OptionNumShirtC;
+        case 3:
+            return kit::inRange(kit::Range::BodyColour, chr, cat, OptionNum, len) ? BaseColor : OptionNumShoesC;
+        case 4:
+            return OptionNumHairsC;
+        case 5:
+            return OptionNumEyesC;
+        case 6:
+            return BackGroundColor;
+        case 10:
+            return OptionNumGlassesC;
+        case 11:
+            return OptionNumScarfC;
+        case 12:
+            return OptionNumWingsC;
+        case 13:
+            return OptionNumAccessC;
+        case 14:
+            return OptionNumGlovesC;
+        case 16:
+            return female ? OptionNumFullClothC : BaseColor;
+        default:
+            return BaseColor;
+    }
+}
+
 void GameManager::showColorPicker() {
     tb::Runtime& rt = runtime();
     sound("ButtonClickPlay");

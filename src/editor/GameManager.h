@@ -116,6 +116,8 @@ class GameManager : public tb::Behaviour, public GameManagerShared, public Colou
     void ColorChangeHairs(std::string color);
     void BAseColorChange(std::string color);
     void showColorPicker();
+    // The code ColorChangeHairs would replace for the current character, category and OptionNum.
+    std::string colourCodeBeingColoured() override;
     // Shares a picture of the character on screen (the sharing behaviour does the work).
     void Share();
 

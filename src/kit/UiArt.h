@@ -58,6 +58,7 @@ inline constexpr std::string_view kThumbFrame = "thumb_frame";    // empty item-
 inline constexpr std::string_view kWhite = "white";               // plain white square for tinted fills
 // Panels (9-slice friendly: corners of kPanelCorner pixels).
 inline constexpr std::string_view kPanel = "panel";           // dialog body, 640 x 400
+inline constexpr std::string_view kPickerPanel = "picker_panel";  // the colour picker's body, below
 inline constexpr std::string_view kNotice = "notice";         // small banner, 560 x 160
 inline constexpr std::string_view kButton = "button";         // wide text button, 320 x 96
 inline constexpr std::string_view kButtonAlt = "button_alt";  // secondary text button
@@ -78,11 +79,12 @@ inline constexpr std::string_view kPadlock = "padlock";  // small padlock on a k
 }  // namespace ui
 
 inline constexpr int kPanelCorner = 40;
+inline constexpr int kPickerPanelWidth = 440, kPickerPanelHeight = 584;
 inline constexpr int kIconSize = 128;  // every square icon and badge
 
 // Every plain interface sprite the generator writes under ui/ (category icons and the
 // display-profile sets are listed separately below).
-inline constexpr std::array<std::string_view, 56> kUiSprites = {
+inline constexpr std::array<std::string_view, 57> kUiSprites = {
     ui::kPicker,     ui::kPlus,        ui::kSwap,       ui::kHome,    ui::kSave,        ui::kShare,
     ui::kEdit,       ui::kDone,        ui::kNext,       ui::kClose,   ui::kDelete,      ui::kGallery,
     ui::kRemove,     ui::kArrowLeft,   ui::kArrowRight, ui::kPageOn,  ui::kPageOff,     ui::kSoundOn,
@@ -93,6 +95,7 @@ inline constexpr std::array<std::string_view, 56> kUiSprites = {
     ui::kBar,        ui::kNoNet,       ui::kHouseAd,    ui::kLoading, ui::kLoadingBar,  ui::kLoadingFill,
     ui::kLogo,       ui::kPickerClose, ui::kTab,        ui::kStage,
     ui::kUndo,       ui::kRedo,        ui::kDice,       ui::kPadlock,
+    ui::kPickerPanel,
 };
 
 // "ui/home.png".

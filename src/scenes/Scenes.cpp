@@ -8,6 +8,7 @@
 #ifdef TB_WITH_COLOUR_PICKER
 #include "colorpicker/ColorPickerPanel.h"
 #include "editor/GameManager.h"
+#include "scenes/PickerLayout.h"
 #endif
 #ifdef TB_WITH_GALLERY
 #include "gallery/GalleryScene.h"
@@ -28,7 +29,7 @@ namespace {
 void addLinkedExtensions([[maybe_unused]] tb::Runtime& rt) {
 #ifdef TB_WITH_COLOUR_PICKER
     addMainSceneExtension(rt, "colour picker", [](MainSceneParts& parts) {
-        buildColourPicker(parts.rt, parts.overlays);
+        buildColourPicker(parts.rt, parts.overlays, pickerLayout(parts));
         parts.gm.picker = parts.overlays.findDescendant("picker");
     });
 #endif

@@ -793,6 +793,8 @@ void uiSize(std::string_view name, int& w, int& h) {
         w = 1280, h = 720;
     else if (name == u::kPanel)
         w = 640, h = 400;
+    else if (name == u::kPickerPanel)
+        w = kit::kPickerPanelWidth, h = kit::kPickerPanelHeight;
     else if (name == u::kNotice)
         w = 560, h = 160;
     else if (name == u::kButton || name == u::kButtonAlt)
@@ -831,8 +833,8 @@ bool drawUiSprite(cairo_t* cr, std::string_view name, int w, int h) {
         fullScreen(cr, name, w, h);
         return true;
     }
-    if (name == u::kPanel || name == u::kNotice) {
-        panel(cr, w, h, name == u::kPanel ? kCream : hex(0xDDF5F8), kit::kPanelCorner);
+    if (name == u::kPanel || name == u::kNotice || name == u::kPickerPanel) {
+        panel(cr, w, h, name == u::kNotice ? hex(0xDDF5F8) : kCream, kit::kPanelCorner);
         return true;
     }
     if (name == u::kButton || name == u::kButtonAlt) {
