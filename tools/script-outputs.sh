@@ -48,7 +48,7 @@ run() {
 
 run main "" "$root/tests/scenes/MainSceneScript.txt"
 run screens "" "$root/tests/scenes/EditorScreensScript.txt"
-run picker "" "$root/tests/colorpicker/scripts/picker_on_hair.txt"
+run picker "" "$root/tests/colorpicker/scripts/picker_on_hair.txt" "$root/tests/colorpicker/scripts/picker_after_restart.txt"
 run gallery "" "$root/tests/gallery/scripts/first-run.txt" "$root/tests/gallery/scripts/second-run.txt"
 rs="$root/tests/rewards/scripts"
 run lock "$rs/full_fill.json" "$rs/hair_lock_video.txt"

@@ -379,6 +379,8 @@ std::vector<tb::Ref<tb::UiImage>> cells(UiBuilder& b, GameObject& holder, const 
     for (int i = 0; i < count; ++i) {
         const float x = kCellsX + static_cast<float>(i % perRow) * kCellStep;
         const float y = y0 - static_cast<float>(i / perRow) * kCellStep;
+        // The empty place shows where a colour will go.
+        tile(b, corner(b, holder, prefix + "Place" + std::to_string(i), x, y, kCell, kCell), kSlot, false);
         GameObject& cell = corner(b, holder, prefix + std::to_string(i), x, y, kCell, kCell);
         auto& image = tile(b, cell, kWhite, true);
         auto& button = cell.addComponent<tb::Button>();
@@ -414,8 +416,8 @@ void buildMemory(PanelBuild& p) {
     p.tools.recentCells = cells(b, recent, "Recent", static_cast<int>(colourmemory::kRecentCount), 10, 96,
                                 p.tools, false);
     GameObject& saved = corner(b, p.picker, "SavedSwatches", 0, 0, w, 90);
-    label(b, saved, "Label", "Saved", kInset, 42, 64, kCell, 15);
-    label(b, saved, "Hint", "hold: remove", kInset, 20, 64, 20, 10);
+    label(b, saved, "Label", "Saved", kInset, 58, 64, kCell, 15);
+    label(b, saved, "Hint", "hold one\nto remove", kInset, 24, 64, 30, 11);
     p.tools.swatchCells = cells(b, saved, "Swatch", static_cast<int>(colourmemory::kSwatchCount), 10, 58,
                                 p.tools, true);
 }

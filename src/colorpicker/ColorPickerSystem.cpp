@@ -48,9 +48,12 @@ void ColorPickerSystem::start() {
     // Opening at the colour of what is being coloured changes nothing until the player does.
     if (showEditorColour()) return;
     UpdatePicker(0.0f);
-    // With no colour to open at, the one under the cursor's first place is handed on.
+    // With no colour to open at, the one under the cursor's first place is handed on; the
+    // player chose neither, so they are not counted.
+    const std::uint64_t handed = handed_;
     GetCurrentCursorColor();
     if (usesAlpha && sliderAlpha) Alpha_SliderValueChanged(*sliderAlpha);
+    handed_ = handed;
 }
 
 void ColorPickerSystem::onEnable() {

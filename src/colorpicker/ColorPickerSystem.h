@@ -75,7 +75,7 @@ class ColorPickerSystem : public tb::Behaviour {
     void applyColour(const RGBHSL& record);
     // Every view shows the colour, and the editor is not told: what is being coloured has it.
     void showColour(const RGBHSL& record);
-    // Colours handed to the editor so far.
+    // Colours handed to the editor so far at the player's doing (not the one a start hands on).
     std::uint64_t handedCount() const { return handed_; }
 
     std::string_view typeName() const override { return "ColorPickerSystem"; }

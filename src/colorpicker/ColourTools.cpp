@@ -73,7 +73,7 @@ void ColourTools::onEnable() {
         if (const int skipped = memory_.load(*store))
             tb::Log::infof("Colour picker: {} remembered colours were not colours and are dropped", skipped);
     }
-    handedAtOpen_ = system ? system->handedCount() : 0;
+    seenHanded_ = system ? system->handedCount() : 0;
     arm(false);
     refreshCells();
 }
@@ -82,15 +82,17 @@ void ColourTools::onDisable() {
     arm(false);
     if (notice) notice->setActive(false);
     noticeUntil_ = -1;
-    // A colour the player gave something while the panel was open counts as used.
-    if (system && system->handedCount() != handedAtOpen_) {
-        memory_.used(rgbOf(system->current()));
-        save();
-    }
 }
 
 void ColourTools::update() {
     handleKeys();
+    // A colour handed to the editor is one used, once the finger is up: a drag is one colour.
+    if (system && system->handedCount() != seenHanded_ && !tb::EventSystem::of(runtime()).pointerHeld()) {
+        seenHanded_ = system->handedCount();
+        memory_.used(rgbOf(system->current()));
+        save();
+        refreshCells();
+    }
     if (noticeUntil_ >= 0 && runtime().time().unscaledTime >= noticeUntil_) {
         noticeUntil_ = -1;
         if (notice && !armed_) notice->setActive(false);

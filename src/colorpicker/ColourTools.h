@@ -4,7 +4,8 @@
 // with "AddSwatch", removed with a long press), copying and pasting the colour as hexadecimal
 // text ("CopyColour", "PasteColour", Ctrl+C and Ctrl+V) and the eyedropper ("Eyedropper": the
 // next tap outside the panel takes the colour of the drawn frame there). Every colour goes to the
-// editor through the picker's own colour operation, as an entry in its fields would.
+// editor through the picker's own colour operation, as an entry in its fields would; each colour
+// handed on counts as used once the finger is up.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,7 @@ class LongPress : public tb::Behaviour {
     std::string_view typeName() const override { return "LongPress"; }
 
   private:
-    bool tracking_ = false;
-    float pressTime_ = -1, firedPress_ = -1;
-    double since_ = 0;
+    float firedPress_ = -1;  // the press time of the press that fired
 };
 
 class ColourTools : public tb::Behaviour {
@@ -83,7 +82,7 @@ class ColourTools : public tb::Behaviour {
     void handleKeys();
 
     colourmemory::ColourMemory memory_;
-    std::uint64_t handedAtOpen_ = 0;
+    std::uint64_t seenHanded_ = 0;
     bool armed_ = false;
     double noticeUntil_ = -1;
 };

@@ -17,6 +17,7 @@
 #include "kit/ColourCodeReceiver.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/SoftwareRenderer.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
@@ -38,6 +39,7 @@ class PickerTest : public testing::Test {
   public:
     explicit PickerTest(int width = 1280, int height = 720)
         : renderer(std::make_unique<tb::SoftwareRenderer>(rt, width, height)) {
+        rt.services().set<tb::PreferenceStore>(&prefs);
         auto& gmObject = rt.createObject("GameManager");
         gmObject.setTag("GameManager");
         editor = &gmObject.addComponent<CodeRecorder>();
@@ -57,6 +59,14 @@ class PickerTest : public testing::Test {
     }
     void frame() { rt.step(1.0 / 60); }
 
+    // A tap on a button of the panel, as the player makes it, and the frame that answers it.
+    void tap(const std::string& name) {
+        tb::GameObject* o = rt.findByName(name);
+        ASSERT_NE(o, nullptr) << name;
+        const tb::Rect r = tb::RectTransform::of(*o).screenRect();
+        input.feedTap({r.x + r.width / 2, r.y + r.height / 2});
+        frame();
+    }
     tb::InputField& field(const std::string& name) {
         return *picker->findDescendant(name)->getComponent<tb::InputField>();
     }
@@ -82,6 +92,8 @@ class PickerTest : public testing::Test {
         return {r.x + (x + 0.5f) * r.width / 256.0f, r.y + r.height - (y + 0.5f) * r.height / 256.0f};
     }
 
+    // Before the runtime: what the picker keeps outlives the panel.
+    tb::PreferenceStore prefs = tb::PreferenceStore::inMemory();
     tb::Runtime rt;
     std::unique_ptr<tb::SoftwareRenderer> renderer;
     CodeRecorder* editor = nullptr;
