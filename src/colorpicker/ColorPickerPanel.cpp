@@ -193,19 +193,36 @@ class PickerPlacement : public tb::Behaviour {
         float y = top + std::max(0.0f, (bottom - top - h) / 2);
         if (y + h > bottom) y = std::max(box.y, bottom - h);
 
-        // Across: in the wider room beside the character, the right side when both fit.
-        float x = right - w;
-        if (layout.keepInView)
-            if (auto subject = layout.keepInView(); subject && subject->width > 0) {
-                const float roomRight = right - (subject->x + subject->width) - gap;
-                const float roomLeft = subject->x - gap - left;
-                if (roomRight >= w)
-                    x = subject->x + subject->width + gap + (roomRight - w) / 2;
-                else if (roomLeft >= w)
-                    x = left + (roomLeft - w) / 2;
-                else if (roomLeft > roomRight)
-                    x = left;
+        // Across: beside the character where there is room, the right side first; otherwise
+        // wherever the panel covers least of what must stay in view.
+        std::vector<tb::Rect> keep = layout.keepClear ? layout.keepClear() : std::vector<tb::Rect>{};
+        std::vector<float> xs;
+        if (auto found = layout.keepInView ? layout.keepInView() : std::nullopt; found && found->width > 0) {
+            const tb::Rect subject = *found;
+            keep.push_back(subject);
+            const float roomRight = right - (subject.x + subject.width) - gap;
+            const float roomLeft = subject.x - gap - left;
+            if (roomRight >= w) xs.push_back(subject.x + subject.width + gap + (roomRight - w) / 2);
+            if (roomLeft >= w) xs.push_back(left + (roomLeft - w) / 2);
+        }
+        xs.push_back(right - w);
+        xs.push_back(left);
+        const float ys[] = {y, std::max(top, bottom - h), top};
+        const auto covered = [&](float px, float py) {
+            float area = 0;
+            for (const tb::Rect& k : keep) {
+                const float ox = std::min(px + w, k.x + k.width) - std::max(px, k.x);
+                const float oy = std::min(py + h, k.y + k.height) - std::max(py, k.y);
+                if (ox > 0 && oy > 0) area += ox * oy;
             }
+            return area;
+        };
+        float x = xs.front(), best = -1;
+        for (float cx : xs)
+            for (float cy : ys)
+                if (const float c = covered(cx, cy); best < 0 || c < best) {
+                    best = c, x = cx, y = cy;
+                }
         rect.place({0, 0}, {0, 0}, {(x - box.x) / scale, (box.y + box.height - y - h) / scale},
                    colourpanel::kPanelSize);
     }

@@ -12,6 +12,7 @@
 // resolution the pointer plus 120 less the field's position is the texel under the finger.
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "kit/UiArt.h"
 #include "platform/core/Math.h"
@@ -27,11 +28,12 @@ inline constexpr float kFieldPivot = 120.0f / 256.0f;
 inline constexpr tb::Vec2 kPanelSize{kit::kPickerPanelWidth, kit::kPickerPanelHeight};
 }  // namespace colourpanel
 
-// Where the panel goes when it opens: beside what must stay in view, above what it must not
-// cover. Each gives a screen box (pixels, x and y of the top-left corner, y down), or nothing.
+// Where the panel goes when it opens: where it covers least of what must stay in view, above
+// what it must not cover. Each gives screen boxes (pixels, x and y of the top-left corner, y down).
 struct PickerLayout {
     std::function<std::optional<tb::Rect>()> keepInView;  // the character being coloured
-    std::function<std::optional<tb::Rect>()> keepBelow;   // the bar along the bottom
+    std::function<std::vector<tb::Rect>()> keepClear;     // buttons the player still needs
+    std::function<std::optional<tb::Rect>()> keepBelow;  // the bar along the bottom
 };
 
 void buildColourPicker(tb::Runtime& rt, tb::GameObject& parent, PickerLayout layout = {});

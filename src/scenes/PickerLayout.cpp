@@ -51,6 +51,14 @@ PickerLayout pickerLayout(MainSceneParts& parts) {
             if (holder && holder->activeInHierarchy()) return drawnBox(rt, *holder);
         return std::nullopt;
     };
+    // Home, and the picker's own button, which shows what is being coloured.
+    layout.keepClear = [buttons = std::vector<tb::Ref<tb::GameObject>>{parts.editor.findDescendant("Home"),
+                                                                       parts.editor.findDescendant("pickerButon")}] {
+        std::vector<tb::Rect> keep;
+        for (const auto& button : buttons)
+            if (button && button->activeInHierarchy()) keep.push_back(tb::RectTransform::of(*button).screenRect());
+        return keep;
+    };
     layout.keepBelow = [bar = tb::Ref<tb::GameObject>(parts.editor.findDescendant("CategoryBar"))]()
         -> std::optional<tb::Rect> {
         if (!bar || !bar->activeInHierarchy()) return std::nullopt;

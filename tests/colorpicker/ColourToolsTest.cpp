@@ -202,3 +202,42 @@ TEST_F(ToolsTest, TheEyedropperTakesTheColourOfThePixelTapped) {
     frame();
     EXPECT_EQ(lastCode(), "010200030255");
 }
+
+TEST(PickerPlacement, ThePanelOpensBesideTheCharacterAboveTheBar) {
+    const struct {
+        const char* what;
+        tb::Vec2 screen;
+        tb::Rect subject;  // the character's box on screen
+        bool panelLeftOfSubject;
+    } cases[] = {
+        {"wide, character in the middle", {1280, 720}, {540, 40, 200, 560}, false},
+        {"wide, character on the right", {1280, 720}, {900, 40, 200, 560}, true},
+        {"full HD", {1920, 1080}, {810, 60, 300, 840}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tb::Runtime rt;
+        tb::SoftwareRenderer renderer(rt, int(c.screen.x), int(c.screen.y));
+        tb::Canvas& canvas = tb::Canvas::create(rt, "Canvas");
+        canvas.gameObject().addComponent<tb::CanvasScaler>();
+        const float barTop = c.screen.y * 0.88f;
+        PickerLayout layout;
+        layout.keepInView = [&] { return std::optional<tb::Rect>(c.subject); };
+        layout.keepBelow = [&] { return std::optional<tb::Rect>(tb::Rect{0, barTop, c.screen.x, c.screen.y - barTop}); };
+        buildColourPicker(rt, canvas.gameObject(), layout);
+        rt.step(1.0 / 60);
+        tb::GameObject* picker = canvas.gameObject().findDescendant("picker");
+        picker->setActive(true);
+        rt.step(1.0 / 60);
+        rt.step(1.0 / 60);
+        const tb::Rect box = tb::RectTransform::of(*picker).screenRect();
+        EXPECT_LE(box.y + box.height, barTop) << "above the bar";
+        EXPECT_GE(box.y, 0);
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.x + box.width, c.screen.x);
+        if (c.panelLeftOfSubject)
+            EXPECT_LE(box.x + box.width, c.subject.x);
+        else
+            EXPECT_GE(box.x, c.subject.x + c.subject.width);
+    }
+}
