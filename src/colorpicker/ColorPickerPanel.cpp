@@ -189,7 +189,8 @@ class PickerPlacement : public tb::Behaviour {
         // Vertically: centred in the height above the bottom bar.
         float top = box.y + margin, bottom = box.y + box.height - margin;
         if (layout.keepBelow)
-            if (auto bar = layout.keepBelow(); bar && bar->height > 0) bottom = std::min(bottom, bar->y - gap);
+            if (auto bar = layout.keepBelow(); bar && bar->height > 0)
+                bottom = std::min(bottom, bar->y - gap);
         float y = top + std::max(0.0f, (bottom - top - h) / 2);
         if (y + h > bottom) y = std::max(box.y, bottom - h);
 
@@ -286,12 +287,12 @@ void buildColumn(PanelBuild& p) {
     block(b, p.picker, "SwatchCheck", x, y, s / 2, s / 2, kCheck);
     block(b, p.picker, "SwatchCheck2", x + s / 2, y + s / 2, s / 2, s / 2, kCheck);
     p.system.imageCurrentColor = &block(b, p.picker, "Swatch", x, y, s, s, {1, 1, 1, 1});
-    GameObject& add = b.iconButton("AddSwatch", p.picker, {0, 0}, {x + s - 2, y + 4}, 34, art::kPlus, &p.tools,
-                                   "AddSwatch");
+    GameObject& add = b.iconButton("AddSwatch", p.picker, {0, 0}, {x + s - 2, y + 4}, 34, art::kPlus,
+                                   &p.tools, "AddSwatch");
     p.tools.addSwatchButton = &add;
 
-    GameObject& dropper = textButton(b, p.picker, "Eyedropper", "Pick\ncolour", x, 424, s, 46, p.tools,
-                                     "Eyedropper", 15);
+    GameObject& dropper =
+        textButton(b, p.picker, "Eyedropper", "Pick\ncolour", x, 424, s, 46, p.tools, "Eyedropper", 15);
     // While it waits for its tap the button is lit.
     GameObject& mark = b.stretched("Armed", dropper);
     tile(b, mark, kAccent, false);
@@ -390,8 +391,8 @@ void buildHex(PanelBuild& p) {
 }
 
 // A row of colour cells under `holder`, named prefix0, prefix1, ...
-std::vector<tb::Ref<tb::UiImage>> cells(UiBuilder& b, GameObject& holder, const std::string& prefix, int count,
-                                        int perRow, float y0, ColourTools& tools, bool removable) {
+std::vector<tb::Ref<tb::UiImage>> cells(UiBuilder& b, GameObject& holder, const std::string& prefix,
+                                        int count, int perRow, float y0, ColourTools& tools, bool removable) {
     std::vector<tb::Ref<tb::UiImage>> out;
     for (int i = 0; i < count; ++i) {
         const float x = kCellsX + static_cast<float>(i % perRow) * kCellStep;
@@ -430,13 +431,13 @@ void buildMemory(PanelBuild& p) {
     const float w = colourpanel::kPanelSize.x;
     GameObject& recent = corner(b, p.picker, "RecentColours", 0, 0, w, 130);
     label(b, recent, "Label", "Recent", kInset, 96, 64, kCell, 15);
-    p.tools.recentCells = cells(b, recent, "Recent", static_cast<int>(colourmemory::kRecentCount), 10, 96,
-                                p.tools, false);
+    p.tools.recentCells =
+        cells(b, recent, "Recent", static_cast<int>(colourmemory::kRecentCount), 10, 96, p.tools, false);
     GameObject& saved = corner(b, p.picker, "SavedSwatches", 0, 0, w, 90);
     label(b, saved, "Label", "Saved", kInset, 58, 64, kCell, 15);
     label(b, saved, "Hint", "hold one\nto remove", kInset, 24, 64, 30, 11);
-    p.tools.swatchCells = cells(b, saved, "Swatch", static_cast<int>(colourmemory::kSwatchCount), 10, 58,
-                                p.tools, true);
+    p.tools.swatchCells =
+        cells(b, saved, "Swatch", static_cast<int>(colourmemory::kSwatchCount), 10, 58, p.tools, true);
 }
 
 // Messages, over the lower part of the field; touches go through to it.
@@ -455,8 +456,8 @@ void buildNotice(PanelBuild& p) {
 
 // Closing: the editor's own picker toggle, found when pressed.
 void buildCloseButton(tb::Runtime& rt, PanelBuild& p) {
-    GameObject& closeObject = p.b.iconButton("PickerClose", p.picker, {1, 1}, {-20, -20}, 44, art::kPickerClose,
-                                             nullptr, "");
+    GameObject& closeObject =
+        p.b.iconButton("PickerClose", p.picker, {1, 1}, {-20, -20}, 44, art::kPickerClose, nullptr, "");
     closeObject.getComponent<tb::Button>()->onClick.connect([&rt] {
         tb::GameObject* editor = rt.findWithTag("GameManager");
         if (!editor || !rt.sendMessage(*editor, "showColorPicker"))

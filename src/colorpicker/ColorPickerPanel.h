@@ -33,7 +33,7 @@ inline constexpr tb::Vec2 kPanelSize{kit::kPickerPanelWidth, kit::kPickerPanelHe
 struct PickerLayout {
     std::function<std::optional<tb::Rect>()> keepInView;  // the character being coloured
     std::function<std::vector<tb::Rect>()> keepClear;     // buttons the player still needs
-    std::function<std::optional<tb::Rect>()> keepBelow;  // the bar along the bottom
+    std::function<std::optional<tb::Rect>()> keepBelow;   // the bar along the bottom
 };
 
 void buildColourPicker(tb::Runtime& rt, tb::GameObject& parent, PickerLayout layout = {});

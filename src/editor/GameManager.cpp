@@ -643,7 +643,8 @@ std::string GameManager::colourCodeBeingColoured() {
         case 2:
             return OptionNumShirtC;
         case 3:
-            return kit::inRange(kit::Range::BodyColour, chr, cat, OptionNum, len) ? BaseColor : OptionNumShoesC;
+            return kit::inRange(kit::Range::BodyColour, chr, cat, OptionNum, len) ? BaseColor
+                                                                                  : OptionNumShoesC;
         case 4:
             return OptionNumHairsC;
         case 5:

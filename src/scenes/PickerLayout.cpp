@@ -28,7 +28,8 @@ std::optional<tb::Rect> drawnBox(tb::Runtime& rt, tb::GameObject& holder) {
             const tb::Mat4 m = o.worldMatrix();
             for (tb::Vec3 p : {tb::Vec3{left, bottom}, tb::Vec3{left, top}, tb::Vec3{right, bottom},
                                tb::Vec3{right, top}}) {
-                const tb::Vec2 q = camera->worldToScreen(m.transformPoint(p), rt.screen.width, rt.screen.height);
+                const tb::Vec2 q =
+                    camera->worldToScreen(m.transformPoint(p), rt.screen.width, rt.screen.height);
                 x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
                 y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
             }
@@ -52,15 +53,17 @@ PickerLayout pickerLayout(MainSceneParts& parts) {
         return std::nullopt;
     };
     // Home, and the picker's own button, which shows what is being coloured.
-    layout.keepClear = [buttons = std::vector<tb::Ref<tb::GameObject>>{parts.editor.findDescendant("Home"),
-                                                                       parts.editor.findDescendant("pickerButon")}] {
-        std::vector<tb::Rect> keep;
-        for (const auto& button : buttons)
-            if (button && button->activeInHierarchy()) keep.push_back(tb::RectTransform::of(*button).screenRect());
-        return keep;
-    };
-    layout.keepBelow = [bar = tb::Ref<tb::GameObject>(parts.editor.findDescendant("CategoryBar"))]()
-        -> std::optional<tb::Rect> {
+    layout.keepClear =
+        [buttons = std::vector<tb::Ref<tb::GameObject>>{parts.editor.findDescendant("Home"),
+                                                        parts.editor.findDescendant("pickerButon")}] {
+            std::vector<tb::Rect> keep;
+            for (const auto& button : buttons)
+                if (button && button->activeInHierarchy())
+                    keep.push_back(tb::RectTransform::of(*button).screenRect());
+            return keep;
+        };
+    layout.keepBelow = [bar = tb::Ref<tb::GameObject>(
+                            parts.editor.findDescendant("CategoryBar"))]() -> std::optional<tb::Rect> {
         if (!bar || !bar->activeInHierarchy()) return std::nullopt;
         return tb::RectTransform::of(*bar).screenRect();
     };

@@ -23,7 +23,10 @@ struct ToolsTest : PickerTest {
         return o && o->activeInHierarchy();
     }
     std::string notice() {
-        return shownNow("PickerNotice") ? picker->findDescendant("PickerNotice")->findDescendant("Text")->getComponent<tb::Text>()->text()
+        return shownNow("PickerNotice") ? picker->findDescendant("PickerNotice")
+                                              ->findDescendant("Text")
+                                              ->getComponent<tb::Text>()
+                                              ->text()
                                         : std::string();
     }
     tb::Color cellColour(const std::string& name) {
@@ -43,12 +46,18 @@ TEST(ColourMemoryText, ReadsTheUsualHexFormsOnly) {
         const char* text;
         std::optional<Rgb> want;
     } cases[] = {
-        {"#3366CC", Rgb{0x33, 0x66, 0xCC}}, {"3366cc", Rgb{0x33, 0x66, 0xCC}},
-        {" #36c\n", Rgb{0x33, 0x66, 0xCC}}, {"3366CC80", Rgb{0x33, 0x66, 0xCC}},
-        {"", std::nullopt},                 {"#", std::nullopt},
-        {"#3366C", std::nullopt},           {"#3366CCF", std::nullopt},
-        {"33 66 CC", std::nullopt},         {"red", std::nullopt},
-        {"##3366CC", std::nullopt},         {"0x3366CC", std::nullopt},
+        {"#3366CC", Rgb{0x33, 0x66, 0xCC}},
+        {"3366cc", Rgb{0x33, 0x66, 0xCC}},
+        {" #36c\n", Rgb{0x33, 0x66, 0xCC}},
+        {"3366CC80", Rgb{0x33, 0x66, 0xCC}},
+        {"", std::nullopt},
+        {"#", std::nullopt},
+        {"#3366C", std::nullopt},
+        {"#3366CCF", std::nullopt},
+        {"33 66 CC", std::nullopt},
+        {"red", std::nullopt},
+        {"##3366CC", std::nullopt},
+        {"0x3366CC", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -158,7 +167,8 @@ TEST_F(ToolsTest, PastingTextThatIsNotAColourIsRefusedWithANoticeAndChangesNothi
     open();
     use("3366CC");
     tb::Clipboard& clipboard = tb::Clipboard::of(rt);
-    for (const char* bad : {"", "#3366C", "zzzzzz", "rgb(1,2,3)", "#3366CCFFF", "a very long sentence of text"}) {
+    for (const char* bad :
+         {"", "#3366C", "zzzzzz", "rgb(1,2,3)", "#3366CCFFF", "a very long sentence of text"}) {
         SCOPED_TRACE(bad);
         const std::size_t codes = editor->codes.size();
         clipboard.setText(bad);
@@ -223,7 +233,9 @@ TEST(PickerPlacement, ThePanelOpensBesideTheCharacterAboveTheBar) {
         const float barTop = c.screen.y * 0.88f;
         PickerLayout layout;
         layout.keepInView = [&] { return std::optional<tb::Rect>(c.subject); };
-        layout.keepBelow = [&] { return std::optional<tb::Rect>(tb::Rect{0, barTop, c.screen.x, c.screen.y - barTop}); };
+        layout.keepBelow = [&] {
+            return std::optional<tb::Rect>(tb::Rect{0, barTop, c.screen.x, c.screen.y - barTop});
+        };
         buildColourPicker(rt, canvas.gameObject(), layout);
         rt.step(1.0 / 60);
         tb::GameObject* picker = canvas.gameObject().findDescendant("picker");

@@ -19,9 +19,9 @@ using tb::test::MainOptions;
 
 // Every colour code the outfit keeps.
 std::vector<std::string> codes(const GameManager& gm) {
-    return {gm.OptionNumPentC,    gm.OptionNumShirtC,  gm.OptionNumShoesC,     gm.OptionNumHairsC,
-            gm.OptionNumEyesC,    gm.OptionNumGlassesC, gm.OptionNumScarfC,    gm.OptionNumWingsC,
-            gm.OptionNumAccessC,  gm.OptionNumGlovesC, gm.OptionNumFullClothC, gm.BackGroundColor,
+    return {gm.OptionNumPentC,   gm.OptionNumShirtC,   gm.OptionNumShoesC,     gm.OptionNumHairsC,
+            gm.OptionNumEyesC,   gm.OptionNumGlassesC, gm.OptionNumScarfC,     gm.OptionNumWingsC,
+            gm.OptionNumAccessC, gm.OptionNumGlovesC,  gm.OptionNumFullClothC, gm.BackGroundColor,
             gm.BaseColor};
 }
 
@@ -59,12 +59,13 @@ TEST(PickerInGame, OpeningThePickerLeavesEveryColourCodeUnchanged) {
         game.gm->StartNewGame(character);
         game.rt.advance(0.5);
         for (int category = 0; category < kit::kCategoryCount; ++category) {
-            if (category == kit::Stickers || (category == kit::FullLength && character == kit::kMale)) continue;
+            if (category == kit::Stickers || (category == kit::FullLength && character == kit::kMale))
+                continue;
             SCOPED_TRACE(kit::categoryName(category));
             game.wear(category, 1);
             // A colour of its own, so opening at white or at another category's colour shows.
-            game.gm->ColorChangeHairs(fmt::format("{:03}{:03}{:03}255", 40 + category * 11, 90 + category * 7,
-                                                  200 - category * 9));
+            game.gm->ColorChangeHairs(
+                fmt::format("{:03}{:03}{:03}255", 40 + category * 11, 90 + category * 7, 200 - category * 9));
             const std::vector<std::string> before = codes(*game.gm);
             const std::string expected = game.gm->colourCodeBeingColoured().substr(0, 9);
 
@@ -105,7 +106,8 @@ TEST(PickerInGame, ColourMemorySurvivesARestart) {
     second.togglePicker();
     ASSERT_TRUE(second.shown("Recent1"));
     EXPECT_FALSE(second.shown("Recent2"));
-    EXPECT_EQ(MainFixture::tintOf(second.find("Recent1")), (std::array<std::uint8_t, 4>{0x33, 0x66, 0xCC, 255}));
+    EXPECT_EQ(MainFixture::tintOf(second.find("Recent1")),
+              (std::array<std::uint8_t, 4>{0x33, 0x66, 0xCC, 255}));
     ASSERT_TRUE(second.shown("Swatch0"));
     second.press("Swatch0");
     second.rt.advance(0.1);
