@@ -51,11 +51,11 @@ std::string shown(const std::string& text) {
     return out;
 }
 
-// A text field of the panel has the keys: its own copy and paste come first.
-bool textFieldFocused(tb::Runtime& rt) {
+// The text field that has the keys, if any: its own copy and paste come first.
+tb::InputField* focusedField(tb::Runtime& rt) {
     tb::GameObject* selected = tb::EventSystem::of(rt).selected();
     auto* field = selected ? selected->getComponent<tb::InputField>() : nullptr;
-    return field && field->isFocused();
+    return field && field->isFocused() ? field : nullptr;
 }
 
 }  // namespace
@@ -107,10 +107,12 @@ void ColourTools::handleKeys() {
             arm(false);
             continue;
         }
-        if (!(e.mods & tb::kModCtrl) || (e.mods & tb::kModShift) || textFieldFocused(rt)) continue;
-        if (e.key == tb::Key::C)
+        if (!(e.mods & tb::kModCtrl) || (e.mods & tb::kModShift)) continue;
+        // A field being typed in pastes into itself, and copies what is selected in it.
+        const tb::InputField* field = focusedField(rt);
+        if (e.key == tb::Key::C && !(field && field->hasSelection()))
             CopyColour();
-        else if (e.key == tb::Key::V)
+        else if (e.key == tb::Key::V && !field)
             PasteColour();
     }
 }

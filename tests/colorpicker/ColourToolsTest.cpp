@@ -161,6 +161,21 @@ TEST_F(ToolsTest, CopyAndPasteGoThroughTheClipboardAsHex) {
     input.feedKey(tb::Key::V, tb::kModCtrl);
     frame();
     EXPECT_EQ(lastCode(), "000204000255");
+
+    // In the hexadecimal field the keys are the field's: it copies its selection and pastes
+    // into itself.
+    tap("HexInput");
+    ASSERT_TRUE(field("HexInput").isFocused());
+    input.feedKey(tb::Key::A, tb::kModCtrl);
+    input.feedKey(tb::Key::C, tb::kModCtrl);
+    frame();
+    EXPECT_EQ(clipboard.text(), "00CC00FF");
+    const std::size_t codes = editor->codes.size();
+    clipboard.setText("#123456");
+    input.feedKey(tb::Key::V, tb::kModCtrl);
+    frame();
+    EXPECT_EQ(editor->codes.size(), codes);
+    EXPECT_EQ(text("HexInput"), "#123456");
 }
 
 TEST_F(ToolsTest, PastingTextThatIsNotAColourIsRefusedWithANoticeAndChangesNothing) {
