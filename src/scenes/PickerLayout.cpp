@@ -52,16 +52,16 @@ PickerLayout pickerLayout(MainSceneParts& parts) {
             if (holder && holder->activeInHierarchy()) return drawnBox(rt, *holder);
         return std::nullopt;
     };
-    // Home, and the picker's own button, which shows what is being coloured.
-    layout.keepClear =
-        [buttons = std::vector<tb::Ref<tb::GameObject>>{parts.editor.findDescendant("Home"),
-                                                        parts.editor.findDescendant("pickerButon")}] {
-            std::vector<tb::Rect> keep;
-            for (const auto& button : buttons)
-                if (button && button->activeInHierarchy())
-                    keep.push_back(tb::RectTransform::of(*button).screenRect());
-            return keep;
-        };
+    // The buttons still in use while colouring: home, the picker's own button (which shows what
+    // is being coloured), undo and redo. Looked up when the panel opens: some come later.
+    layout.keepClear = [root = tb::Ref<tb::GameObject>(&parts.canvas)] {
+        std::vector<tb::Rect> keep;
+        if (!root) return keep;
+        for (const char* name : {"Home", "pickerButon", "Undo", "Redo"})
+            if (tb::GameObject* button = root->findDescendant(name); button && button->activeInHierarchy())
+                keep.push_back(tb::RectTransform::of(*button).screenRect());
+        return keep;
+    };
     layout.keepBelow = [bar = tb::Ref<tb::GameObject>(
                             parts.editor.findDescendant("CategoryBar"))]() -> std::optional<tb::Rect> {
         if (!bar || !bar->activeInHierarchy()) return std::nullopt;
