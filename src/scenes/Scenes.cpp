@@ -4,10 +4,12 @@
 #include "platform/core/Runtime.h"
 #include "scenes/MainScene.h"
 
+#include "editor/GameManager.h"
 #include "scenes/LoadingScene.h"
+#include "shell/KeyboardControls.h"
+#include "shell/SettingsPanel.h"
 #ifdef TB_WITH_COLOUR_PICKER
 #include "colorpicker/ColorPickerPanel.h"
-#include "editor/GameManager.h"
 #endif
 #ifdef TB_WITH_GALLERY
 #include "gallery/GalleryScene.h"
@@ -48,6 +50,11 @@ void addLinkedExtensions([[maybe_unused]] tb::Runtime& rt) {
     addMainSceneExtension(rt, "adverts",
                           [](MainSceneParts& parts) { ads::buildAdsObjects(parts.rt, parts.canvas); });
 #endif
+    // After the picker, whose panel Escape closes.
+    addMainSceneExtension(rt, "settings and keys", [](MainSceneParts& parts) {
+        shell::addSettings(parts.rt, parts.home, parts.overlays);
+        shell::addKeyboardControls(parts.rt, parts.canvas, parts.overlays, parts.gm.picker.get());
+    });
 }
 
 }  // namespace
