@@ -167,11 +167,7 @@ bool KeyboardControls::chooseCategory(int place) {
     std::stable_sort(shown.begin(), shown.end(),
                      [](const GameObject* a, const GameObject* b) { return a->localPosition().x < b->localPosition().x; });
     if (place < 0 || place >= static_cast<int>(shown.size())) return false;
-    GameObject& button = *shown[static_cast<std::size_t>(place)];
-    tb::FocusManager& focus = tb::FocusManager::of(runtime());
-    if (!press(button)) return false;
-    if (focus.ringShown()) focus.focus(&button);
-    return true;
+    return press(*shown[static_cast<std::size_t>(place)]);
 }
 
 bool KeyboardControls::alongItemBar(int direction) {
@@ -192,8 +188,6 @@ bool KeyboardControls::alongItemBar(int direction) {
         if (i >= 0 && i < static_cast<std::ptrdiff_t>(cells.size())) focus.focus(cells[static_cast<std::size_t>(i)]);
         return true;
     }
-    // Elsewhere with the ring (the top buttons, the category bar): the arrows move as anywhere.
-    if (current) return false;
     // Onto the bar: the item worn (the one the selection ring marks), else the first.
     GameObject* start = cells.front();
     for (GameObject* c : cells)
@@ -227,9 +221,9 @@ KeyboardControls& addKeyboardControls(tb::Runtime& rt, GameObject& canvas, GameO
     b.iconButton("ShortcutsClose", box, {1, 1}, {-52, -56}, 64, kit::ui::kClose, &keys, "HideShortcuts");
     GameObject& list = b.rect("List", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {660, 400});
     GameObject& keyColumn = b.rect("Keys", list, {0, 1}, {0, 1}, {0, 0}, {230, 400});
-    b.text(keyColumn, "", 24, kAccent, tb::TextAnchor::UpperLeft).setWrap(false);
+    b.text(keyColumn, "", 26, kAccent, tb::TextAnchor::UpperLeft).setWrap(false);
     GameObject& actionColumn = b.rect("Actions", list, {0, 1}, {0, 1}, {240, 0}, {420, 400});
-    b.text(actionColumn, "", 24, kInk, tb::TextAnchor::UpperLeft).setWrap(false);
+    b.text(actionColumn, "", 26, kInk, tb::TextAnchor::UpperLeft).setWrap(false);
     overlay.setActive(false);
     keys.Shortcuts = &overlay;
     keys.shortcutList = &list;
@@ -238,7 +232,7 @@ KeyboardControls& addKeyboardControls(tb::Runtime& rt, GameObject& canvas, GameO
     kit::addShortcut(rt, "Arrow keys", "move the ring that way");
     kit::addShortcut(rt, "Enter, Space", "press the button in the ring");
     kit::addShortcut(rt, "Escape", "go back, close a panel");
-    kit::addShortcut(rt, "1 ... 9, 0", "choose a category");
+    kit::addShortcut(rt, "1 – 9, 0", "choose a category");
     kit::addShortcut(rt, "Left, Right", "go along the item bar");
     kit::addShortcut(rt, "F11", "fullscreen on and off");
     kit::addShortcut(rt, "?", "show this list");

@@ -36,7 +36,7 @@ class KeyboardControls : public tb::Behaviour {
     bool back();
     // The category button at a place on the bar (0 is the first), when it is in reach.
     bool chooseCategory(int place);
-    // Moves the ring one thumbnail along the shown item bar (or onto the bar).
+    // Moves the ring one thumbnail along the shown item bar, or onto the bar from anywhere else.
     bool alongItemBar(int direction);
 
     std::string_view typeName() const override { return "KeyboardControls"; }

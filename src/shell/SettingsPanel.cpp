@@ -170,13 +170,13 @@ SettingsPanel& addSettings(tb::Runtime& rt, GameObject& home, GameObject& overla
     panel.FullscreenToggle =
         wire(switchRow(b, box, "FullscreenToggle", "Fullscreen", -75), &SettingsPanel::setFullscreen);
 
-    GameObject& sizeLabel = b.rect("InterfaceSizeLabel", box, {0.5f, 0.5f}, {0, 0.5f}, {-270, -160}, {200, 56});
-    b.text(sizeLabel, "Interface size", 30, kInk, tb::TextAnchor::MiddleLeft);
-    GameObject& sizes = b.rect("InterfaceSize", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -160}, {360, 64});
+    GameObject& sizeLabel = b.rect("InterfaceSizeLabel", box, {0.5f, 0.5f}, {0, 0.5f}, {-270, -160}, {230, 56});
+    b.text(sizeLabel, "Interface size", 30, kInk, tb::TextAnchor::MiddleLeft).setWrap(false);
+    GameObject& sizes = b.rect("InterfaceSize", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, -160}, {330, 64});
     for (std::size_t i = 0; i < set::kInterfaceSizes.size(); ++i) {
         const int percent = set::kInterfaceSizes[i];
         GameObject& choice = b.rect("Size" + std::to_string(percent), sizes, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                    {(static_cast<float>(i) - 1) * 122, 0}, {114, 60});
+                                    {(static_cast<float>(i) - 1) * 110, 0}, {100, 56});
         b.image(choice, kit::ui::kButtonAlt, kPaper, tb::ui::Fit::Fill);
         b.button(choice, &panel, "SetInterfaceSize", percent);
         GameObject& label = b.stretched("Label", choice);

@@ -23,6 +23,8 @@ namespace {
 
 // Above every canvas.
 constexpr int kRingOrder = INT_MAX - 16;
+// Panels over panels the ring finds its way back through.
+constexpr std::size_t kHistory = 8;
 
 // Something a press acts on: a widget that takes clicks (sliders and scrollbars are dragged, so
 // they are left to the pointer) or any other click handler.
@@ -199,21 +201,26 @@ bool FocusManager::moveToward(Vec2 direction) {
     const Vec2 d{direction.x / len, direction.y / len};
     GameObject* best = nullptr;
     float bestScore = 0;
-    for (GameObject* t : targets()) {
-        if (t == current) continue;
-        const auto r = ui::screenRectOf(*t);
-        if (!r) continue;
-        const Vec2 v = centreOf(*r) - c;
-        const float along = v.x * d.x + v.y * d.y;
-        if (along < 1) continue;
-        const float across = std::fabs(v.x * d.y - v.y * d.x);
-        // Straight ahead wins over a little nearer but off to the side.
-        const float score = along + 2.5f * across;
-        if (!best || score < bestScore) {
-            best = t;
-            bestScore = score;
+    // Within the cone that way first (no more than twice as far off to the side as ahead);
+    // anything ahead at all only when the cone is empty.
+    const auto list = targets();
+    for (int pass = 0; pass < 2 && !best; ++pass)
+        for (GameObject* t : list) {
+            if (t == current) continue;
+            const auto r = ui::screenRectOf(*t);
+            if (!r) continue;
+            const Vec2 v = centreOf(*r) - c;
+            const float along = v.x * d.x + v.y * d.y;
+            if (along < 1) continue;
+            const float across = std::fabs(v.x * d.y - v.y * d.x);
+            if (pass == 0 && across > 2 * along) continue;
+            // Straight ahead wins over a little nearer but off to the side.
+            const float score = along + 2.5f * across;
+            if (!best || score < bestScore) {
+                best = t;
+                bestScore = score;
+            }
         }
-    }
     if (!best) return false;
     focus(best);
     return true;
@@ -313,18 +320,29 @@ void FocusManager::settle() {
     if (!ringShown_) return;
     GameObject* f = focused();
     if (!f) {
-        // What had the ring went away (a panel opened over it, a screen closed): the ring moves
-        // to the first thing of what is shown now.
-        const auto list = targets();
-        if (list.empty()) {
-            if (focused_) {
-                focused_ = nullptr;
-                changed();
-            }
-            return;
+        // What had the ring went away. When a panel closed, the ring goes back to where it was
+        // before the panel opened; when one opened (or a screen changed), to its first thing.
+        GameObject* back = nullptr;
+        while (!history_.empty() && !back) {
+            GameObject* h = history_.back().get();
+            history_.pop_back();
+            if (h && reachable(*h)) back = h;
         }
-        focused_ = list.front();
-        f = list.front();
+        if (!back) {
+            const auto list = targets();
+            if (list.empty()) {
+                if (focused_) {
+                    focused_ = nullptr;
+                    changed();
+                }
+                return;
+            }
+            if (focused_) history_.emplace_back(focused_.get());
+            if (history_.size() > kHistory) history_.erase(history_.begin());
+            back = list.front();
+        }
+        focused_ = back;
+        f = back;
         changed();
     }
     const auto r = ui::screenRectOf(*f);

@@ -93,6 +93,7 @@ class FocusManager {
     Runtime& rt_;
     int inputHook_ = 0, animateHook_ = 0, drawHook_ = 0;
     Ref<GameObject> focused_;
+    std::vector<Ref<GameObject>> history_;  // where the ring was before the panels now open
     bool ringShown_ = false;
     bool typing_ = false;
     std::optional<Vec2> ownTap_;  // a tap this manager fed, so it does not hide its own ring
