@@ -24,9 +24,9 @@ namespace {
 // What Escape presses, the first in reach winning: the buttons that close panels and prompts (a
 // panel covers what is under it, so only the topmost one's are in reach), then the ways back from
 // the gallery, the finished character and the editor.
-constexpr std::array<std::string_view, 12> kBackButtons = {
-    "ShortcutsClose", "SettingsClose", "CancelName",  "Stay", "No",       "Close",
-    "OK",             "Backbtn",       "cancleUpdatePanelButton", "GalleryBack", "DoneBack", "Home",
+constexpr std::array<std::string_view, 13> kBackButtons = {
+    "ShortcutsClose", "SettingsClose", "CancelName",  "Stay",          "No",          "Close",    "OK",
+    "TatorialClose",  "Backbtn",       "cancleUpdatePanelButton", "GalleryBack", "DoneBack", "Home",
 };
 
 int backRank(std::string_view name) {

@@ -41,6 +41,21 @@ bool takesPresses(const GameObject& o) {
     return false;
 }
 
+bool inside(const Rect& r, Vec2 p) {
+    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
+}
+
+// Something on the object that takes the presses at its middle (a lock marker over a thumbnail).
+bool coveredByItsOwn(const GameObject& o, Vec2 at) {
+    for (GameObject* c : o.children()) {
+        if (!c->activeSelf()) continue;
+        if (auto* rt = c->getComponent<RectTransform>(); rt && takesPresses(*c) && inside(rt->screenRect(), at))
+            return true;
+        if (coveredByItsOwn(*c, at)) return true;
+    }
+    return false;
+}
+
 ScrollRect* enclosingScroll(GameObject& o) {
     for (GameObject* p = o.parent(); p; p = p->parent())
         if (auto* s = p->getComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return s;
@@ -51,9 +66,6 @@ Vec2 centreOf(const Rect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-bool inside(const Rect& r, Vec2 p) {
-    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
-}
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
@@ -101,12 +113,17 @@ std::optional<Vec2> FocusManager::pressPoint(GameObject& object) const {
     if (ScrollRect* scroll = enclosingScroll(object)) {
         const Rect view = scroll->viewport().screenRect();
         if (!inside(view, c)) {
-            if (!es.reaches(scroll->viewport().gameObject(), centreOf(view))) return std::nullopt;
+            if (coveredByItsOwn(object, c) || !es.reaches(scroll->viewport().gameObject(), centreOf(view)))
+                return std::nullopt;
             return c;
         }
     }
     const Rect screen{0, 0, static_cast<float>(rt_.screen.width), static_cast<float>(rt_.screen.height)};
-    if (!inside(screen, c) || !es.reaches(object, c)) return std::nullopt;
+    if (!inside(screen, c)) return std::nullopt;
+    // The press must be the object's own: not covered, and not taken by something on it (a lock
+    // marker over a thumbnail is a stop of its own, the thumbnail under it is not).
+    const PointerTarget t = es.raycastTopmost(c);
+    if (t.handler != &object || !t.interactable) return std::nullopt;
     return c;
 }
 
