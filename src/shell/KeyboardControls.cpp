@@ -24,9 +24,10 @@ namespace {
 // What Escape presses, the first in reach winning: the buttons that close panels and prompts (a
 // panel covers what is under it, so only the topmost one's are in reach), then the ways back from
 // the gallery, the finished character and the editor.
-constexpr std::array<std::string_view, 13> kBackButtons = {
-    "ShortcutsClose", "SettingsClose", "CancelName",  "Stay",          "No",          "Close",    "OK",
-    "TatorialClose",  "Backbtn",       "cancleUpdatePanelButton", "GalleryBack", "DoneBack", "Home",
+constexpr std::array<std::string_view, 14> kBackButtons = {
+    "ShortcutsClose", "SettingsClose", "CloseButton", "CancelName",  "Stay",     "No",   "Close",
+    "OK",             "TatorialClose", "Backbtn",     "cancleUpdatePanelButton", "GalleryBack", "DoneBack",
+    "Home",
 };
 
 int backRank(std::string_view name) {
@@ -188,6 +189,10 @@ bool KeyboardControls::alongItemBar(int direction) {
         if (i >= 0 && i < static_cast<std::ptrdiff_t>(cells.size())) focus.focus(cells[static_cast<std::size_t>(i)]);
         return true;
     }
+    // The ring where the player put it, off the bars (the top buttons): the arrows move as
+    // anywhere. Anywhere else they go onto the item bar.
+    const GameObject* buttons = categoryButtons.get();
+    if (current && focus.placedByPlayer() && !(buttons && current->isDescendantOf(buttons))) return false;
     // Onto the bar: the item worn (the one the selection ring marks), else the first.
     GameObject* start = cells.front();
     for (GameObject* c : cells)

@@ -142,22 +142,28 @@ std::vector<GameObject*> FocusManager::targets() const {
             GameObject& o = v.rt.gameObject();
             if (takesPresses(o) && pressPoint(o)) items.push_back({&o, v.rt.screenRect()});
         });
-    // Reading order: rows by their tops, a row holding what overlaps the first one's middle half.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return centreOf(a.r).y < centreOf(b.r).y;
-    });
+    // Reading order: rows from the top, left to right in a row. A row is what overlaps its first
+    // (topmost) member by half its own height or more, so a small button on a thumbnail's corner
+    // comes right after that thumbnail, not before the whole row.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.r.y < b.r.y; });
     std::vector<GameObject*> out;
-    std::size_t i = 0;
-    while (i < items.size()) {
+    std::vector<bool> taken(items.size(), false);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (taken[i]) continue;
         const Rect& head = items[i].r;
-        const float rowMid = centreOf(head).y, reach = head.height / 2;
-        std::size_t j = i + 1;
-        while (j < items.size() && centreOf(items[j].r).y - rowMid <= std::max(reach, 1.0f)) ++j;
-        std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(i),
-                         items.begin() + static_cast<std::ptrdiff_t>(j),
-                         [](const Item& a, const Item& b) { return a.r.x < b.r.x; });
-        for (std::size_t k = i; k < j; ++k) out.push_back(items[k].o);
-        i = j;
+        std::vector<std::size_t> row;
+        for (std::size_t j = i; j < items.size(); ++j) {
+            if (taken[j]) continue;
+            const Rect& r = items[j].r;
+            const float overlap = std::min(r.y + r.height, head.y + head.height) - std::max(r.y, head.y);
+            if (j == i || overlap >= 0.5f * std::min(r.height, head.height)) {
+                row.push_back(j);
+                taken[j] = true;
+            }
+        }
+        std::stable_sort(row.begin(), row.end(),
+                         [&](std::size_t a, std::size_t b) { return items[a].r.x < items[b].r.x; });
+        for (std::size_t k : row) out.push_back(items[k].o);
     }
     return out;
 }
@@ -178,6 +184,7 @@ void FocusManager::focus(GameObject* object) {
     if (ui::scrollIntoView(*object)) EventSystem::of(rt_).layoutAll();
     focused_ = object;
     ringShown_ = true;
+    placedByPlayer_ = true;
     changed();
 }
 
@@ -360,6 +367,7 @@ void FocusManager::settle() {
         }
         focused_ = back;
         f = back;
+        placedByPlayer_ = false;
         changed();
     }
     const auto r = ui::screenRectOf(*f);

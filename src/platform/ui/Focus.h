@@ -58,6 +58,9 @@ class FocusManager {
     // The focused object while it is still in reach (null otherwise).
     GameObject* focused() const;
     bool ringShown() const { return ringShown_ && focused(); }
+    // Whether the player put the ring where it is (a key moved it there), rather than the ring
+    // finding its own way after what it was on went away.
+    bool placedByPlayer() const { return placedByPlayer_; }
     // Focuses the object and shows the ring; a thumbnail in a scroll area is scrolled into view.
     void focus(GameObject* object);
     void hideRing();
@@ -95,6 +98,7 @@ class FocusManager {
     Ref<GameObject> focused_;
     std::vector<Ref<GameObject>> history_;  // where the ring was before the panels now open
     bool ringShown_ = false;
+    bool placedByPlayer_ = false;
     bool typing_ = false;
     std::optional<Vec2> ownTap_;  // a tap this manager fed, so it does not hide its own ring
     std::vector<std::pair<int, KeyHandler>> handlers_;
