@@ -54,6 +54,7 @@ void addLinkedExtensions([[maybe_unused]] tb::Runtime& rt) {
     addMainSceneExtension(rt, "settings and keys", [](MainSceneParts& parts) {
         shell::addSettings(parts.rt, parts.home, parts.overlays);
         shell::addKeyboardControls(parts.rt, parts.canvas, parts.overlays, parts.gm.picker.get());
+        shell::markInterfaceScaled(parts.canvas);
     });
 }
 

@@ -219,16 +219,16 @@ KeyboardControls& addKeyboardControls(tb::Runtime& rt, GameObject& canvas, GameO
 
     GameObject& overlay = b.stretched("Shortcuts", overlays);
     b.plain(overlay, kDim);
-    GameObject& box = b.rect("Dialog", overlay, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 560});
+    GameObject& box = b.rect("Dialog", overlay, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 470});
     b.image(box, kit::ui::kPanel, kPaper, tb::ui::Fit::Fill);
-    GameObject& title = b.rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -34}, {560, 60});
-    b.text(title, "Keyboard shortcuts", 38, kInk);
-    b.iconButton("ShortcutsClose", box, {1, 1}, {-52, -56}, 64, kit::ui::kClose, &keys, "HideShortcuts");
-    GameObject& list = b.rect("List", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {660, 400});
-    GameObject& keyColumn = b.rect("Keys", list, {0, 1}, {0, 1}, {0, 0}, {230, 400});
-    b.text(keyColumn, "", 26, kAccent, tb::TextAnchor::UpperLeft).setWrap(false);
-    GameObject& actionColumn = b.rect("Actions", list, {0, 1}, {0, 1}, {240, 0}, {420, 400});
-    b.text(actionColumn, "", 26, kInk, tb::TextAnchor::UpperLeft).setWrap(false);
+    GameObject& title = b.rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -22}, {560, 56});
+    b.text(title, "Keyboard shortcuts", 36, kInk);
+    b.iconButton("ShortcutsClose", box, {1, 1}, {-48, -48}, 60, kit::ui::kClose, &keys, "HideShortcuts");
+    GameObject& list = b.rect("List", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -36}, {660, 380});
+    GameObject& keyColumn = b.rect("Keys", list, {0, 1}, {0, 1}, {0, 0}, {230, 380});
+    b.text(keyColumn, "", 22, kAccent, tb::TextAnchor::UpperLeft).setWrap(false);
+    GameObject& actionColumn = b.rect("Actions", list, {0, 1}, {0, 1}, {240, 0}, {420, 380});
+    b.text(actionColumn, "", 22, kInk, tb::TextAnchor::UpperLeft).setWrap(false);
     overlay.setActive(false);
     keys.Shortcuts = &overlay;
     keys.shortcutList = &list;

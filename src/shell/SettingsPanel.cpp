@@ -12,9 +12,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/services/DisplayMode.h"
 #include "platform/tween/Tweener.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Fade.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InterfaceScale.h"
 #include "platform/ui/Selectable.h"
 #include "shell/SoundController.h"
 
@@ -121,7 +121,7 @@ using Builder = tb::ui::UiBuilder;
 tb::Toggle& switchRow(Builder& b, GameObject& box, const std::string& name, const std::string& label, float y) {
     GameObject& text = b.rect(name + "Label", box, {0.5f, 0.5f}, {0, 0.5f}, {-270, y}, {330, 56});
     b.text(text, label, 30, kInk, tb::TextAnchor::MiddleLeft);
-    GameObject& o = b.rect(name, box, {0.5f, 0.5f}, {0.5f, 0.5f}, {190, y}, {128, 64});
+    GameObject& o = b.rect(name, box, {0.5f, 0.5f}, {0.5f, 0.5f}, {190, y}, {116, 58});
     auto& off = b.image(o, kit::ui::kSwitchOff, kSlot, tb::ui::Fit::Fill);
     GameObject& onObject = b.stretched("On", o);
     auto& on = b.image(onObject, kit::ui::kSwitchOn, kAccent, tb::ui::Fit::Fill);
@@ -132,7 +132,30 @@ tb::Toggle& switchRow(Builder& b, GameObject& box, const std::string& name, cons
     return toggle;
 }
 
+// What grows with the interface size: every dialog, and the buttons the player finds first on
+// each screen. The bars and rows that fill the screen's width keep their layout, so the character
+// stays in view and every category stays on the bar.
+constexpr std::string_view kScaledButtons[] = {
+    "Settings", "GalleryButton", "Home", "ShareCharacter", "SaveCharacter", "wsip", "GalleryBack", "ClearShared",
+    "TatorialClose",
+};
+
+void markScaled(GameObject& o) {
+    const std::string& name = o.name();
+    bool scaled = name == "Dialog";
+    for (std::string_view b : kScaledButtons) scaled = scaled || name == b;
+    if (scaled) {
+        tb::scaleWithInterface(o);
+        return;  // what is inside grows with it
+    }
+    for (GameObject* c : o.children()) markScaled(*c);
+}
+
 }  // namespace
+
+void markInterfaceScaled(GameObject& canvas) {
+    markScaled(canvas);
+}
 
 void applyStoredSettings(tb::Runtime& rt) {
     tb::Tweener& tweens = tb::Tweener::of(rt);
@@ -150,11 +173,11 @@ SettingsPanel& addSettings(tb::Runtime& rt, GameObject& home, GameObject& overla
     GameObject& root = b.stretched("SettingsPanel", overlays);
     b.plain(root, kDim);
     auto& panel = root.addComponent<SettingsPanel>();
-    GameObject& box = b.rect("Dialog", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {660, 560});
+    GameObject& box = b.rect("Dialog", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {660, 470});
     b.image(box, kit::ui::kPanel, kPaper, tb::ui::Fit::Fill);
-    GameObject& title = b.rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -34}, {500, 60});
-    b.text(title, "Settings", 40, kInk);
-    b.iconButton("SettingsClose", box, {1, 1}, {-52, -56}, 64, kit::ui::kClose, &panel, "Close");
+    GameObject& title = b.rect("Title", box, {0.5f, 1}, {0.5f, 1}, {0, -22}, {500, 56});
+    b.text(title, "Settings", 38, kInk);
+    b.iconButton("SettingsClose", box, {1, 1}, {-48, -48}, 60, kit::ui::kClose, &panel, "Close");
 
     tb::Ref<SettingsPanel> self(&panel);
     auto wire = [&](tb::Toggle& t, void (SettingsPanel::*apply)(bool)) {
@@ -163,16 +186,16 @@ SettingsPanel& addSettings(tb::Runtime& rt, GameObject& home, GameObject& overla
         });
         return &t;
     };
-    panel.MusicToggle = wire(switchRow(b, box, "MusicToggle", "Music", 150), &SettingsPanel::setMusic);
-    panel.SoundToggle = wire(switchRow(b, box, "SoundToggle", "Sounds", 75), &SettingsPanel::setSound);
+    panel.MusicToggle = wire(switchRow(b, box, "MusicToggle", "Music", 118), &SettingsPanel::setMusic);
+    panel.SoundToggle = wire(switchRow(b, box, "SoundToggle", "Sounds", 54), &SettingsPanel::setSound);
     panel.ReduceMotionToggle =
-        wire(switchRow(b, box, "ReduceMotionToggle", "Reduce motion", 0), &SettingsPanel::setReduceMotion);
+        wire(switchRow(b, box, "ReduceMotionToggle", "Reduce motion", -10), &SettingsPanel::setReduceMotion);
     panel.FullscreenToggle =
-        wire(switchRow(b, box, "FullscreenToggle", "Fullscreen", -75), &SettingsPanel::setFullscreen);
+        wire(switchRow(b, box, "FullscreenToggle", "Fullscreen", -74), &SettingsPanel::setFullscreen);
 
-    GameObject& sizeLabel = b.rect("InterfaceSizeLabel", box, {0.5f, 0.5f}, {0, 0.5f}, {-270, -160}, {230, 56});
+    GameObject& sizeLabel = b.rect("InterfaceSizeLabel", box, {0.5f, 0.5f}, {0, 0.5f}, {-270, -150}, {230, 56});
     b.text(sizeLabel, "Interface size", 30, kInk, tb::TextAnchor::MiddleLeft).setWrap(false);
-    GameObject& sizes = b.rect("InterfaceSize", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, -160}, {330, 64});
+    GameObject& sizes = b.rect("InterfaceSize", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, -150}, {330, 64});
     for (std::size_t i = 0; i < set::kInterfaceSizes.size(); ++i) {
         const int percent = set::kInterfaceSizes[i];
         GameObject& choice = b.rect("Size" + std::to_string(percent), sizes, {0.5f, 0.5f}, {0.5f, 0.5f},

@@ -44,6 +44,10 @@ namespace shell {
 // by the sound controller at each sound, fullscreen by the window at start).
 void applyStoredSettings(tb::Runtime& rt);
 
+// Marks what grows with the interface size below `canvas`: the dialogs and the main buttons of
+// each screen. Runs once the scene's parts are all built.
+void markInterfaceScaled(tb::GameObject& canvas);
+
 // The gear "Settings" on the home panel and "SettingsPanel" (hidden, carrying the behaviour)
 // under `overlays`. Applies the stored settings.
 SettingsPanel& addSettings(tb::Runtime& rt, tb::GameObject& home, tb::GameObject& overlays);

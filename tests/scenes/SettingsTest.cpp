@@ -11,7 +11,7 @@
 #include "platform/services/DisplayMode.h"
 #include "platform/store/TempFolder.h"
 #include "platform/tween/Tweener.h"
-#include "platform/ui/Canvas.h"
+#include "platform/ui/InterfaceScale.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "shell/SettingsPanel.h"

@@ -253,25 +253,7 @@ void Canvas::onRemoved() {
 
 // ---- scaler
 
-void setInterfaceScale(Runtime& rt, float scale) {
-    const float v = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.5f, 3.0f);
-    float& current = rt.service<InterfaceScale>().value;
-    if (current == v) return;
-    current = v;
-    for (Canvas* c : EventSystem::of(rt).canvasesInOrder()) c->setLayoutDirty();
-    rt.markLayoutChanged();
-    rt.markChanged();
-}
-
-float interfaceScale(Runtime& rt) {
-    return rt.service<InterfaceScale>().value;
-}
-
 float CanvasScaler::scaleFactor() const {
-    return fitFactor() * interfaceScale(gameObject().runtime());
-}
-
-float CanvasScaler::fitFactor() const {
     const ScreenInfo& s = gameObject().runtime().screen;
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || s.width <= 0 || s.height <= 0)
         return 1.0f;
@@ -280,7 +262,7 @@ float CanvasScaler::fitFactor() const {
 
 Vec2 CanvasScaler::referenceToScreen(Vec2 p) const {
     const ScreenInfo& s = gameObject().runtime().screen;
-    const float k = fitFactor();
+    const float k = scaleFactor();
     const float ox = (s.width - referenceResolution.x * k) / 2;
     const float oy = (s.height - referenceResolution.y * k) / 2;
     return {ox + p.x * k, oy + p.y * k};
@@ -288,7 +270,7 @@ Vec2 CanvasScaler::referenceToScreen(Vec2 p) const {
 
 Vec2 CanvasScaler::screenToReference(Vec2 p) const {
     const ScreenInfo& s = gameObject().runtime().screen;
-    const float k = fitFactor();
+    const float k = scaleFactor();
     const float ox = (s.width - referenceResolution.x * k) / 2;
     const float oy = (s.height - referenceResolution.y * k) / 2;
     return {(p.x - ox) / k, (p.y - oy) / k};

@@ -93,26 +93,14 @@ class Canvas : public Component {
     Vec2 laidOutSize_{};           // the canvas size the last walk used
 };
 
-// The player's interface size, a runtime's own: every canvas with a scaler is drawn this much
-// larger (1 = as laid out). Its layout then has less room, in canvas units, to fill.
-struct InterfaceScale {
-    float value = 1;
-};
-// Sets it (clamped to 0.5 .. 3) and lays every canvas out again.
-void setInterfaceScale(Runtime& rt, float scale);
-float interfaceScale(Runtime& rt);
-
 // Scales a canvas so the reference resolution fits the window with its aspect kept: the scale is
-// the smaller of width / reference width and height / reference height, times the interface
-// size. The canvas itself still covers the whole window, so stretched backgrounds fill the bars
-// either side.
+// the smaller of width / reference width and height / reference height. The canvas itself still
+// covers the whole window, so stretched backgrounds fill the bars either side.
 class CanvasScaler : public Behaviour {
   public:
     Vec2 referenceResolution{1280, 720};
 
     float scaleFactor() const;
-    // The fit alone, without the interface size (the reference frame scripts are written in).
-    float fitFactor() const;
     // A point of the reference frame (pixels of a reference-size picture: origin top-left, y down)
     // -> screen pixels, and back. The reference frame sits centred in the window.
     Vec2 referenceToScreen(Vec2 referencePoint) const;
