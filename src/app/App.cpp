@@ -20,6 +20,7 @@
 #include "platform/render/WindowRenderer.h"
 #include "platform/store/DataFolder.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
 
@@ -27,6 +28,19 @@ namespace tb {
 namespace {
 
 std::atomic<bool> quitRequested{false};
+
+// The game's fullscreen switch: the window when there is one, else only the stored choice.
+class AppDisplayMode : public DisplayMode {
+  public:
+    AppDisplayMode(std::function<bool()> get, std::function<void(bool)> set)
+        : get_(std::move(get)), set_(std::move(set)) {}
+    bool fullscreen() const override { return get_(); }
+    void setFullscreen(bool on) override { set_(on); }
+
+  private:
+    std::function<bool()> get_;
+    std::function<void(bool)> set_;
+};
 
 void onSignal(int) {
     quitRequested = true;
@@ -217,6 +231,15 @@ void App::startServices() {
     s.set<ClipLibrary>(&clips_);
     s.set<Notifications>(notifications_.get());
     s.set<StateProviders>(&state_);
+    display_ = std::make_unique<AppDisplayMode>(
+        [this] {
+            if (window_) return window_->fullscreen();
+            return prefs_ && prefs_->getInt(std::string(kFullscreenKey)) == 1;
+        },
+        [this](bool on) { setFullscreen(on); });
+    s.set<DisplayMode>(display_.get());
+    // Every screen can be played from the keyboard.
+    FocusManager::of(*runtime_);
 }
 
 bool App::startRenderer() {
@@ -363,9 +386,13 @@ int App::runWindow() {
 }
 
 void App::toggleFullscreen() {
-    window_->setFullscreen(!window_->fullscreen());
+    setFullscreen(!window_->fullscreen());
+}
+
+void App::setFullscreen(bool on) {
+    if (window_) window_->setFullscreen(on);
     // Remembered for the next start.
-    if (prefs_) prefs_->setInt(std::string(kFullscreenKey), window_->fullscreen() ? 1 : 0);
+    if (prefs_) prefs_->setInt(std::string(kFullscreenKey), on ? 1 : 0);
 }
 
 void App::step(double dt) {

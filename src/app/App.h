@@ -18,6 +18,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/AppInfo.h"
 #include "platform/services/Clock.h"
+#include "platform/services/DisplayMode.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Settings.h"
 #include "platform/services/ShareSheet.h"
@@ -80,6 +81,7 @@ class App {
     // closed the window (or the process was asked to stop).
     bool pumpEvents();
     void toggleFullscreen();  // F11
+    void setFullscreen(bool on);
     // Sleeps until the next frame, `seconds` after the last one, is due.
     void pace(double seconds);
     // One game step (recorded with --frame-stats).
@@ -116,6 +118,7 @@ class App {
     StateProviders state_;
     ClipLibrary clips_;
     std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<DisplayMode> display_;  // the window's fullscreen switch, for the game
 };
 
 }  // namespace tb

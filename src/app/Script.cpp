@@ -21,7 +21,7 @@ const std::unordered_map<std::string, Arity>& commandTable() {
         {"type", {0, -1}},         {"key", {1, 1}},          {"call", {2, 3}},
         {"capture", {1, 1}},       {"expect-log", {1, -1}},  {"expect-shown", {1, 1}},
         {"expect-hidden", {1, 1}}, {"expect-text", {1, -1}}, {"state", {1, 1}},
-        {"quit", {0, 0}},
+        {"expect-focus", {1, 1}},  {"quit", {0, 0}},
     };
     return table;
 }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ui/Focus.h"
 #include "platform/ui/UiQuery.h"
 
 namespace tb {
@@ -174,6 +175,15 @@ int ScriptRunner::runOne(const ScriptCommand& c) {
         auto text = host_.textOf(*o);
         if (!text) return fail(c, 2, fmt::format("'{}' has no text", a[0]));
         if (*text != want) return fail(c, 3, fmt::format("'{}' shows '{}', not '{}'", a[0], *text, want));
+    } else if (c.name == "expect-focus") {
+        GameObject* o = resolve(rt_, a[0]);
+        if (!o) return fail(c, 2, fmt::format("no object '{}'", a[0]));
+        FocusManager& focus = FocusManager::of(rt_);
+        GameObject* has = focus.ringShown() ? focus.focused() : nullptr;
+        if (has != o)
+            return fail(c, 3,
+                        fmt::format("the focus ring is {}, not on '{}'",
+                                    has ? fmt::format("on '{}'", has->name()) : std::string("not shown"), a[0]));
     } else if (c.name == "quit") {
         quit_ = true;
     }

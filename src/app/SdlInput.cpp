@@ -34,6 +34,10 @@ std::optional<Key> keyOf(SDL_Keycode code) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
+        case SDLK_SLASH:
+            return Key::Slash;
+        case SDLK_QUESTION:
+            return Key::Question;
         default:
             if (code >= SDLK_a && code <= SDLK_z)
                 return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));

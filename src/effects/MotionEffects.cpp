@@ -33,15 +33,22 @@ void turnZ(tb::GameObject& o, float degrees) {
     o.setLocalEulerAngles(e);
 }
 
+// A player who asked for less motion sees these stand still.
+bool stillness(tb::Runtime& rt) {
+    return Tweener::of(rt).reducedMotion();
+}
+
 }  // namespace
 
 void Rotator::update() {
+    if (stillness(runtime())) return;
     Vec3 e = gameObject().localEulerAngles();
     e.y += RotationSpeed * runtime().time().deltaTime;
     gameObject().setLocalEulerAngles(e);
 }
 
 void rotateImage::update() {
+    if (stillness(runtime())) return;
     turnZ(gameObject(), -100.0f * runtime().time().deltaTime);
 }
 

@@ -76,6 +76,10 @@ inline constexpr std::string_view kUndo = "undo";        // curved arrow back
 inline constexpr std::string_view kRedo = "redo";        // curved arrow forward
 inline constexpr std::string_view kDice = "dice";        // randomise the outfit
 inline constexpr std::string_view kPadlock = "padlock";  // small padlock on a kept category, no badge
+// Settings.
+inline constexpr std::string_view kGear = "gear";               // opens the settings panel
+inline constexpr std::string_view kSwitchOn = "switch_on";      // an on/off switch, on, 160 x 80
+inline constexpr std::string_view kSwitchOff = "switch_off";    // the same switch, off
 }  // namespace ui
 
 inline constexpr int kPanelCorner = 40;
@@ -84,7 +88,7 @@ inline constexpr int kIconSize = 128;  // every square icon and badge
 
 // Every plain interface sprite the generator writes under ui/ (category icons and the
 // display-profile sets are listed separately below).
-inline constexpr std::array<std::string_view, 57> kUiSprites = {
+inline constexpr std::array<std::string_view, 60> kUiSprites = {
     ui::kPicker,     ui::kPlus,        ui::kSwap,       ui::kHome,    ui::kSave,        ui::kShare,
     ui::kEdit,       ui::kDone,        ui::kNext,       ui::kClose,   ui::kDelete,      ui::kGallery,
     ui::kRemove,     ui::kArrowLeft,   ui::kArrowRight, ui::kPageOn,  ui::kPageOff,     ui::kSoundOn,
@@ -95,7 +99,7 @@ inline constexpr std::array<std::string_view, 57> kUiSprites = {
     ui::kBar,        ui::kNoNet,       ui::kHouseAd,    ui::kLoading, ui::kLoadingBar,  ui::kLoadingFill,
     ui::kLogo,       ui::kPickerClose, ui::kTab,        ui::kStage,
     ui::kUndo,       ui::kRedo,        ui::kDice,       ui::kPadlock,
-    ui::kPickerPanel,
+    ui::kPickerPanel, ui::kGear,       ui::kSwitchOn,   ui::kSwitchOff,
 };
 
 // "ui/home.png".

@@ -4,10 +4,12 @@
 #include "platform/core/Runtime.h"
 #include "scenes/MainScene.h"
 
+#include "editor/GameManager.h"
 #include "scenes/LoadingScene.h"
+#include "shell/KeyboardControls.h"
+#include "shell/SettingsPanel.h"
 #ifdef TB_WITH_COLOUR_PICKER
 #include "colorpicker/ColorPickerPanel.h"
-#include "editor/GameManager.h"
 #include "scenes/PickerLayout.h"
 #endif
 #ifdef TB_WITH_GALLERY
@@ -49,6 +51,12 @@ void addLinkedExtensions([[maybe_unused]] tb::Runtime& rt) {
     addMainSceneExtension(rt, "adverts",
                           [](MainSceneParts& parts) { ads::buildAdsObjects(parts.rt, parts.canvas); });
 #endif
+    // After the picker, whose panel Escape closes.
+    addMainSceneExtension(rt, "settings and keys", [](MainSceneParts& parts) {
+        shell::addSettings(parts.rt, parts.home, parts.overlays);
+        shell::addKeyboardControls(parts.rt, parts.canvas, parts.overlays, parts.gm.picker.get());
+        shell::markInterfaceScaled(parts.canvas);
+    });
 }
 
 }  // namespace

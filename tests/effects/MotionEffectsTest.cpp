@@ -16,6 +16,24 @@ TEST(MotionEffects, RotatorTurnsSeventyDegreesInASecond) {
     EXPECT_NEAR(img.localEulerAngles().z, -100, 2.1);
 }
 
+TEST(MotionEffects, WithLessMotionEveryEffectStandsStill) {
+    Runtime rt;
+    Tweener::of(rt).setReducedMotion(true);
+    auto& light = rt.createObject("Light");
+    light.addComponent<Rotator>();
+    auto& ring = rt.createObject("Ring");
+    ring.addComponent<rotateImage>();
+    auto& wheel = rt.createObject("Wheel");
+    wheel.addComponent<rotate_wheel>();
+    auto& pulse = rt.createObject("Pulse");
+    pulse.addComponent<PlayButtonTween>();
+    rt.advance(1.0, 50);
+    EXPECT_FLOAT_EQ(light.localEulerAngles().y, 0);
+    EXPECT_FLOAT_EQ(ring.localEulerAngles().z, 0);
+    EXPECT_FLOAT_EQ(wheel.localEulerAngles().z, 0);
+    EXPECT_FLOAT_EQ(pulse.localScale().x, 1);
+}
+
 TEST(MotionEffects, WheelSpinsForFiveSecondsThenStaysStill) {
     Runtime rt;
     auto& w = rt.createObject("Wheel");

@@ -511,6 +511,55 @@ void diceGlyph(cairo_t* cr) {
 }
 
 // A panel: drop shadow, plum outline, cream body with a lighter inner rim.
+// A cog: eight rounded teeth round a ring, the hole showing the badge.
+void gearGlyph(cairo_t* cr) {
+    const int teeth = 8;
+    const double outer = 27, inner = 20;
+    for (int i = 0; i < teeth * 2; ++i) {
+        const double a0 = (i - 0.5) * M_PI / teeth, a1 = (i + 0.5) * M_PI / teeth;
+        const double r = i % 2 == 0 ? outer : inner;
+        // Each tooth a little narrower at its tip than at its root.
+        const double pinch = i % 2 == 0 ? 0.12 : -0.12;
+        if (i == 0)
+            cairo_move_to(cr, 50 + std::cos(a0 + pinch) * r, 50 + std::sin(a0 + pinch) * r);
+        else
+            cairo_line_to(cr, 50 + std::cos(a0 + pinch) * r, 50 + std::sin(a0 + pinch) * r);
+        cairo_line_to(cr, 50 + std::cos(a1 - pinch) * r, 50 + std::sin(a1 - pinch) * r);
+    }
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, 50, 50, 8.5, 2 * M_PI, 0);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 3);
+    glyphFill(cr);
+}
+
+// An on/off switch: a rounded track, green when on, with a cream knob at its end.
+void switchSprite(cairo_t* cr, double w, double h, bool on) {
+    const double r = (h - 16) / 2;
+    roundRectPath(cr, 6, 12, w - 12, h - 16, r);
+    setColour(cr, kInk, 0.22);
+    cairo_fill(cr);
+    const Rgb track = on ? kGreen : hex(0xCFC6D8);
+    roundRectPath(cr, 6, 6, w - 12, h - 16, r);
+    setColour(cr, track.scaled(0.82));
+    cairo_fill(cr);
+    roundRectPath(cr, 10, 9, w - 20, h - 22, r - 4);
+    vgrad(cr, 8, h - 14, track.scaled(0.9), track.mix(kWhite, 0.25));
+    cairo_fill(cr);
+    const double kx = on ? w - 6 - r : 6 + r, ky = 6 + r;
+    cairo_arc(cr, kx, ky + 3, r - 5, 0, 2 * M_PI);
+    setColour(cr, kInk, 0.25);
+    cairo_fill(cr);
+    cairo_arc(cr, kx, ky, r - 5, 0, 2 * M_PI);
+    vgrad(cr, ky - r, ky + r, kWhite, kCream.scaled(0.94));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    setColour(cr, track.scaled(0.7));
+    cairo_stroke(cr);
+}
+
 void panel(cairo_t* cr, double w, double h, const Rgb& body, double r) {
     roundRectPath(cr, 8, 14, w - 16, h - 18, r);
     setColour(cr, kInk, 0.25);
@@ -678,6 +727,7 @@ const std::map<std::string_view, BadgeSpec>& badges() {
         {kit::ui::kUndo, {kTeal, [](cairo_t* cr) { turnArrow(cr, -1); }}},
         {kit::ui::kRedo, {kTeal, [](cairo_t* cr) { turnArrow(cr, 1); }}},
         {kit::ui::kDice, {kPink, diceGlyph}},
+        {kit::ui::kGear, {kLilac, gearGlyph}},
     };
     return m;
 }
@@ -809,6 +859,8 @@ void uiSize(std::string_view name, int& w, int& h) {
         w = 760, h = 280;
     else if (name == u::kStage)
         w = 320, h = 80;
+    else if (name == u::kSwitchOn || name == u::kSwitchOff)
+        w = 160, h = 80;
     else if (name == u::kChest || name == u::kChestOpen || name == u::kGlow)
         w = h = 256;
     else if (name == u::kLock || name == u::kRing || name == u::kThumbFrame || name == u::kHand)
@@ -839,6 +891,10 @@ bool drawUiSprite(cairo_t* cr, std::string_view name, int w, int h) {
     }
     if (name == u::kButton || name == u::kButtonAlt) {
         pill(cr, w, h, name == u::kButton ? kPink : kTeal);
+        return true;
+    }
+    if (name == u::kSwitchOn || name == u::kSwitchOff) {
+        switchSprite(cr, w, h, name == u::kSwitchOn);
         return true;
     }
     if (name == u::kBar) {

@@ -344,7 +344,9 @@ void Runtime::stepAsyncLoad() {
         ++a.next;
     }
     const float total = static_cast<float>(std::max<std::size_t>(steps.size(), 1));
-    a.op->progress_ = steps.empty() ? 0.9f : 0.9f * static_cast<float>(a.next) / total;
+    // Exactly 0.9 once every step ran: 0.9f * n / n can round to just below it, and waiters
+    // compare with 0.9.
+    a.op->progress_ = a.next >= steps.size() ? 0.9f : 0.9f * static_cast<float>(a.next) / total;
     if (a.next >= steps.size() && a.op->allowSceneActivation) {
         auto op = a.op;
         auto scene = std::move(a.scene);

@@ -99,6 +99,17 @@ bool Tweener::isAnimating(const GameObject& object) const {
     return false;
 }
 
+void Tweener::setReducedMotion(bool on) {
+    if (reduced_ == on) return;
+    reduced_ = on;
+    if (!on) return;
+    for (auto& t : tweens_) {
+        if (t.dead || t.options.loop == LoopMode::None) continue;
+        if (GameObject* o = t.target.get(); o && t.fromTaken) write(*o, t.channel, t.from);
+        t.dead = true;
+    }
+}
+
 std::size_t Tweener::count() const {
     return static_cast<std::size_t>(
         std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
@@ -126,6 +137,18 @@ void Tweener::update(double dt, double unscaledDt) {
             t.from = read(*o, t.channel);
             t.fromTaken = true;
             t.duration = t.options.speed > 0 ? (t.to - t.from).length() / t.options.speed : t.options.time;
+        }
+        if (reduced_) {
+            t.dead = true;
+            if (t.options.loop != LoopMode::None) {
+                write(*o, t.channel, t.from);
+                continue;
+            }
+            write(*o, t.channel, t.to);
+            const bool grew = t.channel == TweenChannel::LocalScale && t.to.x * t.to.y > t.from.x * t.from.y;
+            if (grew && onLandedGrowing) onLandedGrowing(*o, t.duration);
+            if (t.options.onComplete) completions.push_back(t.options.onComplete);
+            continue;
         }
         t.elapsed += step;
         bool finished = false;

@@ -54,6 +54,15 @@ class Tweener {
     bool isAnimating(const GameObject& object) const;
     std::size_t count() const;
 
+    // Less motion, for players who want it: nothing loops (a running loop goes back to where it
+    // started), and a one-shot animation lands on its target at once when its delay ends.
+    // Effects that move by themselves every frame ask reducedMotion() too.
+    void setReducedMotion(bool on);
+    bool reducedMotion() const { return reduced_; }
+    // Told of each object that grew to its target at once under reduced motion, with the time
+    // the animation would have taken, so the interface can fade it in instead.
+    std::function<void(GameObject&, double seconds)> onLandedGrowing;
+
     // Advances every animation; the runtime's animation phase calls it.
     void update(double dt, double unscaledDt);
 
@@ -83,6 +92,7 @@ class Tweener {
     int hook_ = 0;
     std::vector<Tween> tweens_;
     std::uint64_t seq_ = 0;
+    bool reduced_ = false;
 };
 
 }  // namespace tb

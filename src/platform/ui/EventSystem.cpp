@@ -184,9 +184,12 @@ void EventSystem::process() {
                 break;
         }
     }
+    keysToSelected_ = false;
     if (!input.frameEvents().empty())
-        if (auto* h = handlerOn<IUpdateSelectedHandler>(selected_.get()))
+        if (auto* h = handlerOn<IUpdateSelectedHandler>(selected_.get())) {
+            keysToSelected_ = h->takesKeys();
             h->onUpdateSelected(input.frameEvents());
+        }
 }
 
 void EventSystem::pointerDown(Vec2 p) {

@@ -79,6 +79,8 @@ struct IDeselectHandler {
 struct IUpdateSelectedHandler {
     virtual ~IUpdateSelectedHandler() = default;
     virtual void onUpdateSelected(const std::vector<InputEvent>& frameEvents) = 0;
+    // Whether it keeps the keys to itself now (a text field while it has the caret).
+    virtual bool takesKeys() const { return true; }
 };
 
 // What a press at a screen point lands on.
@@ -144,6 +146,8 @@ class EventSystem {
     std::uint64_t pressCount() const { return presses_; }
     // The current press will not click when released (a long press that did something else).
     void cancelClick() { clickCancelled_ = true; }
+    // This frame's keys went to a selected object that keeps them (a text field being typed in).
+    bool keysWentToSelected() const { return keysToSelected_; }
 
   private:
     void pointerDown(Vec2 p);
@@ -163,6 +167,7 @@ class EventSystem {
     bool held_ = false;
     bool clickCancelled_ = false;
     std::uint64_t presses_ = 0;
+    bool keysToSelected_ = false;
     Ref<GameObject> pressDown_;
     Ref<GameObject> potentialDrag_;
     Vec2 lastPosition_;

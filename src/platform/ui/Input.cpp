@@ -10,7 +10,7 @@
 namespace tb {
 
 namespace {
-constexpr std::array<std::pair<Key, std::string_view>, 12> kKeyNames{{
+constexpr std::array<std::pair<Key, std::string_view>, 14> kKeyNames{{
     {Key::Return, "Return"},
     {Key::Escape, "Escape"},
     {Key::BackSpace, "BackSpace"},
@@ -23,6 +23,8 @@ constexpr std::array<std::pair<Key, std::string_view>, 12> kKeyNames{{
     {Key::Space, "Space"},
     {Key::Up, "Up"},
     {Key::Down, "Down"},
+    {Key::Slash, "Slash"},
+    {Key::Question, "Question"},
 }};
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kDigits = "0123456789";
@@ -48,6 +50,8 @@ InputEvent eventOf(InputEvent::Kind kind, Vec2 position) {
 std::optional<Key> keyFromName(std::string_view name) {
     for (const auto& [k, n] : kKeyNames)
         if (n == name) return k;
+    if (name == "/") return Key::Slash;
+    if (name == "?") return Key::Question;
     if (name.size() == 1) {
         if (auto i = kLetters.find(lower(name[0])); i != std::string_view::npos)
             return static_cast<Key>(static_cast<int>(Key::A) + static_cast<int>(i));

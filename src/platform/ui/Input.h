@@ -19,6 +19,7 @@ enum class Key {
     Return, Escape, BackSpace, Tab, Delete, Left, Right, Home, End, Space, Up, Down,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Slash, Question,
     Other
 };
 // clang-format on
@@ -26,8 +27,8 @@ enum class Key {
 // Held modifiers of a key event (Ctrl stands for the Command key too).
 enum KeyMod : unsigned { kModNone = 0, kModShift = 1u << 0, kModCtrl = 1u << 1 };
 
-// "Return", "Escape", "BackSpace", "Tab", "Up", "a" ... "z", "0" ... "9" (the names the script
-// mode uses); letters in either case.
+// "Return", "Escape", "BackSpace", "Tab", "Up", "a" ... "z", "0" ... "9", "Slash" or "/",
+// "Question" or "?" (the names the script mode uses); letters in either case.
 std::optional<Key> keyFromName(std::string_view name);
 std::string_view keyName(Key key);
 // A script's key with modifiers: "ctrl+a", "shift+Left", "ctrl+shift+z".

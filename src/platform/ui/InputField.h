@@ -79,6 +79,7 @@ class InputField : public Selectable,
     void onSelect() override;
     void onDeselect() override;
     void onUpdateSelected(const std::vector<InputEvent>& frameEvents) override;
+    bool takesKeys() const override { return focused_ && isInteractive(); }
 
     // Characters (code points) of UTF-8 text, and the byte offset of a character index.
     static std::size_t characterCount(std::string_view utf8);

@@ -1,6 +1,7 @@
 #include "platform/ui/UiBuilder.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace tb::ui {
@@ -83,6 +84,7 @@ GameObject& UiBuilder::iconButton(std::string name, GameObject& parent, Vec2 anc
     GameObject& o = rect(std::move(name), parent, anchor, {0.5f, 0.5f}, pos, {size, size});
     image(o, icon, iconStyle_.fallback);
     button(o, target, op, std::move(arg));
+    o.addComponent<FocusShape>();  // the badge is round, and so is the ring round it
     if (!caption.empty()) {
         GameObject& c = rect("Caption", o, {0.5f, 0}, {0.5f, 1}, {0, -2},
                              {size + iconStyle_.captionOverhang, iconStyle_.captionHeight});

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/tween/Tweener.h"
 
@@ -68,4 +73,51 @@ TEST(Tweener, StopAllHaltsWhereItIsAndDestroyEndsTheAnimation) {
     rt.destroy(&gone);
     rt.advance(0.1, 100);
     EXPECT_EQ(tw.count(), 0u);
+}
+
+TEST(Tweener, ReducedMotionStopsLoopsAndLandsOneShotsAtOnce) {
+    Runtime rt;
+    Tweener& tw = Tweener::of(rt);
+    auto& rocking = rt.createObject("Rocking");
+    auto& popping = rt.createObject("Popping");
+    popping.setLocalScale({0, 0, 1});
+    std::vector<std::pair<std::string, double>> landed;
+    tw.onLandedGrowing = [&](GameObject& o, double seconds) { landed.emplace_back(o.name(), seconds); };
+    TweenOptions loop;
+    loop.time = 1.0;
+    loop.loop = LoopMode::PingPong;
+    tw.rotateTo(rocking, {0, 0, 90}, loop);
+    rt.advance(0.5, 30);
+    ASSERT_GT(rocking.localEulerAngles().z, 10);
+
+    // Turned on while it rocks: back to where it started, and it stays there.
+    tw.setReducedMotion(true);
+    EXPECT_FLOAT_EQ(rocking.localEulerAngles().z, 0);
+    EXPECT_FALSE(tw.isAnimating(rocking));
+    tw.rotateTo(rocking, {0, 0, 90}, loop);
+    rt.advance(0.5, 30);
+    EXPECT_FLOAT_EQ(rocking.localEulerAngles().z, 0);
+
+    // A one-shot waits out its delay, then lands and completes; growing, it is handed on to fade.
+    int done = 0;
+    TweenOptions pop;
+    pop.time = 0.4;
+    pop.delay = 0.25;
+    pop.onComplete = [&] { ++done; };
+    tw.scaleTo(popping, {1, 1, 1}, pop);
+    rt.advance(0.2, 12);
+    EXPECT_FLOAT_EQ(popping.localScale().x, 0);
+    rt.advance(0.1, 6);
+    EXPECT_FLOAT_EQ(popping.localScale().x, 1);
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(landed.size(), 1u);
+    EXPECT_EQ(landed[0].first, "Popping");
+    EXPECT_NEAR(landed[0].second, 0.4, 1e-9);
+    EXPECT_EQ(tw.count(), 0u);
+
+    // Off again: motion as before.
+    tw.setReducedMotion(false);
+    tw.rotateTo(rocking, {0, 0, 90}, loop);
+    rt.advance(0.5, 30);
+    EXPECT_GT(rocking.localEulerAngles().z, 10);
 }
