@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -26,6 +28,23 @@ bool emulatedOnTheProcessor(SDL_Renderer* renderer) {
     const std::string driver(name);
     return driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos ||
            driver.find("swrast") != std::string::npos;
+}
+
+// True when this machine has no graphics device for OpenGL to run on (no DRI node, no NVIDIA
+// device) or software GL is asked for, so any OpenGL would be emulated on the processor. Trying
+// it anyway would load and start a whole software GL stack (some 60 MiB resident, a dozen
+// threads) only to set it aside for the software renderer.
+bool openGlWouldBeEmulated() {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;  // the player chose; SDL follows it
+    if (const char* sw = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); sw && *sw && std::strcmp(sw, "0") != 0)
+        return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -57,11 +76,19 @@ WindowRenderer::WindowRenderer(Runtime& rt, const WindowOptions& options) : Rend
         return;
     }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!renderer_) {
+    const bool noGpu = openGlWouldBeEmulated();
+    if (noGpu) {
+        // Without the hint SDL would put the window's own surface on an emulated GPU.
+        Log::info("no graphics device: the window uses the software renderer");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    }
+    if (!renderer_ && !noGpu) {
         Log::errorf("accelerated renderer not created ({}); using the software one", SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    } else if (emulatedOnTheProcessor(renderer_)) {
+    } else if (!noGpu && emulatedOnTheProcessor(renderer_)) {
         // A GPU emulated on the processor redraws and sends the whole window each present; our
         // software renderer draws and sends only what changed. SDL would put the window's own
         // surface on that same emulated GPU unless told not to.

@@ -1,6 +1,7 @@
 #pragma once
 // The window backend: a resizable SDL window with an accelerated renderer (software when no
-// accelerated one starts, or SDL_RENDER_DRIVER=software). Redraws at the frame's draw phase only
+// accelerated one starts, when OpenGL would run on the processor (no graphics device, or Mesa's
+// llvmpipe), or with SDL_RENDER_DRIVER=software). Redraws at the frame's draw phase only
 // when something visible changed, or the window was exposed or resized; keeps the screen awake
 // while Runtime::sleepTimeout is -1.
 //
