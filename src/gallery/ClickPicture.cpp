@@ -90,7 +90,8 @@ void ClickPicture::awake() {
 }
 
 void ClickPicture::start() {
-    findCollaborators();
+    // The collaborators are found on first use: each lookup walks the whole scene, and a gallery
+    // of fifty entries starting in one frame made that frame long.
 }
 
 void ClickPicture::findCollaborators() {

@@ -22,7 +22,7 @@ class ClickPicture : public tb::Behaviour {
     // ---- set in the scene
     tb::Ref<tb::GameObject> panel, Gallery, DeletePanel, LoadGaller;
 
-    // ---- found at start
+    // ---- found on first use
     tb::Ref<tb::GameObject> GameManager, CanvasControler;
     tb::Ref<tb::Behaviour> sc;
     tb::Ref<ScreenShotTake> SST;

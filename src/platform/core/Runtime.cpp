@@ -193,25 +193,33 @@ void Runtime::forEachObject(const std::function<void(GameObject&)>& fn) const {
     }
 }
 
+GameObject* Runtime::findObjectWhere(const std::function<bool(GameObject&)>& pred) const {
+    std::vector<GameObject*> stack;
+    for (Scene* s : {active_.get(), kept_.get()}) {
+        auto roots = s->roots();
+        stack.assign(roots.rbegin(), roots.rend());
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->destroying_) continue;
+            if (pred(*o)) return o;
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        }
+    }
+    return nullptr;
+}
+
 GameObject* Runtime::findByName(std::string_view name) const {
     if (name.find('/') != std::string_view::npos) {
         auto slash = name.find('/');
         GameObject* first = findByName(name.substr(0, slash));
         return first ? first->findDescendant(name.substr(slash + 1), false) : nullptr;
     }
-    GameObject* found = nullptr;
-    forEachObject([&](GameObject& o) {
-        if (!found && o.name() == name && o.activeInHierarchy()) found = &o;
-    });
-    return found;
+    return findObjectWhere([&](GameObject& o) { return o.name() == name && o.activeInHierarchy(); });
 }
 
 GameObject* Runtime::findWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    forEachObject([&](GameObject& o) {
-        if (!found && o.tag() == tag && o.activeInHierarchy()) found = &o;
-    });
-    return found;
+    return findObjectWhere([&](GameObject& o) { return o.tag() == tag && o.activeInHierarchy(); });
 }
 
 std::vector<GameObject*> Runtime::findAllWithTag(std::string_view tag) const {

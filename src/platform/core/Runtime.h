@@ -68,6 +68,9 @@ class Runtime {
     T* findFirst() const;
     // Calls fn for every object of the live scenes, depth first, roots in creation order.
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    // The first object in that order for which pred is true, or null. The walk stops there and
+    // copies nothing, so pred must not change the tree (lookups run this on every object).
+    GameObject* findObjectWhere(const std::function<bool(GameObject&)>& pred) const;
 
     // Objects created while a build scope lives get their wake and enable calls when it ends,
     // after the builder has set their fields, as a loaded scene would.
@@ -298,9 +301,11 @@ T* GameObject::getComponentInParent() const {
 template <typename T>
 T* Runtime::findObjectOfType(bool includeInactive) const {
     T* found = nullptr;
-    forEachObject([&](GameObject& o) {
-        if (found || (!includeInactive && !o.activeInHierarchy())) return;
-        found = o.getComponent<T>();
+    findObjectWhere([&](GameObject& o) {
+        T* t = o.getComponent<T>();
+        if (!t || (!includeInactive && !o.activeInHierarchy())) return false;
+        found = t;
+        return true;
     });
     return found;
 }
@@ -308,13 +313,13 @@ T* Runtime::findObjectOfType(bool includeInactive) const {
 template <typename T>
 T* Runtime::findFirst() const {
     T* found = nullptr;
-    forEachObject([&](GameObject& o) {
-        if (found) return;
+    findObjectWhere([&](GameObject& o) {
         for (const auto& c : o.components())
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) {
                 found = t;
-                return;
+                return true;
             }
+        return false;
     });
     return found;
 }
