@@ -1,5 +1,7 @@
 #include "scenes/MainScene.h"
 
+#include <memory>
+
 #include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "editor/HandHint.h"
@@ -209,9 +211,10 @@ struct EditorBuild {
     Builder& b;
     GameManager& gm;
     CanvasController& cc;
-    GameObject& root;        // the canvas
-    GameObject& editorRoot;  // "Editor"
-    GameObject& manu;        // "ManuPanel"
+    GameObject& root;            // the canvas
+    GameObject& editorRoot;      // "Editor"
+    GameObject& manu;            // "ManuPanel"
+    GameObject* ring = nullptr;  // the item bars' selection ring
 };
 
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1};
@@ -330,15 +333,18 @@ GameObject& buildItemBar(EditorBuild& e, GameObject& panel, int character, int c
     return bar;
 }
 
-void buildItemBars(EditorBuild& e) {
+// The ring that marks the worn item on a bar, moved from thumbnail to thumbnail.
+void buildSelectionRing(EditorBuild& e) {
     GameObject& ring = e.b.rect("SelectionRing", e.manu, {0.5f, 0.5f}, {0.5f, 0.5f}, {-4000, 0}, {300, 300});
     e.b.image(ring, ui::kRing, {1, 1, 1, 0}).setRaycastTarget(false);
-    for (int character : {kit::kFemale, kit::kMale}) {
-        GameObject& panel = *e.cc.CharItems[static_cast<std::size_t>(character - 1)];
-        auto& bars = character == kit::kFemale ? e.cc.ShowBar : e.cc.ShowBar1;
-        for (int category = 0; category < kit::kCategoryCount; ++category)
-            bars.push_back(&buildItemBar(e, panel, character, category, ring));
-    }
+    e.ring = &ring;
+}
+
+void buildItemBars(EditorBuild& e, int character) {
+    GameObject& panel = *e.cc.CharItems[static_cast<std::size_t>(character - 1)];
+    auto& bars = character == kit::kFemale ? e.cc.ShowBar : e.cc.ShowBar1;
+    for (int category = 0; category < kit::kCategoryCount; ++category)
+        bars.push_back(&buildItemBar(e, panel, character, category, *e.ring));
 }
 
 // ---- editor: category bar and buttons
@@ -629,70 +635,100 @@ void buildPickerStandIn(Builder& b, GameManager& gm, GameObject& overlays) {
 
 }  // namespace
 
+namespace {
+
+// What the build's steps hand on to each other.
+struct MainBuild {
+    explicit MainBuild(tb::Runtime& rt) : rt(rt), b(kit::uiBuilder(rt)) {}
+    tb::Runtime& rt;
+    Builder b;
+    GameManager* gm = nullptr;
+    CharacterStage stage;
+    GameObject* backdrop = nullptr;
+    std::unique_ptr<EditorBuild> editor;
+    GameObject *drawer = nullptr, *gallery = nullptr, *home = nullptr, *overlays = nullptr;
+    GameObject *leave = nullptr, *cover = nullptr;
+    std::unique_ptr<MainSceneParts> parts;
+};
+
+}  // namespace
+
 void buildMainScene(tb::SceneBuild& build) {
-    tb::Runtime& rt = build.runtime;
-    Builder b = kit::uiBuilder(rt);
-    b.iconStyle().captionHeight = 26;  // this scene's captions are a little taller
+    // The work is split into steps of a few milliseconds each, so that a background load spreads
+    // it over frames and the loading screen keeps moving.
+    auto m = std::make_shared<MainBuild>(build.runtime);
+    m->b.iconStyle().captionHeight = 26;  // this scene's captions are a little taller
 
     // World: the camera, the editor backdrop and the two characters.
-    buildCamera(rt);
-    GameManager& gm = buildGameManager(rt);
-    ResourceManager& resources = *gm._ResourceManager;
-    CharacterStage stage;
-    GameObject& backdrop = buildBackdropAndStage(rt, gm, stage);
+    build.step([m] {
+        buildCamera(m->rt);
+        m->gm = &buildGameManager(m->rt);
+        m->backdrop = &buildBackdropAndStage(m->rt, *m->gm, m->stage);
+    });
 
-    // Interface: one canvas, drawn back to front in this order.
-    CanvasController& cc = buildCanvas(rt, gm);
-    GameObject& root = cc.gameObject();
-    GameObject& editorRoot = b.stretched("Editor", root);
-    GameObject& manu = b.stretched("ManuPanel", editorRoot);
-    gm.ManuPanel = &manu;
-    EditorBuild editor{rt, b, gm, cc, root, editorRoot, manu};
-    buildItemPanels(editor, stage);
-    buildItemBars(editor);
-    buildCategoryBar(editor);
-    GameObject& drawer = buildTopButtons(editor);
-    buildEditorTools(b, gm, cc, manu, *gm.MainButtons);
-    buildColourControls(editor);
-    buildDoneStep(editor, drawer);
-    GameObject& gallery = buildGalleryPanel(editor);
-    GameObject& home = buildHomePanel(editor);
+    // Interface: one canvas, drawn back to front in this order; then each character's item bars.
+    build.step([m] {
+        CanvasController& cc = buildCanvas(m->rt, *m->gm);
+        GameObject& root = cc.gameObject();
+        GameObject& editorRoot = m->b.stretched("Editor", root);
+        GameObject& manu = m->b.stretched("ManuPanel", editorRoot);
+        m->gm->ManuPanel = &manu;
+        m->editor =
+            std::make_unique<EditorBuild>(EditorBuild{m->rt, m->b, *m->gm, cc, root, editorRoot, manu});
+        buildItemPanels(*m->editor, m->stage);
+        buildSelectionRing(*m->editor);
+    });
+    for (int character : {kit::kFemale, kit::kMale})
+        build.step([m, character] { buildItemBars(*m->editor, character); });
 
-    GameObject& overlays = b.stretched("Overlays", root);
-    buildTutorial(editor, overlays);
-    GameObject& leave = buildLeaveQuestion(editor, overlays);
-    buildNoConnectionNotice(editor);
-    GameObject& cover = buildLoadingCover(editor, overlays);
+    build.step([m] {
+        EditorBuild& editor = *m->editor;
+        Builder& b = m->b;
+        buildCategoryBar(editor);
+        m->drawer = &buildTopButtons(editor);
+        buildEditorTools(b, *m->gm, editor.cc, editor.manu, *m->gm->MainButtons);
+        buildColourControls(editor);
+        buildDoneStep(editor, *m->drawer);
+        m->gallery = &buildGalleryPanel(editor);
+        m->home = &buildHomePanel(editor);
 
-    // The display-profile pictures, in the order of their resource folders.
-    resources.iPhone = {&home, &backdrop, &gallery};
-    resources.iPad = resources.iPhone;
-    registerProfileFolders(rt);
+        m->overlays = &b.stretched("Overlays", editor.root);
+        buildTutorial(editor, *m->overlays);
+        m->leave = &buildLeaveQuestion(editor, *m->overlays);
+        buildNoConnectionNotice(editor);
+        m->cover = &buildLoadingCover(editor, *m->overlays);
 
-    // Sound, the update panel, notifications, the display check and the connectivity probe.
-    shell::ShellParts shellParts = shell::addShellObjects(rt, &overlays);
-    resources._ResolutionChecking = shell::displayProfileCheck(shellParts.resolution);
+        // The display-profile pictures, in the order of their resource folders.
+        ResourceManager& resources = *m->gm->_ResourceManager;
+        resources.iPhone = {m->home, m->backdrop, m->gallery};
+        resources.iPad = resources.iPhone;
+        registerProfileFolders(m->rt);
 
-    // Each extension is a step of its own, so a background load spreads them over frames and
-    // the loading screen keeps moving.
-    auto parts = std::make_shared<MainSceneParts>(
-        MainSceneParts{rt, root, gm, cc, resources, editorRoot, drawer, home, gallery, overlays});
-    for (auto& extension : mainSceneExtensions(rt)) {
+        // Sound, the update panel, notifications, the display check and the connectivity probe.
+        shell::ShellParts shellParts = shell::addShellObjects(m->rt, m->overlays);
+        resources._ResolutionChecking = shell::displayProfileCheck(shellParts.resolution);
+        m->parts = std::make_unique<MainSceneParts>(MainSceneParts{m->rt, editor.root, *m->gm, editor.cc,
+                                                                   resources, editor.editorRoot, *m->drawer,
+                                                                   *m->home, *m->gallery, *m->overlays});
+    });
+
+    // Each extension is a step of its own.
+    for (auto& extension : mainSceneExtensions(build.runtime)) {
         if (!extension.build) continue;
-        build.step([parts, name = extension.name, fn = extension.build] {
+        build.step([m, name = extension.name, fn = extension.build] {
             tb::Log::infof("Main: adding {}", name);
-            fn(*parts);
+            fn(*m->parts);
         });
     }
 
-    build.step([b, gmRef = &gm, overlaysRef = &overlays, leaveRef = &leave, coverRef = &cover]() mutable {
-        GameObject& overlays = *overlaysRef;
+    build.step([m] {
+        GameObject& overlays = *m->overlays;
         // What no extension provided gets a plain stand-in, so the editor's calls have a target.
-        buildPickerStandIn(b, *gmRef, overlays);
+        buildPickerStandIn(m->b, *m->gm, overlays);
         // The question about leaving is answered over an open picker; the loading cover stays on
         // top of whatever the extensions added.
-        leaveRef->setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
-        coverRef->setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
+        m->leave->setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
+        m->cover->setSiblingIndex(static_cast<int>(overlays.childCount()) - 1);
     });
 }
 
