@@ -138,6 +138,7 @@ struct Renderer::Impl : DrawContext {
 
     // The frame on the target, and the one being recorded.
     DrawList shown;
+    bool hidden = false;      // this frame left out commands covered by an opaque one
     bool shownValid = false;  // false: the target's pixels are not shown's (drawn whole next)
     const Scene* shownScene = nullptr;
     DrawList next;
@@ -555,12 +556,38 @@ struct Renderer::Impl : DrawContext {
             const SDL_Rect all = region.sdl();
             SDL_RenderFillRect(sdl, &all);
         }
-        for (const DrawCommand& c : next.commands) {
+        const std::size_t first = firstShown(region);
+        if (first > 0) hidden = true;
+        for (std::size_t i = first; i < next.commands.size(); ++i) {
+            const DrawCommand& c = next.commands[i];
             const PixelRect clip = c.clip.intersect(region);
             if (clip.empty() || !clip.intersects(c.bounds)) continue;
             setClip(clip);
             execute(c);
         }
+    }
+
+    // The last command that covers all of region with opaque texels, copied 1:1 at whole pixels:
+    // nothing drawn before it shows there (a panel or cover over the whole editor, say).
+    std::size_t firstShown(const PixelRect& region) {
+        for (std::size_t i = next.commands.size(); i-- > 0;)
+            if (coversOpaquely(next.commands[i], region)) return i;
+        return 0;
+    }
+
+    bool coversOpaquely(const DrawCommand& c, const PixelRect& region) {
+        const SDL_Rect& at = c.whole;
+        if (!c.texture || !c.clip.contains(region) ||
+            !PixelRect{at.x, at.y, at.x + at.w, at.y + at.h}.contains(region))
+            return false;
+        SDL_Texture* from = nullptr;
+        if (c.kind == DrawCommand::Kind::KeptCopy)
+            from = cache.scaledCopy(*c.texture, c.texels, c.colour, at.w, at.h);
+        else if (c.kind == DrawCommand::Kind::Copy && c.src.w == at.w && c.src.h == at.h)
+            from = cache.source(*c.texture, c.rect, c.colour).tex;
+        // Only texels without any transparency are copied rather than blended.
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        return from && SDL_GetTextureBlendMode(from, &blend) == 0 && blend == SDL_BLENDMODE_NONE;
     }
 
     // What the partial redraw will keep in the caches without drawing.
@@ -589,8 +616,10 @@ struct Renderer::Impl : DrawContext {
         std::swap(watched, watching);
         const auto regions = regionsToDraw(forceWhole);
         const bool whole = regions.size() == 1 && regions[0] == screen();
-        if (!whole) keepCopies();
+        hidden = false;
         for (const auto& region : regions) drawRegion(region, whole);
+        // Copies of what is hidden now or lies outside the regions stay for when it shows again.
+        if (!whole || hidden) keepCopies();
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_RenderFlush(sdl);
         if (mode == RedrawMode::Check && !whole && !regions.empty()) checkAgainstWhole();

@@ -120,6 +120,52 @@ TEST_F(PartialRedrawTest, EveryKindOfChangeGivesTheWholeFrame) {
     }
 }
 
+// A picture of opaque texels over the whole frame hides what lies under it, so that is left out
+// of the draw; a clear texel, or an edge that stops short of a pixel, must still show it.
+TEST_F(PartialRedrawTest, AnOpaqueCoverHidesOnlyWhatItCovers) {
+    Image texels(200, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) texels.setPixel(x, y, {10, 200, 30, 255});
+    Image holed = texels;
+    holed.setPixel(40, 50, {0, 0, 0, 0});
+    const SpritePtr opaque = Sprite::create(Texture::fromImage(std::move(texels)), {0.5f, 0.5f}, 10.0f);
+    const SpritePtr clearTexel = Sprite::create(Texture::fromImage(std::move(holed)), {0.5f, 0.5f}, 10.0f);
+    const Sprite* cover = nullptr;
+    ScreenRect at{0, 0, 200, 100};
+    renderer.addDrawCallback({}, [&](DrawContext& ctx) {
+        // Under the clear texel and the cover's right edge.
+        ctx.fillRect({30, 40, 30, 20}, {0.9f, 0.1f, 0.1f, 1});
+        ctx.fillRect({150, 0, 50, 100}, {0.9f, 0.1f, 0.1f, 1});
+        if (cover) ctx.drawSprite(*cover, ScreenQuad::fromRect(at), {1, 1, 1, 1});
+    });
+    renderer.draw();
+    const Image under = renderer.readScreen();
+    const Rgba8 green{10, 200, 30, 255};
+
+    cover = opaque.get();
+    rt.markChanged();
+    expectSameAsWhole("an opaque cover");
+    EXPECT_EQ(px(40, 50), green);
+    EXPECT_EQ(px(199, 30), green);
+
+    cover = clearTexel.get();
+    rt.markChanged();
+    expectSameAsWhole("a cover with a clear texel");
+    EXPECT_EQ(px(40, 50), under.pixel(40, 50));
+    EXPECT_EQ(px(41, 50), green);
+
+    cover = opaque.get();
+    at = {0, 0, 199.5f, 100};
+    rt.markChanged();
+    expectSameAsWhole("a cover half a pixel short");
+    EXPECT_EQ(px(199, 30), under.pixel(199, 30));
+    EXPECT_EQ(px(198, 30), green);
+
+    cover = nullptr;
+    rt.markChanged();
+    EXPECT_TRUE(sameImage(renderer.readScreen(), under)) << "uncovered again";
+}
+
 TEST_F(PartialRedrawTest, OnlyTheChangedAreaIsDrawnAgain) {
     const auto before = renderer.drawStats().pixels;
     mover->gameObject().setLocalPosition({-8.5f, -3, 0});
