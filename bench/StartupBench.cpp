@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.frames = frames;
     options.dataDir = (dir / "data").string();
+    options.assetDir = TB_BENCH_ASSET_DIR;  // the build's art: the binary is not where the game's is
     if (argc > 2 && *argv[2]) options.scriptFile = argv[2];
     if (argc > 3) std::filesystem::copy(argv[3], dir / "data", std::filesystem::copy_options::recursive);
     options.settingsFile = (dir / "settings.json").string();
