@@ -2,7 +2,7 @@
 """Writes pictures with recipes into OUTDIR/recipe and backups into OUTDIR/archive.
 
 Each one is a shape the readers must take or refuse: a good female and male recipe, one of a
-newer format, an option past the end, a broken colour code; a good backup, one whose entry leaves
+newer format, an option past the end, a broken colour code, bytes after the end; a good backup, one whose entry leaves
 its folder, a link, a duplicate name, a picture missing, a manifest that does not parse. Made here
 rather than committed, like every picture of the game.
 """
@@ -76,6 +76,7 @@ def main():
         "past-end.png": png(recipe(S=999)),
         "bad-colour.png": png(recipe(PC="25x255255")),
         "no-recipe.png": png(),
+        "trailing-bytes.png": png(recipe(1)) + b"after the end",
     }
     archives = {
         "one-record.zip": backup([(1, record(1))]),

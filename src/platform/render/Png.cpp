@@ -208,7 +208,8 @@ std::vector<std::uint8_t> withPngTexts(std::span<const std::uint8_t> png, std::s
             }
             first = false;
         }
-        if (name == "IEND") return at == png.size() ? out : std::vector<std::uint8_t>{};
+        // Bytes after the end are no part of the picture (decoders ignore them too): left behind.
+        if (name == "IEND") return out;
     }
     return {};
 }

@@ -212,8 +212,11 @@ TEST(Png, TextChunksAreWrittenReadAndReplaced) {
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].text, "new");
     EXPECT_EQ(read[1].keyword, "note");
-    // Rewriting with the same texts again changes nothing.
+    // Rewriting with the same texts again changes nothing; bytes after the end are left behind.
     EXPECT_EQ(tb::withPngTexts(rewritten, changed), rewritten);
+    auto trailing = bytes;
+    trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});
+    EXPECT_EQ(tb::withPngTexts(trailing, changed), rewritten);
 
     auto damaged = bytes;
     damaged[40] ^= 1;
