@@ -2,7 +2,7 @@
 """Writes pictures with recipes into OUTDIR/recipe and backups into OUTDIR/archive.
 
 Each one is a shape the readers must take or refuse: a good female and male recipe, one of a
-newer format, an option past the end, a broken colour code; a good backup, one whose entry leaves
+newer format, an option past the end, a broken colour code, bytes after the end, a chunk longer than the file; a good backup, one whose entry leaves
 its folder, a link, a duplicate name, a picture missing, a manifest that does not parse. Made here
 rather than committed, like every picture of the game.
 """
@@ -30,6 +30,12 @@ def png(text=None):
     body = chunk(b"iTXt", b"tailorbird-recipe\0\0\0\0\0" + text.encode()) if text is not None else b""
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 6, 0, 0, 0)) + body +
             chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def huge_chunk(data):
+    """The recipe's chunk claims far more bytes than the file has."""
+    at = 8 + 25
+    return data[:at] + struct.pack(">I", 0x57000001) + data[at + 4:]
 
 
 def record(character, **changes):
@@ -76,6 +82,8 @@ def main():
         "past-end.png": png(recipe(S=999)),
         "bad-colour.png": png(recipe(PC="25x255255")),
         "no-recipe.png": png(),
+        "trailing-bytes.png": png(recipe(1)) + b"after the end",
+        "huge-chunk.png": huge_chunk(png(recipe(1))),
     }
     archives = {
         "one-record.zip": backup([(1, record(1))]),

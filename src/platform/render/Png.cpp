@@ -65,6 +65,9 @@ bool encodeInto(png_structp png, png_infop info, const Image& image, int level,
 
 // ---- decoding ----
 
+// Far above any text or profile chunk a picture of ours or a camera's holds.
+constexpr png_alloc_size_t kChunkMallocMax = 8u << 20;
+
 struct ReadSource {
     const std::uint8_t* data;
     std::size_t size;
@@ -93,6 +96,10 @@ bool decodeInto(png_structp png, png_infop info, Decoded& out, const PngLimits& 
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
     const auto side = static_cast<png_uint_32>(std::clamp(limits.maxSide, 1, Image::kMaxSide));
     png_set_user_limits(png, side, side);
+    // A chunk's buffer is allocated at its stated length before its bytes are read: a few bytes
+    // claiming a huge text chunk would otherwise cost that much memory. Pixels are streamed and
+    // not bound by this.
+    png_set_chunk_malloc_max(png, kChunkMallocMax);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
@@ -163,6 +170,21 @@ void appendChunk(std::vector<std::uint8_t>& out, const char type[4], std::span<c
                      crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
+// libpng allocates a chunk's buffer at its stated length before reading it, whatever limit is
+// set, so a few bytes claiming a huge chunk would cost that much: the lengths are checked here
+// against the bytes there are. Nothing when they fit.
+const char* badChunkLength(std::span<const std::uint8_t> png) {
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = be32(png.data() + at);
+        const std::string_view type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
+        if (length > png.size() - at - 12) return "a chunk is longer than the file";
+        if (type != "IDAT" && length > kChunkMallocMax) return "a chunk is too large";
+        if (type == "IEND") break;
+        at += 12 + length;
+    }
+    return nullptr;
+}
+
 // The keyword of a text chunk's data (up to its NUL).
 std::string_view chunkKeyword(std::span<const std::uint8_t> data) {
     const auto* begin = reinterpret_cast<const char*>(data.data());
@@ -208,7 +230,8 @@ std::vector<std::uint8_t> withPngTexts(std::span<const std::uint8_t> png, std::s
             }
             first = false;
         }
-        if (name == "IEND") return at == png.size() ? out : std::vector<std::uint8_t>{};
+        // Bytes after the end are no part of the picture (decoders ignore them too): left behind.
+        if (name == "IEND") return out;
     }
     return {};
 }
@@ -299,6 +322,10 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const PngLim
                  std::uint64_t{size->width} * size->height > limits.maxPixels)) {
         Log::errorf("PNG decode refused: {} x {} is larger than {} pixels a side or {} pixels in all",
                     size->width, size->height, limits.maxSide, limits.maxPixels);
+        return std::nullopt;
+    }
+    if (const char* why = badChunkLength(bytes)) {
+        Log::errorf("PNG decode failed: {}", why);
         return std::nullopt;
     }
     ErrorSink sink;

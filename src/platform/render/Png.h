@@ -27,8 +27,8 @@ struct PngText {
 std::vector<std::uint8_t> encodePng(const Image& image, int level, std::span<const PngText> texts);
 
 // The same PNG with an iTXt chunk for each text inserted after its header, replacing any text
-// chunk of the same keyword; empty when the bytes are not a well-formed chunk stream (CRCs
-// are checked). The pixels are not decoded.
+// chunk of the same keyword, and ending at its end chunk; empty when the bytes are not a
+// well-formed chunk stream (CRCs are checked). The pixels are not decoded.
 std::vector<std::uint8_t> withPngTexts(std::span<const std::uint8_t> png, std::span<const PngText> texts);
 
 // Any PNG colour type and bit depth, converted to RGBA8. Checks every chunk's CRC and reads

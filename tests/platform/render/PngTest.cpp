@@ -212,14 +212,29 @@ TEST(Png, TextChunksAreWrittenReadAndReplaced) {
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].text, "new");
     EXPECT_EQ(read[1].keyword, "note");
-    // Rewriting with the same texts again changes nothing.
+    // Rewriting with the same texts again changes nothing; bytes after the end are left behind.
     EXPECT_EQ(tb::withPngTexts(rewritten, changed), rewritten);
+    auto trailing = bytes;
+    trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});
+    EXPECT_EQ(tb::withPngTexts(trailing, changed), rewritten);
 
     auto damaged = bytes;
     damaged[40] ^= 1;
     EXPECT_TRUE(tb::withPngTexts(damaged, changed).empty());
     EXPECT_TRUE(tb::withPngTexts(std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 4), changed).empty());
     EXPECT_TRUE(tb::encodePng(image, 1, std::vector<tb::PngText>{{"", "no keyword"}}).empty());
+}
+
+// A few bytes claiming a text chunk of 1.4 GB cost libpng that much before it found the file
+// short; the stated lengths are checked against the file first.
+TEST(Png, AChunkLongerThanTheFileIsRefusedBeforeLibpngReadsIt) {
+    auto bytes = tb::encodePng(tb::Image(2, 2, {1, 2, 3, 255}), 1, std::vector<tb::PngText>{{"k", "v"}});
+    const std::size_t text = 8 + 25;  // the chunk after the signature and the header
+    ASSERT_EQ(std::string(bytes.begin() + text + 4, bytes.begin() + text + 8), "iTXt");
+    bytes[text] = 0x57;  // 1.46e9 bytes
+    tb::LogCapture cap;
+    EXPECT_FALSE(tb::decodePng(bytes));
+    EXPECT_TRUE(cap.contains("longer than the file"));
 }
 
 }  // namespace
