@@ -1235,17 +1235,31 @@ void drawGloves(cairo_t* cr, const ItemContext& c) {
             }
             continue;
         }
-        const double start = style == "opera" ? 0.4 : style == "lace" ? 0.62 : 0.84;
-        parts.push_back({arm(start, 1.0), f.foreW + 5});
-        if (style == "mitten" || style == "paw" || style == "winter")
-            parts.push_back(
-                {[h, &f](cairo_t* cc) { ellipsePath(cc, h.x, h.y + 2, f.handR * 1.1, f.handR * 1.25); }});
-        else if (style != "fingerless")
-            parts.push_back(
-                {[h, &f](cairo_t* cc) { ellipsePath(cc, h.x, h.y, f.handR * 0.95, f.handR * 1.1); }});
-        else
-            parts.push_back(
-                {[h, &f](cairo_t* cc) { ellipsePath(cc, h.x, h.y - 3, f.handR * 0.95, f.handR * 0.7); }});
+        const double start = style == "opera" ? 0.4 : style == "lace" ? 0.62 : 0.8;
+        // The sleeve of the glove runs past the wrist into the hand, so no skin shows between.
+        parts.push_back({arm(start, 1.0), f.foreW + 4});
+        const Pt w = right ? mirror(f.armW) : f.armW;
+        parts.push_back({[w, h](cairo_t* cc) { polyline(cc, {w, {h.x, h.y - 4}}); }, f.foreW + 2});
+        // Thumb on the side facing the body.
+        const double in = right ? -1 : 1;
+        const bool roomy = style == "mitten" || style == "paw" || style == "winter";
+        const double R = f.handR * (roomy ? 1.15 : 1.0);
+        parts.push_back({[h, R, style](cairo_t* cc) {
+            if (style == "fingerless") {
+                roundRectPath(cc, h.x - R * 0.95, h.y - R * 1.1, R * 1.9, R * 1.35, R * 0.4);
+                return;
+            }
+            // palm and fingers as one rounded mitt, a little longer than the bare hand
+            cairo_move_to(cc, h.x - R * 0.92, h.y - R * 0.9);
+            cairo_line_to(cc, h.x - R * 0.95, h.y + R * 0.55);
+            cairo_curve_to(cc, h.x - R * 0.95, h.y + R * 1.45, h.x + R * 0.95, h.y + R * 1.45, h.x + R * 0.95,
+                           h.y + R * 0.55);
+            cairo_line_to(cc, h.x + R * 0.92, h.y - R * 0.9);
+            cairo_close_path(cc);
+        }});
+        parts.push_back({[h, R, in](cairo_t* cc) {
+            ellipsePath(cc, h.x + in * R * 0.95, h.y - R * 0.05, R * 0.38, R * 0.62);
+        }});
         piece(cr, parts, look, [&](cairo_t* cc) {
             if (style == "lace") {
                 setColour(cc, {1, 1, 1}, 0.6);
@@ -1281,6 +1295,17 @@ void drawGloves(cairo_t* cr, const ItemContext& c) {
                 cairo_arc(cr, h.x + k * 5, h.y - 4, 2.4, 0, 2 * M_PI);
                 cairo_fill(cr);
             }
+        }
+        if (!roomy && style != "fingerless" && style != "bangles") {
+            // finger lines on the back of the hand
+            setColour(cr, look.line, 0.55);
+            for (int k = -1; k <= 1; ++k)
+                strokeLine(cr, {{h.x + k * R * 0.45, h.y + R * 0.55}, {h.x + k * R * 0.5, h.y + R * 1.15}}, 1.4);
+        }
+        if (style == "fingerless") {
+            // bare finger tips below the cut-off edge, in the skin's line colour
+            setColour(cr, look.line, 0.6);
+            strokeLine(cr, {{h.x - R * 0.9, h.y + R * 0.25}, {h.x + R * 0.9, h.y + R * 0.25}}, 1.4);
         }
         if (style == "leather" || style == "short")
             fold(cr, look, {{h.x - 4, h.y - 6}, {h.x - 4, h.y + 6}}, 1.6, 0.5);
