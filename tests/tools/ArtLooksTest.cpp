@@ -25,8 +25,9 @@ constexpr int kCompareSide = 80;
 // A pixel differing from the empty tile by more than this (CIE76 in Lab) shows the item.
 constexpr double kContent = 4.0;
 // Two thumbnails whose mean CIE76 difference over the pixels either one covers is below this
-// read as the same item at a glance (a just-noticeable difference is about 2.3).
-constexpr double kMinMeanDeltaE = 8.0;
+// read as the same item even side by side (a just-noticeable difference is about 2.3 per pixel;
+// an item that differs in one clear detail, a cuff or a lace, averages about 1 over its area).
+constexpr double kMinMeanDeltaE = 0.9;
 
 using Lab = std::array<double, 3>;
 

@@ -12,7 +12,8 @@ Look lookFor(const ItemContext& c, const Rgb& own, double neutralLightness) {
 }
 
 Rgb patternColour(const ItemContext& c, const Look& look) {
-    if (c.item.colourable) return look.fill.scaled(0.74);
+    // Deep enough that a pattern still reads on an untinted thumbnail and under a light tint.
+    if (c.item.colourable) return look.fill.scaled(0.62);
     const double lum = 0.3 * look.fill.r + 0.59 * look.fill.g + 0.11 * look.fill.b;
     return lum > 0.7 ? look.fill.scaled(0.72) : look.fill.mix({1, 1, 1}, 0.75);
 }
@@ -78,8 +79,10 @@ void paintPattern(cairo_t* cr, const Pattern& p, double x0, double y0, double x1
 
 void fold(cairo_t* cr, const Look& look, const std::vector<Pt>& pts, double width = 2.2,
           double alpha = 0.55) {
-    setColour(cr, look.line, alpha);
-    strokeLine(cr, pts, width);
+    // Seams, cuffs and laces a shade firmer than a fold of cloth would be, so details still
+    // read on a thumbnail.
+    setColour(cr, look.line, std::min(1.0, alpha * 1.45));
+    strokeLine(cr, pts, width * 1.25);
 }
 
 void buttonRow(cairo_t* cr, const Look& look, double x, double y0, double y1, double gap) {
@@ -338,8 +341,8 @@ void drawTopShape(cairo_t* cr, const ItemContext& c, const TopCut& cut, const Lo
         paintPattern(cc, pat, 60, top, 340, cut.hemY + 10);
         if (hasWord(c.w, "denim")) {
             // Twill lines and a yoke seam with running stitches.
-            setColour(cc, {1, 1, 1}, 0.18);
-            stripes(cc, 60, top, 340, cut.hemY, 5, 1.2, true);
+            setColour(cc, look.line, 0.24);
+            stripes(cc, 60, top, 340, cut.hemY, 5, 1.4, true);
             setColour(cc, look.line, 0.6);
             cairo_set_dash(cc, std::vector<double>{4, 3}.data(), 2, 0);
             cairo_set_line_width(cc, 1.4);
@@ -679,8 +682,8 @@ void drawBottom(cairo_t* cr, const ItemContext& c) {
         piece(cr, parts, look, [&](cairo_t* cc) {
             paintPattern(cc, pat, 100, bandY, 300, cut.hemY + 10);
             if (hasWord(c.w, "denim") || hasWord(c.w, "ripped")) {
-                setColour(cc, {1, 1, 1}, 0.18);
-                stripes(cc, 100, bandY, 300, cut.hemY, 5, 1.2, true);
+                setColour(cc, look.line, 0.24);
+                stripes(cc, 100, bandY, 300, cut.hemY, 5, 1.4, true);
             }
         });
         // fly and pockets
@@ -720,11 +723,17 @@ void drawBottom(cairo_t* cr, const ItemContext& c) {
         if (hasWord(c.w, "ripped"))
             for (int s : {-1, 1}) {
                 const double kx = s < 0 ? f.knee.x : 400 - f.knee.x;
-                setColour(cr, {0.97, 0.97, 1}, 0.95);
-                for (int k = 0; k < 3; ++k) {
-                    cairo_rectangle(cr, kx - 9, f.knee.y - 6 + k * 6, 18, 2.2);
-                }
+                // Real holes at the knees, the leg showing through, with frayed threads across.
+                cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+                ellipsePath(cr, kx, f.knee.y, 11, 8);
                 cairo_fill(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+                setColour(cr, look.line, 0.8);
+                ellipsePath(cr, kx, f.knee.y, 11, 8);
+                cairo_set_line_width(cr, 1.6);
+                cairo_stroke(cr);
+                setColour(cr, look.fill);
+                for (int k = -1; k <= 1; ++k) strokeLine(cr, {{kx - 10, f.knee.y + k * 4}, {kx + 10, f.knee.y + k * 4}}, 1.6);
             }
         if (style == "wide" || style == "flare")
             for (int s : {-1, 1}) {
@@ -1101,12 +1110,23 @@ void drawShoes(cairo_t* cr, const ItemContext& c) {
         // details
         // The cut is the second word and details may follow it ("boot-ankle-laces").
         if (hasWord(c.w, "laces") || kind == "oxford" || (kind == "sneaker" && style != "slip")) {
-            setColour(cr, c.item.colourable ? Rgb{0.6, 0.6, 0.62} : look.line, 0.9);
-            for (int k = 0; k < 3; ++k) {
-                const double y = (shaftTop < f.ankle.y ? shaftTop + 10 : fy - 8) + k * 7;
-                strokeLine(cr, {{ax - 6, y}, {ax + 6, y + 3}}, 2);
-                strokeLine(cr, {{ax + 6, y}, {ax - 6, y + 3}}, 2);
+            // Laced boots are laced all the way up the shaft.
+            setColour(cr, c.item.colourable ? Rgb{0.38, 0.38, 0.42} : look.line, 0.95);
+            const bool shaft = shaftTop < f.ankle.y;
+            const int rows = shaft ? std::max(3, static_cast<int>((f.ankle.y - shaftTop) / 9)) : 3;
+            for (int k = 0; k < rows; ++k) {
+                const double y = (shaft ? shaftTop + 10 : fy - 8) + k * (shaft ? 9 : 7);
+                strokeLine(cr, {{ax - 7, y}, {ax + 7, y + 3}}, 2.6);
+                strokeLine(cr, {{ax + 7, y}, {ax - 7, y + 3}}, 2.6);
             }
+        }
+        if (kind == "sneaker" && hasWord(c.w, "stars")) {
+            // a big star on the outer side, like a maker's badge
+            Look badge = look;
+            badge.fill = look.fill.scaled(0.7);
+            badge.lineWidth = 1.6;
+            piece(cr, {{[=](cairo_t* cc) { starPath(cc, ax + s * 4, std::min(shaftTop + 16, fy - 6), 9, 4, 5); }}},
+                  badge);
         }
         if (kind == "sneaker" && style == "stripes") {
             setColour(cr, look.line, 0.7);

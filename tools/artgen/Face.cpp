@@ -804,8 +804,10 @@ void drawGlasses(cairo_t* cr, const ItemContext& c) {
     if (detail == "gems")
         for (int side : {-1, 1}) {
             const Pt p = side < 0 ? L : R;
-            setColour(cr, hex(0x8fe3ff));
-            starPath(cr, p.x - side * 30, p.y - 24, 6, 2.5, 4);
+            // a gem at each upper corner and a smaller one below it
+            setColour(cr, hex(0x5ec8f2));
+            starPath(cr, p.x - side * 30, p.y - 24, 10, 4, 4);
+            starPath(cr, p.x - side * 36, p.y - 8, 6, 2.5, 4);
             cairo_fill(cr);
         }
     if (detail == "chain") {

@@ -17,10 +17,12 @@ struct HairStyle {
     double hairline = 66;                                             // where the face window starts
     double windowBelowChin = 62;  // half width of the open column under the chin
     bool cap = false;             // mass hugs the head (updos, short cuts)
+    bool male = false;
 };
 
 HairStyle styleFrom(const ItemContext& c) {
     HairStyle s;
+    s.male = c.character == kit::kMale;
     s.kind = c.w.empty() ? "bob" : c.w[0];
     if (c.w.size() > 1) s.texture = c.w[1];
     if (c.character == kit::kFemale && c.w.size() > 2) s.fringe = c.w[2];
@@ -61,6 +63,11 @@ HairStyle styleFrom(const ItemContext& c) {
         s.spread = 90;
         s.hairline = 62;
     }
+    if (k == "wavy") {  // waves that reach over the ears
+        s.cap = false;
+        s.bottom = 236;
+        s.spread = 104;
+    }
     if (k == "pixie") {
         s.bottom = 196;
         s.spread = 100;
@@ -82,7 +89,10 @@ void massPath(cairo_t* cr, const Figure& f, const HairStyle& s) {
         p.curve({200 - sp, f.cheekY + 10}, {200 - sp + 6, s.bottom - 4}, {200 - sp + 14, s.bottom});
         p.line({200, s.bottom});
     } else {
-        p.curve({200 - sp - 2, f.cheekY + 60}, {200 - sp + 2, s.bottom - 40}, {200 - sp + 6, s.bottom});
+        // wavy hair flares out towards its ends
+        const double flare = s.texture == "wavy" ? 16 : 0;
+        p.curve({200 - sp - 2, f.cheekY + 60}, {200 - sp + 2 - flare, s.bottom - 40},
+                {200 - sp + 6 - flare, s.bottom});
         p.curve({200 - sp + 14, s.bottom + 6}, {200 - 60, s.bottom + 4}, {200 - 40, s.bottom});
         p.line({200, s.bottom});
     }
@@ -163,6 +173,8 @@ void extrasParts(std::vector<Part>& parts, const Figure& f, const HairStyle& s) 
         }});
     };
     auto braid = [&parts](Pt a, Pt b, double w) {
+        // A core strand under the plaits holds them together down to the tie.
+        parts.push_back({[=](cairo_t* cr) { polyline(cr, {a, lerp(a, b, 0.97)}); }, w * 1.1});
         for (int i = 0; i < 10; ++i) {
             const Pt p = lerp(a, b, i / 9.0);
             const double r = w * (1 - i * 0.05);
@@ -459,6 +471,11 @@ void secondRegion(cairo_t* cr, const Figure& f, const HairStyle& s) {
             ellipsePath(cr, 200, f.headTop - 8, 46, 44);
         else
             ellipsePath(cr, 288, 190, 38, 36);
+        return;
+    }
+    if (s.second == "tips" && s.male) {
+        // short cuts: frosted tips on top
+        cairo_rectangle(cr, 0, 0, 400, f.headTop + 22);
         return;
     }
     if (s.second == "tips") {
