@@ -585,6 +585,23 @@ void drawHair(cairo_t* cr, const ItemContext& c) {
         cairo_paint(cr);
         cairo_pattern_destroy(g);
     }
+    if (split) {
+        // Under the fully opaque part of the second tone the first one is never seen; leave it
+        // out there, and keep it through the fade, where the two mix.
+        cairo_surface_t* soft = softSecondRegion(cr, c.fig, s);
+        cairo_surface_flush(soft);
+        unsigned char* d = cairo_image_surface_get_data(soft);
+        const int n = cairo_image_surface_get_stride(soft) * cairo_image_surface_get_height(soft);
+        for (int i = 0; i < n; ++i) d[i] = d[i] >= 250 ? 255 : 0;
+        cairo_surface_mark_dirty(soft);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_mask_surface(cr, soft, 0, 0);
+        cairo_restore(cr);
+        cairo_surface_destroy(soft);
+    }
     cairo_pattern_t* hair = cairo_pop_group(cr);
     // A soft shadow where the hair lies on the face, neck and shoulders.
     cairo_surface_t* drawn = nullptr;
