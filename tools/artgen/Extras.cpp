@@ -725,8 +725,9 @@ void drawSticker(cairo_t* cr, const ItemContext& c) {
 
 // ---- Dispatch ---------------------------------------------------------------------------
 
-void drawItem(cairo_t* cr, int character, int category, const kit::Item& item, bool child) {
-    ItemContext c{figureFor(character), item, words(item.name), child, character};
+namespace {
+
+void drawCategory(cairo_t* cr, int category, const ItemContext& c) {
     switch (category) {
         case kit::Body:
             drawBodyDetail(cr, c);
@@ -779,6 +780,35 @@ void drawItem(cairo_t* cr, int character, int category, const kit::Item& item, b
         default:
             break;
     }
+}
+
+// Garments lying on the body: their hems, collars, cuffs and folds cast a soft shadow on it.
+bool castsShadow(int category) {
+    return category == kit::Bottoms || category == kit::Tops || category == kit::FullLength ||
+           category == kit::Scarf || category == kit::Gloves;
+}
+
+}  // namespace
+
+void drawItem(cairo_t* cr, int character, int category, const kit::Item& item, bool child) {
+    ItemContext c{figureFor(character), item, words(item.name), child, character};
+    if (child || !castsShadow(category)) {
+        drawCategory(cr, category, c);
+        return;
+    }
+    cairo_push_group(cr);
+    cairo_push_group(cr);
+    drawCategory(cr, category, c);
+    cairo_pattern_t* drawn = cairo_pop_group(cr);
+    cairo_surface_t* layer = nullptr;
+    if (cairo_pattern_get_surface(drawn, &layer) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(layer) == CAIRO_SURFACE_TYPE_IMAGE)
+        contactShadow(cr, layer, 2, 4, 5, 0.24, [&](cairo_t* m) { drawBase(m, c.fig); });
+    cairo_set_source(cr, drawn);
+    cairo_paint(cr);
+    cairo_pattern_destroy(drawn);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
 }
 
 }  // namespace art

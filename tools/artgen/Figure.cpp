@@ -252,12 +252,13 @@ void drawBase(cairo_t* cr, const Figure& f) {
             ellipsePath(c, e.x, e.y, 14, 20);
         }});
     piece(cr, ears, skin, [&](cairo_t* c) {
-        cairo_set_source_rgba(c, 0.66, 0.58, 0.56, 0.55);
+        cairo_set_source_rgba(c, 0.66, 0.58, 0.56, 0.3);
         cairo_set_line_width(c, 2);
         for (bool right : {false, true}) {
             const Pt e = right ? mirror(f.earL) : f.earL;
             cairo_new_path(c);
-            cairo_arc(c, e.x + (right ? -2 : 2), e.y, 7, 0, 2 * M_PI);
+            cairo_arc(c, e.x + (right ? -2 : 2), e.y, 7, right ? -M_PI * 0.4 : M_PI * 0.6,
+                      right ? M_PI * 0.4 : M_PI * 1.4);
             cairo_stroke(c);
         }
     });
@@ -286,15 +287,28 @@ void drawBase(cairo_t* cr, const Figure& f) {
             cairo_paint(c);
             cairo_pattern_destroy(k);
         }
-        // the soft plane of the nose and the chin, barely there
-        cairo_set_source_rgba(c, 0.62, 0.52, 0.55, 0.16);
+        // the soft plane of the nose, barely there, and a shade under the jaw
+        cairo_set_source_rgba(c, 0.62, 0.52, 0.55, 0.12);
         cairo_set_line_width(c, 2.2);
         cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
         cairo_move_to(c, f.nose.x + 3, f.nose.y - 14);
         cairo_curve_to(c, f.nose.x + 6, f.nose.y - 4, f.nose.x + 6, f.nose.y + 2, f.nose.x + 1, f.nose.y + 4);
         cairo_stroke(c);
-        cairo_move_to(c, 200 - 12, f.chinY - 12);
-        cairo_curve_to(c, 200 - 5, f.chinY - 8, 200 + 5, f.chinY - 8, 200 + 12, f.chinY - 12);
+        cairo_pattern_t* jaw = cairo_pattern_create_linear(0, f.chinY - 50, 0, f.chinY);
+        cairo_pattern_add_color_stop_rgba(jaw, 0, 0.6, 0.5, 0.52, 0);
+        cairo_pattern_add_color_stop_rgba(jaw, 1, 0.6, 0.5, 0.52, 0.16);
+        cairo_set_source(c, jaw);
+        cairo_paint(c);
+        cairo_pattern_destroy(jaw);
+        // the satin sheen of a mannequin's crown, lit from the upper left
+        cairo_set_source_rgba(c, 1, 1, 1, 0.55);
+        cairo_set_line_width(c, 9);
+        cairo_new_path(c);
+        cairo_arc(c, 200, f.cheekY - 6, f.cheekHalf - 18, M_PI * 1.2, M_PI * 1.42);
+        cairo_stroke(c);
+        cairo_set_line_width(c, 5);
+        cairo_new_path(c);
+        cairo_arc(c, 200, f.cheekY - 6, f.cheekHalf - 18, M_PI * 1.47, M_PI * 1.53);
         cairo_stroke(c);
     });
 }
