@@ -25,9 +25,9 @@ constexpr int kCompareSide = 80;
 // A pixel differing from the empty tile by more than this (CIE76 in Lab) shows the item.
 constexpr double kContent = 4.0;
 // Two thumbnails whose mean CIE76 difference over the pixels either one covers is below this
-// read as the same item even side by side (a just-noticeable difference is about 2.3 per pixel;
-// an item that differs in one clear detail, a cuff or a lace, averages about 1 over its area).
-constexpr double kMinMeanDeltaE = 0.9;
+// read as the same item at a glance: about the just-noticeable difference (2.3) on average,
+// which an item differing in one small detail (a cuff, a lace) does not reach.
+constexpr double kMinMeanDeltaE = 2.0;
 
 using Lab = std::array<double, 3>;
 

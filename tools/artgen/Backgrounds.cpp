@@ -60,7 +60,7 @@ void plain(cairo_t* cr, const std::string& kind, double w, double h) {
             const double x = std::fmod(i * 337.0, w), y = std::fmod(i * 211.0 + 40, h);
             const double r = h * (0.05 + 0.08 * std::fmod(i * 0.37, 1.0));
             cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-            setColour(cr, deco, 0.35);
+            setColour(cr, deco, 0.75);
             cairo_fill_preserve(cr);
             setColour(cr, deco, 0.8);
             cairo_set_line_width(cr, 5);
@@ -68,10 +68,10 @@ void plain(cairo_t* cr, const std::string& kind, double w, double h) {
         }
     } else if (kind == "stars") {
         setColour(cr, deco);
-        stars(cr, 0, 0, w, h, h / 4, h / 13);
+        stars(cr, 0, 0, w, h, h / 3, h / 8);
     } else if (kind == "hearts") {
         setColour(cr, deco);
-        hearts(cr, 0, 0, w, h, h / 4, h / 15);
+        hearts(cr, 0, 0, w, h, h / 5, h / 14);
     } else if (kind == "grid") {
         setColour(cr, deco);
         cairo_set_line_width(cr, h / 70);

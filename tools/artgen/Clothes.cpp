@@ -88,10 +88,10 @@ void fold(cairo_t* cr, const Look& look, const std::vector<Pt>& pts, double widt
 void buttonRow(cairo_t* cr, const Look& look, double x, double y0, double y1, double gap) {
     for (double y = y0; y <= y1; y += gap) {
         setColour(cr, look.line, 0.9);
-        cairo_arc(cr, x, y, 4.2, 0, 2 * M_PI);
+        cairo_arc(cr, x, y, 5.2, 0, 2 * M_PI);
         cairo_fill(cr);
         setColour(cr, look.fill.mix({1, 1, 1}, 0.6));
-        cairo_arc(cr, x - 0.8, y - 0.8, 2.4, 0, 2 * M_PI);
+        cairo_arc(cr, x - 0.9, y - 0.9, 2.8, 0, 2 * M_PI);
         cairo_fill(cr);
     }
 }
@@ -494,7 +494,7 @@ void drawTopShape(cairo_t* cr, const ItemContext& c, const TopCut& cut, const Lo
             if (hasWord(c.w, "heart"))
                 heartPath(cc, 200, printY, 18);
             else if (hasWord(c.w, "star"))
-                starPath(cc, 200, printY, 22, 10, 5);
+                starPath(cc, 200, printY, 27, 12, 5);
             else
                 polyline(cc, {{206, printY - 24},
                               {186, printY + 2},
@@ -711,14 +711,26 @@ void drawBottom(cairo_t* cr, const ItemContext& c) {
         if (hasWord(c.w, "pockets") || (kind == "pants" && style == "cargo"))
             for (int s : {-1, 1}) {
                 const double x = 200 + s * (200 - f.knee.x + cut.kneeHalf * 0.6);
-                fold(cr, look, {{x - 12, 446}, {x + 12, 446}, {x + 12, 472}, {x - 12, 472}, {x - 12, 446}}, 2,
-                     0.7);
+                Look pocket = look;
+                pocket.fill = look.fill.scaled(0.86);
+                pocket.lineWidth = 2;
+                piece(cr, {{[x](cairo_t* cc) { roundRectPath(cc, x - 13, 444, 26, 30, 4); }}}, pocket);
+                fold(cr, look, {{x - 13, 454}, {x + 13, 454}}, 2, 0.8);
+                setColour(cr, look.line);
+                cairo_arc(cr, x, 450, 2.4, 0, 2 * M_PI);
+                cairo_fill(cr);
             }
         if (hasWord(c.w, "cuffs") || style == "jogger")
             for (int s : {-1, 1}) {
                 const double hx = s < 0 ? f.legX(cut.hemY) : 400 - f.legX(cut.hemY);
-                fold(cr, look, {{hx - cut.hemHalf + 1, cut.hemY - 10}, {hx + cut.hemHalf - 1, cut.hemY - 8}},
-                     2.4, 0.7);
+                Look cuff = look;
+                cuff.fill = look.fill.scaled(0.84);
+                cuff.lineWidth = 2.2;
+                piece(cr,
+                      {{[hx, &cut](cairo_t* cc) {
+                          roundRectPath(cc, hx - cut.hemHalf - 1, cut.hemY - 13, cut.hemHalf * 2 + 2, 14, 3);
+                      }}},
+                      cuff);
             }
         if (hasWord(c.w, "ripped"))
             for (int s : {-1, 1}) {
@@ -741,8 +753,11 @@ void drawBottom(cairo_t* cr, const ItemContext& c) {
                 fold(cr, look, {{kx, f.knee.y - 20}, {kx + s * 4, cut.hemY}}, 1.6, 0.35);
             }
         if (hasWord(c.w, "pleat"))
-            for (int s : {-1, 1})
-                fold(cr, look, {{200.0 + s * 20, bandY + 14}, {200.0 + s * 24, f.hipY + 30}}, 1.6, 0.5);
+            for (int s : {-1, 1}) {
+                fold(cr, look, {{200.0 + s * 20, bandY + 14}, {200.0 + s * 24, f.hipY + 30}}, 1.6, 0.6);
+                const double kx = s < 0 ? f.knee.x : 400 - f.knee.x;
+                fold(cr, look, {{kx - s * 6, f.hipY + 20}, {kx - s * 8, cut.hemY - 2}}, 2, 0.8);
+            }
     }
     // waistband
     Look band = look;
@@ -1085,7 +1100,15 @@ void drawShoes(cairo_t* cr, const ItemContext& c) {
                 }
             }});
         piece(cr, parts, look,
-              [&](cairo_t* cc) { paintPattern(cc, pat, fx - 40, shaftTop - 10, fx + 40, fy + 30); });
+              [&](cairo_t* cc) {
+                  // a shoe is small: its dots are too, so several show
+                  if (pat.kind == "dots") {
+                      setColour(cc, pat.colour, 0.95);
+                      dots(cc, fx - 40, shaftTop - 10, fx + 40, fy + 30, 10, 3);
+                  } else {
+                      paintPattern(cc, pat, fx - 40, shaftTop - 10, fx + 40, fy + 30);
+                  }
+              });
         // soles
         const double soleH = kind == "heel" && style == "platform"   ? 9
                              : kind == "wedge"                       ? 8
@@ -1209,8 +1232,11 @@ void drawShoes(cairo_t* cr, const ItemContext& c) {
         }
         if (style == "tassel") {
             setColour(cr, look.line);
-            strokeLine(cr, {{fx - 5, fy - 4}, {fx - 6, fy + 4}}, 2.5);
-            strokeLine(cr, {{fx + 5, fy - 4}, {fx + 6, fy + 4}}, 2.5);
+            strokeLine(cr, {{fx - 5, fy - 6}, {fx - 7, fy + 6}}, 3);
+            strokeLine(cr, {{fx + 5, fy - 6}, {fx + 7, fy + 6}}, 3);
+            cairo_arc(cr, fx - 7, fy + 7, 3.5, 0, 2 * M_PI);
+            cairo_arc(cr, fx + 7, fy + 7, 3.5, 0, 2 * M_PI);
+            cairo_fill(cr);
         }
         if (style == "bunny") {
             for (int e : {-1, 1}) {

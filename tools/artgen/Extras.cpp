@@ -206,7 +206,15 @@ void drawWings(cairo_t* cr, const ItemContext& c) {
                 cairo_save(cc);
                 cairo_translate(cc, X(20), by);
                 cairo_scale(cc, side * k, k);
-                if (s == "fairy") {
+                if (s == "petal") {
+                    // three round petals fanned out from the back
+                    for (double a : {-1.0, -0.35, 0.35}) {
+                        cairo_save(cc);
+                        cairo_rotate(cc, a);
+                        ellipsePath(cc, 95, 0, 80, 42);
+                        cairo_restore(cc);
+                    }
+                } else if (s == "fairy") {
                     cairo_move_to(cc, 0, 0);
                     cairo_curve_to(cc, 60, -160, 170, -190, 160, -130);
                     cairo_curve_to(cc, 150, -70, 60, -20, 0, 0);
@@ -266,8 +274,12 @@ void drawWings(cairo_t* cr, const ItemContext& c) {
             }
             cairo_fill(cc);
             if (s == "moth") {
-                setColour(cc, pat.scaled(0.7));
-                for (int side : {-1, 1}) ellipsePath(cc, 200 + side * 120, by - 80, 9, 9);
+                // big eye spots and a furry dark band near the body
+                setColour(cc, pat.scaled(0.55));
+                for (int side : {-1, 1}) ellipsePath(cc, 200 + side * 120, by - 80, 12, 12);
+                cairo_fill(cc);
+                setColour(cc, pat.scaled(0.8), 0.8);
+                cairo_rectangle(cc, 150, by - 160, 100, 320);
                 cairo_fill(cc);
             }
         }
@@ -288,7 +300,11 @@ void drawWings(cairo_t* cr, const ItemContext& c) {
                     cairo_line_to(cc, 200 + side * (20 + x), by + 20);
                 }
             cairo_stroke(cc);
-            if (s == "dragon") dots(cc, 60, by - 100, 340, by + 40, 14, 3);
+            if (s == "dragon") {
+                // scales over the whole membrane
+                setColour(cc, pat.scaled(0.8), 0.9);
+                dots(cc, 40, by - 120, 360, by + 60, 12, 4);
+            }
         }
         if (s == "angel" || s == "feather") {
             cairo_set_line_width(cc, 1.6);

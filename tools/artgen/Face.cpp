@@ -844,9 +844,9 @@ void drawBodyDetail(cairo_t* cr, const ItemContext& c) {
             cairo_fill(cr);
             cairo_pattern_destroy(g);
             if (s == "lines") {
-                setColour(cr, hex(0xe86a8a), 0.8);
+                setColour(cr, hex(0xd9506f), 0.95);
                 for (int i = -1; i <= 1; ++i)
-                    strokeLine(cr, {{p.x + i * 7 - 2, p.y + 4}, {p.x + i * 7 + 3, p.y - 4}}, 2);
+                    strokeLine(cr, {{p.x + i * 8 - 3, p.y + 6}, {p.x + i * 8 + 4, p.y - 6}}, 2.6);
             }
         }
     } else if (k == "freckles") {

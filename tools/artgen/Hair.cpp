@@ -131,8 +131,9 @@ void fringePath(cairo_t* cr, const Figure& f, const std::string& fringe, const s
     } else if (fringe == "side") {
         cairo_move_to(cr, 200 - ch + 2, f.cheekY - 6);
         cairo_curve_to(cr, 200 - ch, 66, 200 - 40, 44, 200 + 10, 46);
-        cairo_curve_to(cr, 200 + 60, 48, 200 + ch, 80, 200 + ch - 2, f.cheekY - 10);
-        cairo_curve_to(cr, 200 + ch - 14, 112, 200 + 40, 96, 200 + 6, 92);
+        // swept across the brow and down over one temple to the cheek
+        cairo_curve_to(cr, 200 + 60, 48, 200 + ch + 2, 80, 200 + ch, f.cheekY + 46);
+        cairo_curve_to(cr, 200 + ch - 24, f.cheekY + 14, 200 + 44, 104, 200 + 6, 92);
         cairo_curve_to(cr, 200 - 30, 90, 200 - 60, 104, 200 - ch + 2, f.cheekY - 6);
         cairo_close_path(cr);
     } else if (fringe == "parted") {
