@@ -401,6 +401,14 @@ void contactShadow(cairo_t* cr, cairo_surface_t* layer, double dx, double dy, do
         cairo_set_operator(m, CAIRO_OPERATOR_DEST_IN);
         cairo_paint(m);
         cairo_destroy(m);
+        // The faint far tail of the blur darkens nothing one could see, but it would widen the
+        // picture's trimmed box and so the pixels the game loads; drop it.
+        cairo_surface_flush(soft);
+        unsigned char* d = cairo_image_surface_get_data(soft);
+        const int n = cairo_image_surface_get_stride(soft) * cairo_image_surface_get_height(soft);
+        for (int i = 0; i < n; ++i)
+            if (d[i] < 48) d[i] = 0;
+        cairo_surface_mark_dirty(soft);
     }
     cairo_save(cr);
     cairo_identity_matrix(cr);
