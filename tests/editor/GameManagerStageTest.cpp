@@ -73,8 +73,9 @@ TEST(CharacterStageTest, LayersRunBackToFrontInCatalogueOrder) {
 
 TEST(CharacterStageTest, LargeWindowsTakeTheTwiceSizePicturesAtTheSameStageSize) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() /
-                          ("tb-stage-sharp-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path root =
+        fs::temp_directory_path() /
+        ("tb-stage-sharp-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(root);
     const auto write = [&](const std::string& rel, int w, int h) {
         fs::create_directories((root / rel).parent_path());

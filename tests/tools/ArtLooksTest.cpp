@@ -190,7 +190,8 @@ TEST(ArtLooks, EveryHairIsOnePieceThatSitsOnTheHead) {
         // The head's silhouette: the base body above the neck (head and ears).
         std::vector<bool> head(static_cast<std::size_t>(w * h), false);
         for (int y = 0; y < h * 33 / 100; ++y)
-            for (int x = 0; x < w; ++x) head[static_cast<std::size_t>(y * w + x)] = base->pixel(x, y).a >= 128;
+            for (int x = 0; x < w; ++x)
+                head[static_cast<std::size_t>(y * w + x)] = base->pixel(x, y).a >= 128;
         for (const Item& item : items(character, Hair)) {
             int iw = 0, ih = 0;
             const auto mask = hairMask(character, item, iw, ih);

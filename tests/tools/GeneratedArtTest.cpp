@@ -61,7 +61,8 @@ TEST(GeneratedArt, EveryWornPictureHasATwiceSizeTwinAndNothingElseIsThere) {
             }
         }
     }
-    for (const auto& path : pngsUnder(kAssets, "art2x")) EXPECT_TRUE(expected.count(path)) << "stray " << path;
+    for (const auto& path : pngsUnder(kAssets, "art2x"))
+        EXPECT_TRUE(expected.count(path)) << "stray " << path;
 }
 
 TEST(GeneratedArt, EveryCatalogueItemHasItsLayersAndNothingElse) {

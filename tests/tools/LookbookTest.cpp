@@ -138,7 +138,7 @@ TEST_F(LookbookTest, BeforeAfterSheetsShowOnlyWhatChanged) {
     sheet(after / "female_tops.png", {10, 20, 30, 255});
     sheet(before / "male_eyes.png", {10, 20, 30, 255}, 30, 20);
     sheet(after / "male_eyes.png", {10, 20, 30, 255}, 40, 20);  // a sheet that grew has changed too
-    sheet(after / "male_wings.png", {10, 20, 30, 255});          // new: nothing to compare with
+    sheet(after / "male_wings.png", {10, 20, 30, 255});         // new: nothing to compare with
 
     const auto changed = writeBeforeAfter(out_, before, after);
     EXPECT_EQ(changed, (std::vector<std::string>{"female_hair.png", "male_eyes.png"}));

@@ -726,8 +726,7 @@ void drawBottom(cairo_t* cr, const ItemContext& c) {
                 Look cuff = look;
                 cuff.fill = look.fill.scaled(0.84);
                 cuff.lineWidth = 2.2;
-                piece(cr,
-                      {{[hx, &cut](cairo_t* cc) {
+                piece(cr, {{[hx, &cut](cairo_t* cc) {
                           roundRectPath(cc, hx - cut.hemHalf - 1, cut.hemY - 13, cut.hemHalf * 2 + 2, 14, 3);
                       }}},
                       cuff);
@@ -745,7 +744,8 @@ void drawBottom(cairo_t* cr, const ItemContext& c) {
                 cairo_set_line_width(cr, 1.6);
                 cairo_stroke(cr);
                 setColour(cr, look.fill);
-                for (int k = -1; k <= 1; ++k) strokeLine(cr, {{kx - 10, f.knee.y + k * 4}, {kx + 10, f.knee.y + k * 4}}, 1.6);
+                for (int k = -1; k <= 1; ++k)
+                    strokeLine(cr, {{kx - 10, f.knee.y + k * 4}, {kx + 10, f.knee.y + k * 4}}, 1.6);
             }
         if (style == "wide" || style == "flare")
             for (int s : {-1, 1}) {
@@ -1099,16 +1099,15 @@ void drawShoes(cairo_t* cr, const ItemContext& c) {
                                     fy - f.ankle.y + 2);
                 }
             }});
-        piece(cr, parts, look,
-              [&](cairo_t* cc) {
-                  // a shoe is small: its dots are too, so several show
-                  if (pat.kind == "dots") {
-                      setColour(cc, pat.colour, 0.95);
-                      dots(cc, fx - 40, shaftTop - 10, fx + 40, fy + 30, 10, 3);
-                  } else {
-                      paintPattern(cc, pat, fx - 40, shaftTop - 10, fx + 40, fy + 30);
-                  }
-              });
+        piece(cr, parts, look, [&](cairo_t* cc) {
+            // a shoe is small: its dots are too, so several show
+            if (pat.kind == "dots") {
+                setColour(cc, pat.colour, 0.95);
+                dots(cc, fx - 40, shaftTop - 10, fx + 40, fy + 30, 10, 3);
+            } else {
+                paintPattern(cc, pat, fx - 40, shaftTop - 10, fx + 40, fy + 30);
+            }
+        });
         // soles
         const double soleH = kind == "heel" && style == "platform"   ? 9
                              : kind == "wedge"                       ? 8
@@ -1148,8 +1147,10 @@ void drawShoes(cairo_t* cr, const ItemContext& c) {
             Look badge = look;
             badge.fill = look.fill.scaled(0.7);
             badge.lineWidth = 1.6;
-            piece(cr, {{[=](cairo_t* cc) { starPath(cc, ax + s * 4, std::min(shaftTop + 16, fy - 6), 9, 4, 5); }}},
-                  badge);
+            piece(
+                cr,
+                {{[=](cairo_t* cc) { starPath(cc, ax + s * 4, std::min(shaftTop + 16, fy - 6), 9, 4, 5); }}},
+                badge);
         }
         if (kind == "sneaker" && style == "stripes") {
             setColour(cr, look.line, 0.7);
@@ -1346,7 +1347,8 @@ void drawGloves(cairo_t* cr, const ItemContext& c) {
             // finger lines on the back of the hand
             setColour(cr, look.line, 0.55);
             for (int k = -1; k <= 1; ++k)
-                strokeLine(cr, {{h.x + k * R * 0.45, h.y + R * 0.55}, {h.x + k * R * 0.5, h.y + R * 1.15}}, 1.4);
+                strokeLine(cr, {{h.x + k * R * 0.45, h.y + R * 0.55}, {h.x + k * R * 0.5, h.y + R * 1.15}},
+                           1.4);
         }
         if (style == "fingerless") {
             // bare finger tips below the cut-off edge, in the skin's line colour

@@ -134,7 +134,8 @@ void drawUnderclothes(cairo_t* cr, const Figure& f) {
         const double top = f.waistY + (f.male ? 18 : 26);
         const double legY = f.male ? f.crotchY + 26 : f.crotchY + 6;
         cairo_move_to(c, 200, top + 2);
-        cairo_curve_to(c, 180, top + 3, 200 - hh + 10, top - 1, 200 - f.waistHalf - 6 - (f.male ? 4 : 2), top);
+        cairo_curve_to(c, 180, top + 3, 200 - hh + 10, top - 1, 200 - f.waistHalf - 6 - (f.male ? 4 : 2),
+                       top);
         cairo_curve_to(c, 200 - hh - 1, hy - 12, 200 - hh - 1, hy + 6, 200 - hh + (f.male ? 0 : 6), legY);
         if (f.male) {
             cairo_line_to(c, 200 - 5, legY + 2);
@@ -146,7 +147,8 @@ void drawUnderclothes(cairo_t* cr, const Figure& f) {
             cairo_line_to(c, 200 + hh, legY);
         else
             cairo_curve_to(c, 200 + 18, f.crotchY - 4, 200 + 34, legY - 6, 200 + hh - 6, legY);
-        cairo_curve_to(c, 200 + hh + 1, hy + 6, 200 + hh + 1, hy - 12, 200 + f.waistHalf + 6 + (f.male ? 4 : 2), top);
+        cairo_curve_to(c, 200 + hh + 1, hy + 6, 200 + hh + 1, hy - 12,
+                       200 + f.waistHalf + 6 + (f.male ? 4 : 2), top);
         cairo_curve_to(c, 200 + hh - 10, top - 1, 220, top + 3, 200, top + 2);
         cairo_close_path(c);
     }});
@@ -175,7 +177,9 @@ void drawUnderclothes(cairo_t* cr, const Figure& f) {
     if (!f.male) {
         setColour(cr, cloth.line);
         for (int s : {-1, 1})
-            strokeLine(cr, {{200 + s * (f.shoulderHalf - 12), f.shoulderY + 26}, {200 + s * (f.neckHalf + 12), f.neckBottom + 4}},
+            strokeLine(cr,
+                       {{200 + s * (f.shoulderHalf - 12), f.shoulderY + 26},
+                        {200 + s * (f.neckHalf + 12), f.neckBottom + 4}},
                        3);
     }
 }
@@ -280,7 +284,8 @@ void drawBase(cairo_t* cr, const Figure& f) {
             cairo_set_source(c, h);
             cairo_paint(c);
             cairo_pattern_destroy(h);
-            cairo_pattern_t* k = cairo_pattern_create_radial(e.x - s * 6, e.y + 40, 2, e.x - s * 6, e.y + 40, 24);
+            cairo_pattern_t* k =
+                cairo_pattern_create_radial(e.x - s * 6, e.y + 40, 2, e.x - s * 6, e.y + 40, 24);
             cairo_pattern_add_color_stop_rgba(k, 0, 0.95, 0.62, 0.62, 0.16);
             cairo_pattern_add_color_stop_rgba(k, 1, 0.95, 0.62, 0.62, 0);
             cairo_set_source(c, k);

@@ -232,8 +232,8 @@ std::vector<Job> itemJobs(int character, int category) {
         for (bool layer : {false, true}) {
             if (layer && !item.hasChild) continue;
             Job sharp;
-            sharp.path =
-                kit::doubleFile(kit::artFile(character, category, opt, layer ? kit::Layer::Child : kit::Layer::Main));
+            sharp.path = kit::doubleFile(
+                kit::artFile(character, category, opt, layer ? kit::Layer::Child : kit::Layer::Main));
             if (sharp.path.empty()) continue;
             sharp.post = [character, category, item, layer](cairo_surface_t*) {
                 return renderItem(character, category, item, layer, 2);

@@ -350,7 +350,8 @@ void blurA8(cairo_surface_t* s, int radius) {
         for (int i = 0; i < count; ++i) {
             for (int k = 0; k < length; ++k) line[static_cast<size_t>(k)] = *at(i, k);
             int sum = 0;
-            for (int k = -radius; k <= radius; ++k) sum += line[static_cast<size_t>(std::clamp(k, 0, length - 1))];
+            for (int k = -radius; k <= radius; ++k)
+                sum += line[static_cast<size_t>(std::clamp(k, 0, length - 1))];
             for (int k = 0; k < length; ++k) {
                 *at(i, k) = static_cast<unsigned char>(sum / (2 * radius + 1));
                 sum += line[static_cast<size_t>(std::min(k + radius + 1, length - 1))] -

@@ -414,10 +414,12 @@ LookbookResult writeLookbook(const fs::path& dir, const fs::path& assetsDir) {
     return writeLookbook(dir, assetsDir, catalogueLookbook());
 }
 
-std::vector<std::string> writeBeforeAfter(const fs::path& dir, const fs::path& beforeDir, const fs::path& afterDir) {
+std::vector<std::string> writeBeforeAfter(const fs::path& dir, const fs::path& beforeDir,
+                                          const fs::path& afterDir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (auto it = fs::directory_iterator(afterDir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    for (auto it = fs::directory_iterator(afterDir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".png" &&
             fs::is_regular_file(beforeDir / it->path().filename()))
             names.push_back(it->path().filename().string());
@@ -432,14 +434,17 @@ std::vector<std::string> writeBeforeAfter(const fs::path& dir, const fs::path& b
             tb::Log::errorf("Lookbook: cannot read sheet {} on both sides", name);
             continue;
         }
-        const int bw = cairo_image_surface_get_width(before.get()), bh = cairo_image_surface_get_height(before.get());
-        const int aw = cairo_image_surface_get_width(after.get()), ah = cairo_image_surface_get_height(after.get());
+        const int bw = cairo_image_surface_get_width(before.get()),
+                  bh = cairo_image_surface_get_height(before.get());
+        const int aw = cairo_image_surface_get_width(after.get()),
+                  ah = cairo_image_surface_get_height(after.get());
         bool same = bw == aw && bh == ah;
         for (int y = 0; same && y < bh; ++y)
-            same = std::equal(cairo_image_surface_get_data(before.get()) + y * cairo_image_surface_get_stride(before.get()),
-                              cairo_image_surface_get_data(before.get()) + y * cairo_image_surface_get_stride(before.get()) +
-                                  bw * 4,
-                              cairo_image_surface_get_data(after.get()) + y * cairo_image_surface_get_stride(after.get()));
+            same = std::equal(
+                cairo_image_surface_get_data(before.get()) + y * cairo_image_surface_get_stride(before.get()),
+                cairo_image_surface_get_data(before.get()) +
+                    y * cairo_image_surface_get_stride(before.get()) + bw * 4,
+                cairo_image_surface_get_data(after.get()) + y * cairo_image_surface_get_stride(after.get()));
         if (same) continue;
         const double band = 36;
         const int w = std::max(bw, aw), h = static_cast<int>(bh + ah + 2 * band);
