@@ -753,6 +753,11 @@ std::string baseFile(int character) {
     return "art/" + std::string(folder) + "/base.png";
 }
 
+std::string doubleFile(const std::string& file) {
+    if (file.rfind("art/", 0) != 0 || file.rfind("art/backgrounds/", 0) == 0) return "";
+    return "art2x/" + file.substr(4);
+}
+
 std::string artFile(int character, int category, int option, Layer layer) {
     const Item* item = findItem(character, category, option);
     if (!item) return "";

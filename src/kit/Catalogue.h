@@ -143,6 +143,9 @@ const std::array<int, kCategoryCount>& layerOrder();
 // child layer the item does not have.
 std::string artFile(int character, int category, int option, Layer layer);
 std::string baseFile(int character);  // "art/female/base.png"
+// The same character picture drawn at twice the size ("art2x/female/base.png"), for windows
+// that show the character larger than its canvas; empty for anything but a file under "art/".
+std::string doubleFile(const std::string& file);
 
 // The whole catalogue as JSON: per character and category the count, the colourable
 // items, the first-child items, the locked items with their lock index and the reward items.

@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kCanvasW = 400, kCanvasH = 640;  // the item art's canvas
 constexpr int kScreenW = 1280, kScreenH = 720;
+// From this window height the stage draws the character above one screen pixel per canvas
+// pixel, so it takes the twice-size pictures; below it the usual ones keep memory as it was.
+constexpr int kSharpArtHeight = 900;
 
 // A flat, half-clear picture standing in for missing art: it keeps the size the real picture
 // would have, drawn from a few texels so hundreds of them cost nothing.
@@ -38,7 +41,14 @@ struct Loader {
     tb::SpritePtr backgroundStandIn = placeholder(kScreenW, kScreenH, 255);
     int missing = 0;
 
+    bool sharp = false;  // the window shows the character larger than its canvas
+
     tb::SpritePtr load(const std::string& relative, const tb::SpritePtr& standIn) {
+        // The twice-size drawing where the window is large enough to need it: the same size on
+        // the stage, twice the texels.
+        const std::string twice = sharp ? kit::doubleFile(relative) : "";
+        if (lib && !twice.empty() && lib->exists(twice))
+            if (auto s = lib->load(twice, {0.5f, 0.5f}, kStagePixelsPerUnit * 2)) return s;
         // Check first: a build without art would otherwise log every one of several hundred files.
         if (lib && !relative.empty() && lib->exists(relative))
             if (auto s = lib->load(relative, {0.5f, 0.5f}, kStagePixelsPerUnit)) return s;
@@ -101,6 +111,7 @@ std::string stageLayer(int category) {
 CharacterStage buildCharacterStage(tb::Runtime& rt, GameManager& gm, tb::GameObject* parent) {
     registerLayers(rt);
     Loader loader{rt, rt.services().get<tb::SpriteLibrary>()};
+    loader.sharp = rt.screen.height >= kSharpArtHeight;
     CharacterStage stage;
     stage.root = &rt.createObject("CharacterStage", parent);
 

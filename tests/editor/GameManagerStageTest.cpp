@@ -1,12 +1,17 @@
 // The character stage built from the catalogue: every array filled in catalogue order, second
 // tones where the catalogue has them, drawing layers in the catalogue's order.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "editor/EditorFixture.h"
 #include "kit/Catalogue.h"
+#include "platform/render/Png.h"
 #include "platform/render/SortingLayers.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteRenderer.h"
 
 TEST(CharacterStageTest, EveryArrayMatchesTheCatalogue) {
     EditorFixture f;
@@ -64,4 +69,47 @@ TEST(CharacterStageTest, LayersRunBackToFrontInCatalogueOrder) {
     EXPECT_LT(pos(scenes::stageLayer(kit::Hair)), pos(scenes::stageLayer(kit::Stickers)));
     EXPECT_EQ(pos("ui"), 1);  // layers already there keep their place
     EXPECT_EQ(EditorFixture::layerOf(gm->BaseFemale.get()), "base");
+}
+
+TEST(CharacterStageTest, LargeWindowsTakeTheTwiceSizePicturesAtTheSameStageSize) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() /
+        ("tb-stage-sharp-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(root);
+    const auto write = [&](const std::string& rel, int w, int h) {
+        fs::create_directories((root / rel).parent_path());
+        const auto bytes = tb::encodePng(tb::Image(w, h, tb::Rgba8{200, 150, 140, 255}));
+        std::ofstream(root / rel, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write(kit::baseFile(kit::kFemale), 40, 64);
+    write(kit::doubleFile(kit::baseFile(kit::kFemale)), 80, 128);
+    write(kit::baseFile(kit::kMale), 40, 64);  // no twice-size picture: the usual one serves
+
+    for (int height : {720, 1080}) {
+        SCOPED_TRACE(height);
+        tb::Runtime rt;
+        rt.screen.height = height;
+        tb::SortingLayers layers;
+        rt.services().set<tb::SortingLayers>(&layers);
+        tb::SpriteLibrary lib(rt);
+        lib.setRoot(root);
+        GameManager* gm = nullptr;
+        {
+            tb::Runtime::BuildScope scope(rt);
+            gm = &rt.createObject("GameManager").addComponent<GameManager>();
+            scenes::buildCharacterStage(rt, *gm);
+        }
+        const auto sprite = [](tb::GameObject* o) { return o->getComponent<tb::SpriteRenderer>()->sprite(); };
+        const auto female = sprite(gm->BaseFemale.get()), male = sprite(gm->BaseMale.get());
+        ASSERT_TRUE(female && male);
+        const bool sharp = height >= 900;
+        EXPECT_EQ(female->pixelsPerUnit(), sharp ? 200.0f : 100.0f);
+        EXPECT_EQ(female->fullWidth(), sharp ? 80 : 40);
+        // Either way the body takes the same room on the stage.
+        EXPECT_FLOAT_EQ(female->size().x, 0.4f);
+        EXPECT_EQ(male->pixelsPerUnit(), 100.0f);
+    }
+    fs::remove_all(root);
 }

@@ -29,7 +29,41 @@ std::set<std::string> pngsUnder(const fs::path& root, const std::string& sub) {
     return out;
 }
 
+// Width and height from a PNG's header; 0 x 0 when the file is not there.
+std::pair<int, int> pngSize(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!f.read(reinterpret_cast<char*>(h), sizeof h)) return {0, 0};
+    const auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    return {be(16), be(20)};
+}
+
 }  // namespace
+
+TEST(GeneratedArt, EveryWornPictureHasATwiceSizeTwinAndNothingElseIsThere) {
+    std::set<std::string> expected;
+    const auto twin = [&](const std::string& file) {
+        const std::string big = doubleFile(file);
+        ASSERT_FALSE(big.empty()) << file;
+        expected.insert(big);
+        const auto [w, h] = pngSize(kAssets / file);
+        const auto [bw, bh] = pngSize(kAssets / big);
+        EXPECT_EQ(bw, 2 * w) << big;
+        EXPECT_EQ(bh, 2 * h) << big;
+    };
+    for (int character : {kFemale, kMale}) {
+        twin(baseFile(character));
+        for (int c = 0; c < kCategoryCount; ++c) {
+            if (c == Background) continue;  // the backdrops fill the screen at one size
+            for (const Item& item : items(character, c)) {
+                twin(artFile(character, c, item.option, Layer::Main));
+                if (item.hasChild) twin(artFile(character, c, item.option, Layer::Child));
+            }
+        }
+    }
+    for (const auto& path : pngsUnder(kAssets, "art2x"))
+        EXPECT_TRUE(expected.count(path)) << "stray " << path;
+}
 
 TEST(GeneratedArt, EveryCatalogueItemHasItsLayersAndNothingElse) {
     std::set<std::string> expected;

@@ -123,3 +123,31 @@ TEST_F(LookbookTest, AnOutputPathThatIsAFileWritesNothing) {
     EXPECT_TRUE(result.sheets.empty());
     EXPECT_TRUE(log.containsError("Lookbook: cannot make folder"));
 }
+
+TEST_F(LookbookTest, BeforeAfterSheetsShowOnlyWhatChanged) {
+    const auto sheet = [](const fs::path& file, tb::Rgba8 colour, int w = 30, int h = 20) {
+        fs::create_directories(file.parent_path());
+        const auto bytes = tb::encodePng(tb::Image(w, h, colour));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    const fs::path before = root_ / "before", after = root_ / "after";
+    sheet(before / "female_hair.png", {200, 100, 50, 255});
+    sheet(after / "female_hair.png", {200, 100, 60, 255});
+    sheet(before / "female_tops.png", {10, 20, 30, 255});
+    sheet(after / "female_tops.png", {10, 20, 30, 255});
+    sheet(before / "male_eyes.png", {10, 20, 30, 255}, 30, 20);
+    sheet(after / "male_eyes.png", {10, 20, 30, 255}, 40, 20);  // a sheet that grew has changed too
+    sheet(after / "male_wings.png", {10, 20, 30, 255});         // new: nothing to compare with
+
+    const auto changed = writeBeforeAfter(out_, before, after);
+    EXPECT_EQ(changed, (std::vector<std::string>{"female_hair.png", "male_eyes.png"}));
+    const auto pair = tb::loadPng(out_ / "female_hair.png");
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->width(), 30);
+    EXPECT_GT(pair->height(), 40);  // both sheets, one above the other, with their labels
+    // The old sheet sits above the new one.
+    EXPECT_EQ(pair->pixel(5, pair->height() / 2 - 10).b, 50);
+    EXPECT_EQ(pair->pixel(5, pair->height() - 5).b, 60);
+    EXPECT_FALSE(fs::exists(out_ / "female_tops.png"));
+}

@@ -58,28 +58,28 @@ void plain(cairo_t* cr, const std::string& kind, double w, double h) {
     } else if (kind == "bokeh") {
         for (int i = 0; i < 40; ++i) {
             const double x = std::fmod(i * 337.0, w), y = std::fmod(i * 211.0 + 40, h);
-            const double r = h * (0.03 + 0.05 * std::fmod(i * 0.37, 1.0));
+            const double r = h * (0.05 + 0.08 * std::fmod(i * 0.37, 1.0));
             cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-            setColour(cr, {1, 1, 1}, 0.55);
+            setColour(cr, deco, 0.75);
             cairo_fill_preserve(cr);
-            setColour(cr, deco, 0.5);
-            cairo_set_line_width(cr, 2);
+            setColour(cr, deco, 0.8);
+            cairo_set_line_width(cr, 5);
             cairo_stroke(cr);
         }
     } else if (kind == "stars") {
         setColour(cr, deco);
-        stars(cr, 0, 0, w, h, h / 7, h / 40);
+        stars(cr, 0, 0, w, h, h / 3, h / 8);
     } else if (kind == "hearts") {
         setColour(cr, deco);
-        hearts(cr, 0, 0, w, h, h / 7, h / 45);
+        hearts(cr, 0, 0, w, h, h / 5, h / 14);
     } else if (kind == "grid") {
         setColour(cr, deco);
-        cairo_set_line_width(cr, 2);
-        for (double x = std::fmod(w / 2, h / 10); x < w; x += h / 10) {
+        cairo_set_line_width(cr, h / 70);
+        for (double x = std::fmod(w / 2, h / 6); x < w; x += h / 6) {
             cairo_move_to(cr, x, 0);
             cairo_line_to(cr, x, h);
         }
-        for (double y = h / 20; y < h; y += h / 10) {
+        for (double y = h / 12; y < h; y += h / 6) {
             cairo_move_to(cr, 0, y);
             cairo_line_to(cr, w, y);
         }

@@ -12,7 +12,8 @@ Look lookFor(const ItemContext& c, const Rgb& own, double neutralLightness) {
 }
 
 Rgb patternColour(const ItemContext& c, const Look& look) {
-    if (c.item.colourable) return look.fill.scaled(0.74);
+    // Deep enough that a pattern still reads on an untinted thumbnail and under a light tint.
+    if (c.item.colourable) return look.fill.scaled(0.62);
     const double lum = 0.3 * look.fill.r + 0.59 * look.fill.g + 0.11 * look.fill.b;
     return lum > 0.7 ? look.fill.scaled(0.72) : look.fill.mix({1, 1, 1}, 0.75);
 }
@@ -78,17 +79,19 @@ void paintPattern(cairo_t* cr, const Pattern& p, double x0, double y0, double x1
 
 void fold(cairo_t* cr, const Look& look, const std::vector<Pt>& pts, double width = 2.2,
           double alpha = 0.55) {
-    setColour(cr, look.line, alpha);
-    strokeLine(cr, pts, width);
+    // Seams, cuffs and laces a shade firmer than a fold of cloth would be, so details still
+    // read on a thumbnail.
+    setColour(cr, look.line, std::min(1.0, alpha * 1.45));
+    strokeLine(cr, pts, width * 1.25);
 }
 
 void buttonRow(cairo_t* cr, const Look& look, double x, double y0, double y1, double gap) {
     for (double y = y0; y <= y1; y += gap) {
         setColour(cr, look.line, 0.9);
-        cairo_arc(cr, x, y, 4.2, 0, 2 * M_PI);
+        cairo_arc(cr, x, y, 5.2, 0, 2 * M_PI);
         cairo_fill(cr);
         setColour(cr, look.fill.mix({1, 1, 1}, 0.6));
-        cairo_arc(cr, x - 0.8, y - 0.8, 2.4, 0, 2 * M_PI);
+        cairo_arc(cr, x - 0.9, y - 0.9, 2.8, 0, 2 * M_PI);
         cairo_fill(cr);
     }
 }
@@ -338,8 +341,8 @@ void drawTopShape(cairo_t* cr, const ItemContext& c, const TopCut& cut, const Lo
         paintPattern(cc, pat, 60, top, 340, cut.hemY + 10);
         if (hasWord(c.w, "denim")) {
             // Twill lines and a yoke seam with running stitches.
-            setColour(cc, {1, 1, 1}, 0.18);
-            stripes(cc, 60, top, 340, cut.hemY, 5, 1.2, true);
+            setColour(cc, look.line, 0.24);
+            stripes(cc, 60, top, 340, cut.hemY, 5, 1.4, true);
             setColour(cc, look.line, 0.6);
             cairo_set_dash(cc, std::vector<double>{4, 3}.data(), 2, 0);
             cairo_set_line_width(cc, 1.4);
@@ -491,7 +494,7 @@ void drawTopShape(cairo_t* cr, const ItemContext& c, const TopCut& cut, const Lo
             if (hasWord(c.w, "heart"))
                 heartPath(cc, 200, printY, 18);
             else if (hasWord(c.w, "star"))
-                starPath(cc, 200, printY, 22, 10, 5);
+                starPath(cc, 200, printY, 27, 12, 5);
             else
                 polyline(cc, {{206, printY - 24},
                               {186, printY + 2},
@@ -679,8 +682,8 @@ void drawBottom(cairo_t* cr, const ItemContext& c) {
         piece(cr, parts, look, [&](cairo_t* cc) {
             paintPattern(cc, pat, 100, bandY, 300, cut.hemY + 10);
             if (hasWord(c.w, "denim") || hasWord(c.w, "ripped")) {
-                setColour(cc, {1, 1, 1}, 0.18);
-                stripes(cc, 100, bandY, 300, cut.hemY, 5, 1.2, true);
+                setColour(cc, look.line, 0.24);
+                stripes(cc, 100, bandY, 300, cut.hemY, 5, 1.4, true);
             }
         });
         // fly and pockets
@@ -708,23 +711,41 @@ void drawBottom(cairo_t* cr, const ItemContext& c) {
         if (hasWord(c.w, "pockets") || (kind == "pants" && style == "cargo"))
             for (int s : {-1, 1}) {
                 const double x = 200 + s * (200 - f.knee.x + cut.kneeHalf * 0.6);
-                fold(cr, look, {{x - 12, 446}, {x + 12, 446}, {x + 12, 472}, {x - 12, 472}, {x - 12, 446}}, 2,
-                     0.7);
+                Look pocket = look;
+                pocket.fill = look.fill.scaled(0.86);
+                pocket.lineWidth = 2;
+                piece(cr, {{[x](cairo_t* cc) { roundRectPath(cc, x - 13, 444, 26, 30, 4); }}}, pocket);
+                fold(cr, look, {{x - 13, 454}, {x + 13, 454}}, 2, 0.8);
+                setColour(cr, look.line);
+                cairo_arc(cr, x, 450, 2.4, 0, 2 * M_PI);
+                cairo_fill(cr);
             }
         if (hasWord(c.w, "cuffs") || style == "jogger")
             for (int s : {-1, 1}) {
                 const double hx = s < 0 ? f.legX(cut.hemY) : 400 - f.legX(cut.hemY);
-                fold(cr, look, {{hx - cut.hemHalf + 1, cut.hemY - 10}, {hx + cut.hemHalf - 1, cut.hemY - 8}},
-                     2.4, 0.7);
+                Look cuff = look;
+                cuff.fill = look.fill.scaled(0.84);
+                cuff.lineWidth = 2.2;
+                piece(cr, {{[hx, &cut](cairo_t* cc) {
+                          roundRectPath(cc, hx - cut.hemHalf - 1, cut.hemY - 13, cut.hemHalf * 2 + 2, 14, 3);
+                      }}},
+                      cuff);
             }
         if (hasWord(c.w, "ripped"))
             for (int s : {-1, 1}) {
                 const double kx = s < 0 ? f.knee.x : 400 - f.knee.x;
-                setColour(cr, {0.97, 0.97, 1}, 0.95);
-                for (int k = 0; k < 3; ++k) {
-                    cairo_rectangle(cr, kx - 9, f.knee.y - 6 + k * 6, 18, 2.2);
-                }
+                // Real holes at the knees, the leg showing through, with frayed threads across.
+                cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+                ellipsePath(cr, kx, f.knee.y, 11, 8);
                 cairo_fill(cr);
+                cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+                setColour(cr, look.line, 0.8);
+                ellipsePath(cr, kx, f.knee.y, 11, 8);
+                cairo_set_line_width(cr, 1.6);
+                cairo_stroke(cr);
+                setColour(cr, look.fill);
+                for (int k = -1; k <= 1; ++k)
+                    strokeLine(cr, {{kx - 10, f.knee.y + k * 4}, {kx + 10, f.knee.y + k * 4}}, 1.6);
             }
         if (style == "wide" || style == "flare")
             for (int s : {-1, 1}) {
@@ -732,8 +753,11 @@ void drawBottom(cairo_t* cr, const ItemContext& c) {
                 fold(cr, look, {{kx, f.knee.y - 20}, {kx + s * 4, cut.hemY}}, 1.6, 0.35);
             }
         if (hasWord(c.w, "pleat"))
-            for (int s : {-1, 1})
-                fold(cr, look, {{200.0 + s * 20, bandY + 14}, {200.0 + s * 24, f.hipY + 30}}, 1.6, 0.5);
+            for (int s : {-1, 1}) {
+                fold(cr, look, {{200.0 + s * 20, bandY + 14}, {200.0 + s * 24, f.hipY + 30}}, 1.6, 0.6);
+                const double kx = s < 0 ? f.knee.x : 400 - f.knee.x;
+                fold(cr, look, {{kx - s * 6, f.hipY + 20}, {kx - s * 8, cut.hemY - 2}}, 2, 0.8);
+            }
     }
     // waistband
     Look band = look;
@@ -1075,8 +1099,15 @@ void drawShoes(cairo_t* cr, const ItemContext& c) {
                                     fy - f.ankle.y + 2);
                 }
             }});
-        piece(cr, parts, look,
-              [&](cairo_t* cc) { paintPattern(cc, pat, fx - 40, shaftTop - 10, fx + 40, fy + 30); });
+        piece(cr, parts, look, [&](cairo_t* cc) {
+            // a shoe is small: its dots are too, so several show
+            if (pat.kind == "dots") {
+                setColour(cc, pat.colour, 0.95);
+                dots(cc, fx - 40, shaftTop - 10, fx + 40, fy + 30, 10, 3);
+            } else {
+                paintPattern(cc, pat, fx - 40, shaftTop - 10, fx + 40, fy + 30);
+            }
+        });
         // soles
         const double soleH = kind == "heel" && style == "platform"   ? 9
                              : kind == "wedge"                       ? 8
@@ -1101,12 +1132,25 @@ void drawShoes(cairo_t* cr, const ItemContext& c) {
         // details
         // The cut is the second word and details may follow it ("boot-ankle-laces").
         if (hasWord(c.w, "laces") || kind == "oxford" || (kind == "sneaker" && style != "slip")) {
-            setColour(cr, c.item.colourable ? Rgb{0.6, 0.6, 0.62} : look.line, 0.9);
-            for (int k = 0; k < 3; ++k) {
-                const double y = (shaftTop < f.ankle.y ? shaftTop + 10 : fy - 8) + k * 7;
-                strokeLine(cr, {{ax - 6, y}, {ax + 6, y + 3}}, 2);
-                strokeLine(cr, {{ax + 6, y}, {ax - 6, y + 3}}, 2);
+            // Laced boots are laced all the way up the shaft.
+            setColour(cr, c.item.colourable ? Rgb{0.38, 0.38, 0.42} : look.line, 0.95);
+            const bool shaft = shaftTop < f.ankle.y;
+            const int rows = shaft ? std::max(3, static_cast<int>((f.ankle.y - shaftTop) / 9)) : 3;
+            for (int k = 0; k < rows; ++k) {
+                const double y = (shaft ? shaftTop + 10 : fy - 8) + k * (shaft ? 9 : 7);
+                strokeLine(cr, {{ax - 7, y}, {ax + 7, y + 3}}, 2.6);
+                strokeLine(cr, {{ax + 7, y}, {ax - 7, y + 3}}, 2.6);
             }
+        }
+        if (kind == "sneaker" && hasWord(c.w, "stars")) {
+            // a big star on the outer side, like a maker's badge
+            Look badge = look;
+            badge.fill = look.fill.scaled(0.7);
+            badge.lineWidth = 1.6;
+            piece(
+                cr,
+                {{[=](cairo_t* cc) { starPath(cc, ax + s * 4, std::min(shaftTop + 16, fy - 6), 9, 4, 5); }}},
+                badge);
         }
         if (kind == "sneaker" && style == "stripes") {
             setColour(cr, look.line, 0.7);
@@ -1189,8 +1233,11 @@ void drawShoes(cairo_t* cr, const ItemContext& c) {
         }
         if (style == "tassel") {
             setColour(cr, look.line);
-            strokeLine(cr, {{fx - 5, fy - 4}, {fx - 6, fy + 4}}, 2.5);
-            strokeLine(cr, {{fx + 5, fy - 4}, {fx + 6, fy + 4}}, 2.5);
+            strokeLine(cr, {{fx - 5, fy - 6}, {fx - 7, fy + 6}}, 3);
+            strokeLine(cr, {{fx + 5, fy - 6}, {fx + 7, fy + 6}}, 3);
+            cairo_arc(cr, fx - 7, fy + 7, 3.5, 0, 2 * M_PI);
+            cairo_arc(cr, fx + 7, fy + 7, 3.5, 0, 2 * M_PI);
+            cairo_fill(cr);
         }
         if (style == "bunny") {
             for (int e : {-1, 1}) {
@@ -1235,17 +1282,31 @@ void drawGloves(cairo_t* cr, const ItemContext& c) {
             }
             continue;
         }
-        const double start = style == "opera" ? 0.4 : style == "lace" ? 0.62 : 0.84;
-        parts.push_back({arm(start, 1.0), f.foreW + 5});
-        if (style == "mitten" || style == "paw" || style == "winter")
-            parts.push_back(
-                {[h, &f](cairo_t* cc) { ellipsePath(cc, h.x, h.y + 2, f.handR * 1.1, f.handR * 1.25); }});
-        else if (style != "fingerless")
-            parts.push_back(
-                {[h, &f](cairo_t* cc) { ellipsePath(cc, h.x, h.y, f.handR * 0.95, f.handR * 1.1); }});
-        else
-            parts.push_back(
-                {[h, &f](cairo_t* cc) { ellipsePath(cc, h.x, h.y - 3, f.handR * 0.95, f.handR * 0.7); }});
+        const double start = style == "opera" ? 0.4 : style == "lace" ? 0.62 : 0.8;
+        // The sleeve of the glove runs past the wrist into the hand, so no skin shows between.
+        parts.push_back({arm(start, 1.0), f.foreW + 4});
+        const Pt w = right ? mirror(f.armW) : f.armW;
+        parts.push_back({[w, h](cairo_t* cc) { polyline(cc, {w, {h.x, h.y - 4}}); }, f.foreW + 2});
+        // Thumb on the side facing the body.
+        const double in = right ? -1 : 1;
+        const bool roomy = style == "mitten" || style == "paw" || style == "winter";
+        const double R = f.handR * (roomy ? 1.15 : 1.0);
+        parts.push_back({[h, R, style](cairo_t* cc) {
+            if (style == "fingerless") {
+                roundRectPath(cc, h.x - R * 0.95, h.y - R * 1.1, R * 1.9, R * 1.35, R * 0.4);
+                return;
+            }
+            // palm and fingers as one rounded mitt, a little longer than the bare hand
+            cairo_move_to(cc, h.x - R * 0.92, h.y - R * 0.9);
+            cairo_line_to(cc, h.x - R * 0.95, h.y + R * 0.55);
+            cairo_curve_to(cc, h.x - R * 0.95, h.y + R * 1.45, h.x + R * 0.95, h.y + R * 1.45, h.x + R * 0.95,
+                           h.y + R * 0.55);
+            cairo_line_to(cc, h.x + R * 0.92, h.y - R * 0.9);
+            cairo_close_path(cc);
+        }});
+        parts.push_back({[h, R, in](cairo_t* cc) {
+            ellipsePath(cc, h.x + in * R * 0.95, h.y - R * 0.05, R * 0.38, R * 0.62);
+        }});
         piece(cr, parts, look, [&](cairo_t* cc) {
             if (style == "lace") {
                 setColour(cc, {1, 1, 1}, 0.6);
@@ -1281,6 +1342,18 @@ void drawGloves(cairo_t* cr, const ItemContext& c) {
                 cairo_arc(cr, h.x + k * 5, h.y - 4, 2.4, 0, 2 * M_PI);
                 cairo_fill(cr);
             }
+        }
+        if (!roomy && style != "fingerless" && style != "bangles") {
+            // finger lines on the back of the hand
+            setColour(cr, look.line, 0.55);
+            for (int k = -1; k <= 1; ++k)
+                strokeLine(cr, {{h.x + k * R * 0.45, h.y + R * 0.55}, {h.x + k * R * 0.5, h.y + R * 1.15}},
+                           1.4);
+        }
+        if (style == "fingerless") {
+            // bare finger tips below the cut-off edge, in the skin's line colour
+            setColour(cr, look.line, 0.6);
+            strokeLine(cr, {{h.x - R * 0.9, h.y + R * 0.25}, {h.x + R * 0.9, h.y + R * 0.25}}, 1.4);
         }
         if (style == "leather" || style == "short")
             fold(cr, look, {{h.x - 4, h.y - 6}, {h.x - 4, h.y + 6}}, 1.6, 0.5);

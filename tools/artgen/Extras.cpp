@@ -206,7 +206,15 @@ void drawWings(cairo_t* cr, const ItemContext& c) {
                 cairo_save(cc);
                 cairo_translate(cc, X(20), by);
                 cairo_scale(cc, side * k, k);
-                if (s == "fairy") {
+                if (s == "petal") {
+                    // three round petals fanned out from the back
+                    for (double a : {-1.0, -0.35, 0.35}) {
+                        cairo_save(cc);
+                        cairo_rotate(cc, a);
+                        ellipsePath(cc, 95, 0, 80, 42);
+                        cairo_restore(cc);
+                    }
+                } else if (s == "fairy") {
                     cairo_move_to(cc, 0, 0);
                     cairo_curve_to(cc, 60, -160, 170, -190, 160, -130);
                     cairo_curve_to(cc, 150, -70, 60, -20, 0, 0);
@@ -266,8 +274,12 @@ void drawWings(cairo_t* cr, const ItemContext& c) {
             }
             cairo_fill(cc);
             if (s == "moth") {
-                setColour(cc, pat.scaled(0.7));
-                for (int side : {-1, 1}) ellipsePath(cc, 200 + side * 120, by - 80, 9, 9);
+                // big eye spots and a furry dark band near the body
+                setColour(cc, pat.scaled(0.55));
+                for (int side : {-1, 1}) ellipsePath(cc, 200 + side * 120, by - 80, 12, 12);
+                cairo_fill(cc);
+                setColour(cc, pat.scaled(0.8), 0.8);
+                cairo_rectangle(cc, 150, by - 160, 100, 320);
                 cairo_fill(cc);
             }
         }
@@ -288,7 +300,11 @@ void drawWings(cairo_t* cr, const ItemContext& c) {
                     cairo_line_to(cc, 200 + side * (20 + x), by + 20);
                 }
             cairo_stroke(cc);
-            if (s == "dragon") dots(cc, 60, by - 100, 340, by + 40, 14, 3);
+            if (s == "dragon") {
+                // scales over the whole membrane
+                setColour(cc, pat.scaled(0.8), 0.9);
+                dots(cc, 40, by - 120, 360, by + 60, 12, 4);
+            }
         }
         if (s == "angel" || s == "feather") {
             cairo_set_line_width(cc, 1.6);
@@ -725,8 +741,9 @@ void drawSticker(cairo_t* cr, const ItemContext& c) {
 
 // ---- Dispatch ---------------------------------------------------------------------------
 
-void drawItem(cairo_t* cr, int character, int category, const kit::Item& item, bool child) {
-    ItemContext c{figureFor(character), item, words(item.name), child, character};
+namespace {
+
+void drawCategory(cairo_t* cr, int category, const ItemContext& c) {
     switch (category) {
         case kit::Body:
             drawBodyDetail(cr, c);
@@ -779,6 +796,35 @@ void drawItem(cairo_t* cr, int character, int category, const kit::Item& item, b
         default:
             break;
     }
+}
+
+// Garments lying on the body: their hems, collars, cuffs and folds cast a soft shadow on it.
+bool castsShadow(int category) {
+    return category == kit::Bottoms || category == kit::Tops || category == kit::FullLength ||
+           category == kit::Scarf || category == kit::Gloves;
+}
+
+}  // namespace
+
+void drawItem(cairo_t* cr, int character, int category, const kit::Item& item, bool child) {
+    ItemContext c{figureFor(character), item, words(item.name), child, character};
+    if (child || !castsShadow(category)) {
+        drawCategory(cr, category, c);
+        return;
+    }
+    cairo_push_group(cr);
+    cairo_push_group(cr);
+    drawCategory(cr, category, c);
+    cairo_pattern_t* drawn = cairo_pop_group(cr);
+    cairo_surface_t* layer = nullptr;
+    if (cairo_pattern_get_surface(drawn, &layer) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(layer) == CAIRO_SURFACE_TYPE_IMAGE)
+        contactShadow(cr, layer, 2, 4, 5, 0.24, [&](cairo_t* m) { drawBase(m, c.fig); });
+    cairo_set_source(cr, drawn);
+    cairo_paint(cr);
+    cairo_pattern_destroy(drawn);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
 }
 
 }  // namespace art

@@ -132,28 +132,70 @@ void lashes(cairo_t* cr, Pt c, const EyeShape& e, int side, const std::string& s
     cairo_stroke(cr);
 }
 
+// Five ways of drawing a tintable iris, so eyes of one shape still differ: a soft gradient, a
+// dark rim round a light centre, a sunburst, a deep lower half and a big round pupil.
+void drawIris(cairo_t* cr, Pt ic, double r, int style) {
+    const double ry = r * 1.08;
+    cairo_pattern_t* g = nullptr;
+    if (style == 2) {
+        g = cairo_pattern_create_radial(ic.x, ic.y, r * 0.2, ic.x, ic.y, r);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.5, 0.5, 0.53);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.98, 0.98, 1);
+    } else if (style == 3) {
+        g = cairo_pattern_create_linear(0, ic.y - r, 0, ic.y + r);
+        cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgb(g, 0.45, 0.8, 0.8, 0.83);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.42, 0.42, 0.46);
+    } else {
+        g = cairo_pattern_create_linear(0, ic.y - r, 0, ic.y + r);
+        cairo_pattern_add_color_stop_rgb(g, 0, style == 1 ? 0.8 : 0.55, style == 1 ? 0.8 : 0.55, 0.58);
+        cairo_pattern_add_color_stop_rgb(g, 0.55, 0.9, 0.9, 0.92);
+        cairo_pattern_add_color_stop_rgb(g, 1, 1, 1, 1);
+    }
+    cairo_set_source(cr, g);
+    ellipsePath(cr, ic.x, ic.y, r, ry);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    setColour(cr, {0.3, 0.3, 0.34});
+    cairo_set_line_width(cr, style == 1 ? 4.5 : 2);
+    ellipsePath(cr, ic.x, ic.y, r - (style == 1 ? 2 : 1), ry - (style == 1 ? 2 : 1));
+    cairo_stroke(cr);
+    if (style == 2) {
+        // fine spokes from the pupil out
+        setColour(cr, {0.35, 0.35, 0.4}, 0.6);
+        cairo_set_line_width(cr, 1.2);
+        for (int k = 0; k < 14; ++k) {
+            const double a = k * M_PI / 7;
+            cairo_move_to(cr, ic.x + std::cos(a) * r * 0.5, ic.y + std::sin(a) * ry * 0.5);
+            cairo_line_to(cr, ic.x + std::cos(a) * r * 0.9, ic.y + std::sin(a) * ry * 0.9);
+        }
+        cairo_stroke(cr);
+    }
+    if (style == 4) {
+        // a pale crescent low in the iris
+        setColour(cr, {1, 1, 1}, 0.85);
+        cairo_move_to(cr, ic.x - r * 0.75, ic.y + r * 0.2);
+        cairo_curve_to(cr, ic.x - r * 0.5, ic.y + r * 0.95, ic.x + r * 0.5, ic.y + r * 0.95, ic.x + r * 0.75,
+                       ic.y + r * 0.2);
+        cairo_curve_to(cr, ic.x + r * 0.4, ic.y + r * 0.6, ic.x - r * 0.4, ic.y + r * 0.6, ic.x - r * 0.75,
+                       ic.y + r * 0.2);
+        cairo_fill(cr);
+    }
+    setColour(cr, {0.12, 0.1, 0.12});
+    const double pupil = style == 4 ? 0.62 : style == 1 ? 0.36 : 0.48;
+    ellipsePath(cr, ic.x, ic.y + 1, r * pupil, r * pupil * 1.12);
+    cairo_fill(cr);
+}
+
 void openEye(cairo_t* cr, Pt c, const EyeShape& e, int side, const std::string& lashStyle,
-             const std::string& shine, bool child, const Rgb* ownIris, const std::string& pupil) {
+             const std::string& shine, bool child, const Rgb* ownIris, const std::string& pupil,
+             int irisStyle = 0) {
     const Pt ic = irisCentre(c, e);
     const double r = e.irisR;
     if (child) {
         // The iris: light neutral so a tint gives its colour; pupil stays dark through the tint.
         cairo_push_group(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, ic.y - r, 0, ic.y + r);
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.55, 0.55, 0.58);
-        cairo_pattern_add_color_stop_rgb(g, 0.55, 0.86, 0.86, 0.88);
-        cairo_pattern_add_color_stop_rgb(g, 1, 1, 1, 1);
-        cairo_set_source(cr, g);
-        ellipsePath(cr, ic.x, ic.y, r, r * 1.08);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        setColour(cr, {0.35, 0.35, 0.38});
-        cairo_set_line_width(cr, 2);
-        ellipsePath(cr, ic.x, ic.y, r - 1, r * 1.08 - 1);
-        cairo_stroke(cr);
-        setColour(cr, {0.12, 0.1, 0.12});
-        ellipsePath(cr, ic.x, ic.y + 1, r * 0.48, r * 0.55);
-        cairo_fill(cr);
+        drawIris(cr, ic, r, irisStyle);
         cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
         eyeOpening(cr, c, e, side);
         cairo_fill(cr);
@@ -242,10 +284,15 @@ void drawEyes(cairo_t* cr, const ItemContext& c) {
     const std::string shape = c.w.size() > 1 ? c.w[1] : "round";
     const std::string lash = c.w.size() > 2 ? c.w[2] : "none";
     const std::string shine = c.w.size() > 3 ? c.w[3] : "dot";
-    for (int side : {-1, 1}) {
-        const Pt centre = side < 0 ? f.eyeL : mirror(f.eyeL);
+    // Iris styles step every eight items, so two eyes of one shape and lashes never share one.
+    const int irisStyle = male ? c.item.option % 5 : (c.item.option / 8) % 5;
+    for (int seen : {-1, 1}) {
+        const Pt centre = seen < 0 ? f.eyeL : mirror(f.eyeL);
+        // The drawing helpers take the side the outer corner is on: the lifted corner and the
+        // lashes belong away from the nose, or the face reads as cross.
+        const int side = -seen;
         if (c.item.hasChild) {
-            openEye(cr, centre, eyeShape(shape, male), side, lash, shine, c.child, nullptr, "");
+            openEye(cr, centre, eyeShape(shape, male), side, lash, shine, c.child, nullptr, "", irisStyle);
             continue;
         }
         if (c.child) continue;
@@ -254,7 +301,7 @@ void drawEyes(cairo_t* cr, const ItemContext& c) {
             closedEye(cr, centre, side, lash == "happy", lash == "lash");
             continue;
         }
-        if (shape == "wink" && side > 0) {
+        if (shape == "wink" && seen > 0) {
             closedEye(cr, centre, side, true, false);
             continue;
         }
@@ -283,11 +330,11 @@ void drawEyes(cairo_t* cr, const ItemContext& c) {
             Look tear = coloured(hex(0xaee3ff));
             tear.lineWidth = 1.5;
             piece(cr, {{[=](cairo_t* cc) {
-                      cairo_move_to(cc, centre.x + side * 10, centre.y + 22);
-                      cairo_curve_to(cc, centre.x + side * 3, centre.y + 34, centre.x + side * 8,
-                                     centre.y + 40, centre.x + side * 12, centre.y + 40);
-                      cairo_curve_to(cc, centre.x + side * 17, centre.y + 40, centre.x + side * 18,
-                                     centre.y + 32, centre.x + side * 10, centre.y + 22);
+                      cairo_move_to(cc, centre.x + seen * 10, centre.y + 22);
+                      cairo_curve_to(cc, centre.x + seen * 3, centre.y + 34, centre.x + seen * 8,
+                                     centre.y + 40, centre.x + seen * 12, centre.y + 40);
+                      cairo_curve_to(cc, centre.x + seen * 17, centre.y + 40, centre.x + seen * 18,
+                                     centre.y + 32, centre.x + seen * 10, centre.y + 22);
                       cairo_close_path(cc);
                   }}},
                   tear);
@@ -314,7 +361,7 @@ void drawBrows(cairo_t* cr, const ItemContext& c) {
     for (int side : {-1, 1}) {
         const Pt e = side < 0 ? f.eyeL : mirror(f.eyeL);
         const double y = e.y - (male ? 36 : 40);
-        auto X = [&](double dx) { return e.x + side * dx; };  // dx > 0 is towards the nose
+        auto X = [&](double dx) { return e.x - side * dx; };  // dx > 0 is towards the nose
         std::vector<Pt> pts;
         if (s == "arch")
             pts = {{X(-20), y + 6}, {X(-6), y - 6}, {X(18), y + 2}};
@@ -757,8 +804,10 @@ void drawGlasses(cairo_t* cr, const ItemContext& c) {
     if (detail == "gems")
         for (int side : {-1, 1}) {
             const Pt p = side < 0 ? L : R;
-            setColour(cr, hex(0x8fe3ff));
-            starPath(cr, p.x - side * 30, p.y - 24, 6, 2.5, 4);
+            // a gem at each upper corner and a smaller one below it
+            setColour(cr, hex(0x5ec8f2));
+            starPath(cr, p.x - side * 30, p.y - 24, 10, 4, 4);
+            starPath(cr, p.x - side * 36, p.y - 8, 6, 2.5, 4);
             cairo_fill(cr);
         }
     if (detail == "chain") {
@@ -795,9 +844,9 @@ void drawBodyDetail(cairo_t* cr, const ItemContext& c) {
             cairo_fill(cr);
             cairo_pattern_destroy(g);
             if (s == "lines") {
-                setColour(cr, hex(0xe86a8a), 0.8);
+                setColour(cr, hex(0xd9506f), 0.95);
                 for (int i = -1; i <= 1; ++i)
-                    strokeLine(cr, {{p.x + i * 7 - 2, p.y + 4}, {p.x + i * 7 + 3, p.y - 4}}, 2);
+                    strokeLine(cr, {{p.x + i * 8 - 3, p.y + 6}, {p.x + i * 8 + 4, p.y - 6}}, 2.6);
             }
         }
     } else if (k == "freckles") {

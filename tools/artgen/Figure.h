@@ -42,6 +42,9 @@ const Figure& figureFor(int character);
 void headPath(cairo_t* cr, const Figure& f);
 void armPath(cairo_t* cr, const Figure& f, bool right, double from, double to);
 void torsoPath(cairo_t* cr, const Figure& f);
+// Fills head, ears, neck and torso in the current source: where a layer above can cast a
+// shadow on the body.
+void fillSilhouette(cairo_t* cr, const Figure& f);
 
 // The base body: light, neutral skin with soft shading (tinted at run time).
 void drawBase(cairo_t* cr, const Figure& f);

@@ -84,19 +84,21 @@ bool opaqueBox(cairo_surface_t* s, int& x0, int& y0, int& x1, int& y1) {
     return x1 >= x0;
 }
 
-cairo_surface_t* renderBase(int character) {
-    cairo_surface_t* s = canvas(kCanvasW, kCanvasH);
+cairo_surface_t* renderBase(int character, int scale) {
+    cairo_surface_t* s = canvas(kCanvasW * scale, kCanvasH * scale);
     cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale, scale);
     drawBase(cr, figureFor(character));
     cairo_destroy(cr);
     return s;
 }
 
-cairo_surface_t* renderItem(int character, int category, const kit::Item& item, bool child) {
+cairo_surface_t* renderItem(int character, int category, const kit::Item& item, bool child, int scale) {
     int w = kCanvasW, h = kCanvasH;
     if (category == kit::Background) backgroundSize(item, w, h);
-    cairo_surface_t* s = canvas(w, h);
+    cairo_surface_t* s = canvas(w * scale, h * scale);
     cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale, scale);
     if (category == kit::Background)
         drawBackground(cr, item, w, h);
     else
@@ -226,6 +228,18 @@ std::vector<Job> itemJobs(int character, int category) {
             };
             jobs.push_back(child);
         }
+        // The worn layers again at twice the size, for large windows.
+        for (bool layer : {false, true}) {
+            if (layer && !item.hasChild) continue;
+            Job sharp;
+            sharp.path = kit::doubleFile(
+                kit::artFile(character, category, opt, layer ? kit::Layer::Child : kit::Layer::Main));
+            if (sharp.path.empty()) continue;
+            sharp.post = [character, category, item, layer](cairo_surface_t*) {
+                return renderItem(character, category, item, layer, 2);
+            };
+            jobs.push_back(sharp);
+        }
         Job thumb;
         thumb.path = kit::artFile(character, category, opt, kit::Layer::Thumb);
         thumb.post = [character, category, item](cairo_surface_t*) {
@@ -243,6 +257,10 @@ std::vector<Job> allJobs() {
         base.path = kit::baseFile(character);
         base.post = [character](cairo_surface_t*) { return renderBase(character); };
         jobs.push_back(base);
+        Job sharpBase;
+        sharpBase.path = kit::doubleFile(kit::baseFile(character));
+        sharpBase.post = [character](cairo_surface_t*) { return renderBase(character, 2); };
+        jobs.push_back(sharpBase);
         for (int c = 0; c < kit::kCategoryCount; ++c) {
             // The backgrounds are shared and land in one folder.
             if (c == kit::Background && character != kit::kFemale) continue;

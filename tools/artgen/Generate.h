@@ -23,8 +23,9 @@ struct Job {
 };
 
 // A character canvas with the item (or its first-child layer) drawn in place.
-cairo_surface_t* renderItem(int character, int category, const kit::Item& item, bool child);
-cairo_surface_t* renderBase(int character);
+// `scale` 2 draws the same vectors on a canvas twice the size.
+cairo_surface_t* renderItem(int character, int category, const kit::Item& item, bool child, int scale = 1);
+cairo_surface_t* renderBase(int character, int scale = 1);
 // The item-bar thumbnail: the item cropped to its drawn area, untinted (as it is first worn),
 // centred on a rounded tile. `size` is the tile's side.
 cairo_surface_t* renderThumb(int character, int category, const kit::Item& item, int size);

@@ -5,6 +5,7 @@
 #include "Items.h"
 
 #include <cmath>
+#include <functional>
 
 namespace art {
 namespace {
@@ -16,10 +17,12 @@ struct HairStyle {
     double hairline = 66;                                             // where the face window starts
     double windowBelowChin = 62;  // half width of the open column under the chin
     bool cap = false;             // mass hugs the head (updos, short cuts)
+    bool male = false;
 };
 
 HairStyle styleFrom(const ItemContext& c) {
     HairStyle s;
+    s.male = c.character == kit::kMale;
     s.kind = c.w.empty() ? "bob" : c.w[0];
     if (c.w.size() > 1) s.texture = c.w[1];
     if (c.character == kit::kFemale && c.w.size() > 2) s.fringe = c.w[2];
@@ -60,6 +63,11 @@ HairStyle styleFrom(const ItemContext& c) {
         s.spread = 90;
         s.hairline = 62;
     }
+    if (k == "wavy") {  // waves that reach over the ears
+        s.cap = false;
+        s.bottom = 236;
+        s.spread = 104;
+    }
     if (k == "pixie") {
         s.bottom = 196;
         s.spread = 100;
@@ -81,7 +89,10 @@ void massPath(cairo_t* cr, const Figure& f, const HairStyle& s) {
         p.curve({200 - sp, f.cheekY + 10}, {200 - sp + 6, s.bottom - 4}, {200 - sp + 14, s.bottom});
         p.line({200, s.bottom});
     } else {
-        p.curve({200 - sp - 2, f.cheekY + 60}, {200 - sp + 2, s.bottom - 40}, {200 - sp + 6, s.bottom});
+        // wavy hair flares out towards its ends
+        const double flare = s.texture == "wavy" ? 16 : 0;
+        p.curve({200 - sp - 2, f.cheekY + 60}, {200 - sp + 2 - flare, s.bottom - 40},
+                {200 - sp + 6 - flare, s.bottom});
         p.curve({200 - sp + 14, s.bottom + 6}, {200 - 60, s.bottom + 4}, {200 - 40, s.bottom});
         p.line({200, s.bottom});
     }
@@ -120,8 +131,9 @@ void fringePath(cairo_t* cr, const Figure& f, const std::string& fringe, const s
     } else if (fringe == "side") {
         cairo_move_to(cr, 200 - ch + 2, f.cheekY - 6);
         cairo_curve_to(cr, 200 - ch, 66, 200 - 40, 44, 200 + 10, 46);
-        cairo_curve_to(cr, 200 + 60, 48, 200 + ch, 80, 200 + ch - 2, f.cheekY - 10);
-        cairo_curve_to(cr, 200 + ch - 14, 112, 200 + 40, 96, 200 + 6, 92);
+        // swept across the brow and down over one temple to the cheek
+        cairo_curve_to(cr, 200 + 60, 48, 200 + ch + 2, 80, 200 + ch, f.cheekY + 46);
+        cairo_curve_to(cr, 200 + ch - 24, f.cheekY + 14, 200 + 44, 104, 200 + 6, 92);
         cairo_curve_to(cr, 200 - 30, 90, 200 - 60, 104, 200 - ch + 2, f.cheekY - 6);
         cairo_close_path(cr);
     } else if (fringe == "parted") {
@@ -162,8 +174,10 @@ void extrasParts(std::vector<Part>& parts, const Figure& f, const HairStyle& s) 
         }});
     };
     auto braid = [&parts](Pt a, Pt b, double w) {
-        for (int i = 0; i < 9; ++i) {
-            const Pt p = lerp(a, b, i / 8.0);
+        // A core strand under the plaits holds them together down to the tie.
+        parts.push_back({[=](cairo_t* cr) { polyline(cr, {a, lerp(a, b, 0.97)}); }, w * 1.1});
+        for (int i = 0; i < 10; ++i) {
+            const Pt p = lerp(a, b, i / 9.0);
             const double r = w * (1 - i * 0.05);
             parts.push_back({[=](cairo_t* cr) { ellipsePath(cr, p.x, p.y, r, r * 0.9); }});
         }
@@ -172,18 +186,18 @@ void extrasParts(std::vector<Part>& parts, const Figure& f, const HairStyle& s) 
         parts.push_back({[=](cairo_t* cr) { ellipsePath(cr, x, y, r, r * 0.92); }});
     };
     if (k == "ponytail") tail({272, 62}, {340, 60}, {350, 200}, {322, 330}, 26);
-    if (k == "lowtail") tail({284, 200}, {310, 240}, {312, 300}, {300, 380}, 22);
+    if (k == "lowtail") tail({280, 168}, {310, 230}, {312, 300}, {300, 380}, 22);
     if (k == "pigtails")
         for (int d : {-1, 1})
-            tail({200 + d * 86.0, 196}, {200 + d * 112.0, 230}, {200 + d * 118.0, 290},
-                 {200 + d * 104.0, 360}, 22);
+            tail({200 + d * 88.0, 150}, {200 + d * 116.0, 200}, {200 + d * 122.0, 280},
+                 {200 + d * 106.0, 360}, 22);
     if (k == "hightails")
         for (int d : {-1, 1})
             tail({200 + d * 78.0, 60}, {200 + d * 150.0, 40}, {200 + d * 160.0, 160}, {200 + d * 140.0, 270},
                  24);
     if (k == "braids")
-        for (int d : {-1, 1}) braid({200 + d * 90.0, 210}, {200 + d * 96.0, 420}, 15);
-    if (k == "sidebraid") braid({116, 220}, {132, 440}, 17);
+        for (int d : {-1, 1}) braid({200 + d * 92.0, 168}, {200 + d * 98.0, 420}, 15);
+    if (k == "sidebraid") braid({114, 168}, {132, 440}, 17);
     if (k == "bun" || k == "manbun") bun(200, f.headTop - 8, k == "manbun" ? 26 : 38);
     if (k == "lowbun") bun(288, 190, 30);
     if (k == "spacebuns") {
@@ -192,6 +206,36 @@ void extrasParts(std::vector<Part>& parts, const Figure& f, const HairStyle& s) 
     }
     if (k == "ponytail" && s.kind == "ponytail" && s.fringe == "none")
         tail({300, 150}, {330, 200}, {330, 280}, {310, 340}, 20);
+}
+
+// Points every `step` along a closed outline, in canvas units.
+std::vector<Pt> alongOutline(const std::function<void(cairo_t*)>& outline, double step) {
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    outline(cr);
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    std::vector<Pt> out;
+    Pt last{}, first{};
+    double carry = 0;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& d = path->data[i];
+        if (d.header.type == CAIRO_PATH_MOVE_TO) {
+            last = first = {path->data[i + 1].point.x, path->data[i + 1].point.y};
+            continue;
+        }
+        const Pt to = d.header.type == CAIRO_PATH_CLOSE_PATH
+                          ? first
+                          : Pt{path->data[i + 1].point.x, path->data[i + 1].point.y};
+        const double len = std::hypot(to.x - last.x, to.y - last.y);
+        double t = step - carry;
+        for (; t <= len; t += step) out.push_back(lerp(last, to, t / len));
+        carry = len - (t - step);
+        last = to;
+    }
+    cairo_path_destroy(path);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    return out;
 }
 
 void strandLines(cairo_t* cr, const Figure& f, const HairStyle& s, const Look& look) {
@@ -357,11 +401,9 @@ void drawHairWhole(cairo_t* cr, const ItemContext& c, const HairStyle& s, const 
 
     std::vector<Part> mass{{[&](cairo_t* cc) { massPath(cc, f, s); }}};
     if (s.texture == "curly" && !s.cap) {
-        // curly edges: a ring of curls round the mass
-        for (double a = 0; a < 2 * M_PI; a += 0.35) {
-            const double x = 200 + std::cos(a) * s.spread, y = 120 + std::sin(a) * (s.bottom - 120) * 0.95;
-            mass.push_back({[=](cairo_t* cc) { ellipsePath(cc, x, y, 18, 18); }});
-        }
+        // curly edges: a ring of curls sitting on the mass's own outline, so none floats off it
+        for (const Pt& p : alongOutline([&](cairo_t* cc) { massPath(cc, f, s); }, 24))
+            mass.push_back({[=](cairo_t* cc) { ellipsePath(cc, p.x, p.y, 17, 17); }});
     }
     if (isMale) maleTop(mass, f, s.kind);
     cairo_push_group(cr);
@@ -432,6 +474,11 @@ void secondRegion(cairo_t* cr, const Figure& f, const HairStyle& s) {
             ellipsePath(cr, 288, 190, 38, 36);
         return;
     }
+    if (s.second == "tips" && s.male) {
+        // short cuts: frosted tips on top
+        cairo_rectangle(cr, 0, 0, 400, f.headTop + 22);
+        return;
+    }
     if (s.second == "tips") {
         const double y = s.cap              ? f.cheekY + 20
                          : s.kind == "puff" ? 170
@@ -456,6 +503,22 @@ void secondRegion(cairo_t* cr, const Figure& f, const HairStyle& s) {
     cairo_close_path(cr);
 }
 
+// The second tone's region with a soft edge, as a mask in the device pixels of the current group.
+cairo_surface_t* softSecondRegion(cairo_t* cr, const Figure& f, const HairStyle& s) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // Tips fade over a hand's width; a streak keeps a narrower, still soft edge.
+    double rx = s.second == "tips" ? 22 : 7, ry = 0;
+    cairo_user_to_device_distance(cr, &rx, &ry);
+    return softMask(w, h, std::hypot(rx, ry), [&](cairo_t* mc) {
+        cairo_set_matrix(mc, &m);
+        secondRegion(mc, f, s);
+        cairo_fill(mc);
+    });
+}
+
 Rgb ownHair(const ItemContext& c) {
     if (hasWord(c.w, "black")) return hex(0x3b3340);
     if (hasWord(c.w, "blonde")) return hex(0xf3d27e);
@@ -473,20 +536,26 @@ void drawHair(cairo_t* cr, const ItemContext& c) {
     Look look = c.item.colourable ? neutral(split && !male ? 0.8 : 0.95) : coloured(ownHair(c));
     look.line = c.item.colourable ? Rgb{0.36, 0.36, 0.38} : look.line;
     if (c.child) {
-        // The second tone: lighter when tinted with the same colour; on the male styles it
-        // stays as drawn, so it carries its own colour.
+        // The second tone lies over the whole first one and fades in across its edge, so the two
+        // tints blend instead of meeting at a seam. It is lighter when tinted with the same colour;
+        // on the male styles it stays as drawn, so it carries its own colour.
         Look second = male ? coloured(hasWord(c.w, "tips") ? hex(0xf3d27e) : hex(0x56b4e9)) : neutral(1.0);
         second.line = male ? second.line : Rgb{0.45, 0.45, 0.47};
         cairo_push_group(cr);
         drawHairWhole(cr, c, s, second);
+        cairo_surface_t* soft = softSecondRegion(cr, c.fig, s);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-        cairo_new_path(cr);
-        secondRegion(cr, c.fig, s);
-        cairo_fill(cr);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_mask_surface(cr, soft, 0, 0);
+        cairo_restore(cr);
+        cairo_surface_destroy(soft);
         cairo_pop_group_to_source(cr);
         cairo_paint(cr);
         return;
     }
+    cairo_push_group(cr);
     cairo_push_group(cr);
     drawHairWhole(cr, c, s, look);
     if (!c.item.colourable && hasWord(c.w, "rainbow")) {
@@ -518,11 +587,31 @@ void drawHair(cairo_t* cr, const ItemContext& c) {
         cairo_pattern_destroy(g);
     }
     if (split) {
+        // Under the fully opaque part of the second tone the first one is never seen; leave it
+        // out there, and keep it through the fade, where the two mix.
+        cairo_surface_t* soft = softSecondRegion(cr, c.fig, s);
+        cairo_surface_flush(soft);
+        unsigned char* d = cairo_image_surface_get_data(soft);
+        const int n = cairo_image_surface_get_stride(soft) * cairo_image_surface_get_height(soft);
+        for (int i = 0; i < n; ++i) d[i] = d[i] >= 250 ? 255 : 0;
+        cairo_surface_mark_dirty(soft);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-        cairo_new_path(cr);
-        secondRegion(cr, c.fig, s);
-        cairo_fill(cr);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_mask_surface(cr, soft, 0, 0);
+        cairo_restore(cr);
+        cairo_surface_destroy(soft);
     }
+    cairo_pattern_t* hair = cairo_pop_group(cr);
+    // A soft shadow where the hair lies on the face, neck and shoulders.
+    cairo_surface_t* drawn = nullptr;
+    if (cairo_pattern_get_surface(hair, &drawn) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_get_type(drawn) == CAIRO_SURFACE_TYPE_IMAGE)
+        contactShadow(cr, drawn, 2, 5, 6, 0.3, [&](cairo_t* cc) { fillSilhouette(cc, c.fig); });
+    cairo_set_source(cr, hair);
+    cairo_paint(cr);
+    cairo_pattern_destroy(hair);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
 }

@@ -333,3 +333,91 @@ Rgb colourWord(const std::vector<std::string>& w, const Rgb& fallback) {
 }
 
 }  // namespace art
+
+namespace art {
+
+namespace {
+
+// Three box passes each way come close to a gaussian of the same reach.
+void blurA8(cairo_surface_t* s, int radius) {
+    if (radius < 1) return;
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    unsigned char* d = cairo_image_surface_get_data(s);
+    std::vector<int> line(static_cast<size_t>(std::max(w, h)));
+    const auto pass = [&](int count, int length, auto at) {
+        for (int i = 0; i < count; ++i) {
+            for (int k = 0; k < length; ++k) line[static_cast<size_t>(k)] = *at(i, k);
+            int sum = 0;
+            for (int k = -radius; k <= radius; ++k)
+                sum += line[static_cast<size_t>(std::clamp(k, 0, length - 1))];
+            for (int k = 0; k < length; ++k) {
+                *at(i, k) = static_cast<unsigned char>(sum / (2 * radius + 1));
+                sum += line[static_cast<size_t>(std::min(k + radius + 1, length - 1))] -
+                       line[static_cast<size_t>(std::max(k - radius, 0))];
+            }
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        pass(h, w, [&](int y, int x) { return d + y * stride + x; });
+        pass(w, h, [&](int x, int y) { return d + y * stride + x; });
+    }
+    cairo_surface_mark_dirty(s);
+}
+
+}  // namespace
+
+cairo_surface_t* softMask(int w, int h, double radius, const std::function<void(cairo_t*)>& shape) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    shape(cr);
+    cairo_destroy(cr);
+    blurA8(s, static_cast<int>(std::lround(radius / 1.7)));
+    return s;
+}
+
+void contactShadow(cairo_t* cr, cairo_surface_t* layer, double dx, double dy, double radius, double strength,
+                   const std::function<void(cairo_t*)>& within) {
+    // The layer is in device pixels (a group of the target), so offsets and reach are too.
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    double rx = radius, ry = 0;
+    cairo_user_to_device_distance(cr, &rx, &ry);
+    const int w = cairo_image_surface_get_width(layer), h = cairo_image_surface_get_height(layer);
+    cairo_surface_t* soft = softMask(w, h, std::hypot(rx, ry), [&](cairo_t* c) {
+        cairo_set_source_surface(c, layer, dx, dy);
+        cairo_paint(c);
+    });
+    {
+        // Keep the shadow to the surface it falls on.
+        cairo_t* m = cairo_create(soft);
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr, &ctm);
+        cairo_push_group_with_content(m, CAIRO_CONTENT_ALPHA);
+        cairo_set_matrix(m, &ctm);
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        within(m);
+        cairo_pop_group_to_source(m);
+        cairo_set_operator(m, CAIRO_OPERATOR_DEST_IN);
+        cairo_paint(m);
+        cairo_destroy(m);
+        // The faint far tail of the blur darkens nothing one could see, but it would widen the
+        // picture's trimmed box and so the pixels the game loads; drop it.
+        cairo_surface_flush(soft);
+        unsigned char* d = cairo_image_surface_get_data(soft);
+        const int n = cairo_image_surface_get_stride(soft) * cairo_image_surface_get_height(soft);
+        for (int i = 0; i < n; ++i)
+            if (d[i] < 48) d[i] = 0;
+        cairo_surface_mark_dirty(soft);
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    // A cool, slightly warm-grey shadow; light comes from the upper left everywhere.
+    cairo_set_source_rgba(cr, 0.24, 0.18, 0.22, strength);
+    cairo_mask_surface(cr, soft, 0, 0);
+    cairo_restore(cr);
+    cairo_surface_destroy(soft);
+}
+
+}  // namespace art

@@ -98,3 +98,16 @@ bool hasWord(const std::vector<std::string>& w, const char* word);
 Rgb colourWord(const std::vector<std::string>& w, const Rgb& fallback);
 
 }  // namespace art
+
+namespace art {
+
+// A soft-edged alpha mask of canvas size: `shape` filled (or painted) into it, then blurred
+// `radius` pixels. Used for contact shadows and for blending two tones without a seam.
+cairo_surface_t* softMask(int w, int h, double radius, const std::function<void(cairo_t*)>& shape);
+
+// Lays a soft shadow of the current group's own alpha onto what is below it: the alpha of
+// `layer` moved by (dx, dy), blurred, kept to what `within` fills and darkened by `strength`.
+void contactShadow(cairo_t* cr, cairo_surface_t* layer, double dx, double dy, double radius, double strength,
+                   const std::function<void(cairo_t*)>& within);
+
+}  // namespace art

@@ -414,6 +414,60 @@ LookbookResult writeLookbook(const fs::path& dir, const fs::path& assetsDir) {
     return writeLookbook(dir, assetsDir, catalogueLookbook());
 }
 
+std::vector<std::string> writeBeforeAfter(const fs::path& dir, const fs::path& beforeDir,
+                                          const fs::path& afterDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(afterDir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".png" &&
+            fs::is_regular_file(beforeDir / it->path().filename()))
+            names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    fs::create_directories(dir, ec);
+    std::vector<std::string> compared;
+    for (const auto& name : names) {
+        const Surface before(cairo_image_surface_create_from_png((beforeDir / name).c_str()));
+        const Surface after(cairo_image_surface_create_from_png((afterDir / name).c_str()));
+        if (cairo_surface_status(before.get()) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_status(after.get()) != CAIRO_STATUS_SUCCESS) {
+            tb::Log::errorf("Lookbook: cannot read sheet {} on both sides", name);
+            continue;
+        }
+        const int bw = cairo_image_surface_get_width(before.get()),
+                  bh = cairo_image_surface_get_height(before.get());
+        const int aw = cairo_image_surface_get_width(after.get()),
+                  ah = cairo_image_surface_get_height(after.get());
+        bool same = bw == aw && bh == ah;
+        for (int y = 0; same && y < bh; ++y)
+            same = std::equal(
+                cairo_image_surface_get_data(before.get()) + y * cairo_image_surface_get_stride(before.get()),
+                cairo_image_surface_get_data(before.get()) +
+                    y * cairo_image_surface_get_stride(before.get()) + bw * 4,
+                cairo_image_surface_get_data(after.get()) + y * cairo_image_surface_get_stride(after.get()));
+        if (same) continue;
+        const double band = 36;
+        const int w = std::max(bw, aw), h = static_cast<int>(bh + ah + 2 * band);
+        const Surface out(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+        cairo_t* cr = cairo_create(out.get());
+        cairo_set_source_rgb(cr, 0.97, 0.95, 0.98);
+        cairo_paint(cr);
+        label(cr, "before", 12, band - 10, 22);
+        cairo_set_source_surface(cr, before.get(), 0, band);
+        cairo_paint(cr);
+        label(cr, "after", 12, band + bh + band - 10, 22);
+        cairo_set_source_surface(cr, after.get(), 0, band + bh + band);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        if (cairo_surface_write_to_png(out.get(), (dir / name).c_str()) != CAIRO_STATUS_SUCCESS) {
+            tb::Log::errorf("Lookbook: cannot write {}", (dir / name).string());
+            continue;
+        }
+        compared.push_back(name);
+    }
+    return compared;
+}
+
 void releaseFontCaches() {
     cairo_debug_reset_static_data();
     FcFini();

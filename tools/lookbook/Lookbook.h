@@ -40,6 +40,13 @@ LookbookResult writeLookbook(const std::filesystem::path& dir, const std::filesy
                              const LookbookSource& source);
 LookbookResult writeLookbook(const std::filesystem::path& dir, const std::filesystem::path& assetsDir);
 
+// Sheets of the same name in `beforeDir` and `afterDir` whose pictures differ, each written into
+// `dir` under its own name as one picture: the earlier sheet above, the later one below, both
+// labelled. Returns the names compared, in order; a sheet only one side has is left out.
+std::vector<std::string> writeBeforeAfter(const std::filesystem::path& dir,
+                                          const std::filesystem::path& beforeDir,
+                                          const std::filesystem::path& afterDir);
+
 // Frees the font caches cairo and fontconfig keep for the whole process, so a leak check at
 // exit sees only our own memory. Call once at the end, when nothing draws any more.
 void releaseFontCaches();
