@@ -14,6 +14,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiQuery.h"
 #include "shell/SoundController.h"
 
 using tb::GameObject;
@@ -140,8 +141,12 @@ bool KeyboardControls::press(GameObject& button) {
 
 bool KeyboardControls::back() {
     tb::FocusManager& focus = tb::FocusManager::of(runtime());
-    // The open picker closes with its own button, which is in reach while it is shut too.
+    // The open picker closes with its own button, which is in reach while it is shut too; while
+    // its eyedropper waits for a tap, Escape is the picker's, to put the eyedropper away.
     if (picker && picker->activeInHierarchy()) {
+        if (GameObject* catcher = tb::ui::findPath(runtime(), "EyedropperCatcher");
+            catcher && catcher->activeInHierarchy())
+            return false;
         GameObject* close = picker->findDescendant("PickerClose");
         if (close && focus.reachable(*close) && press(*close)) return true;
         if (pickerButton && focus.reachable(*pickerButton) && press(*pickerButton)) return true;
