@@ -14,6 +14,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiQuery.h"
 #include "shell/SoundController.h"
 
 using tb::GameObject;
@@ -140,8 +141,12 @@ bool KeyboardControls::press(GameObject& button) {
 
 bool KeyboardControls::back() {
     tb::FocusManager& focus = tb::FocusManager::of(runtime());
-    // The open picker closes with its own button, which is in reach while it is shut too.
+    // The open picker closes with its own button, which is in reach while it is shut too; while
+    // its eyedropper waits for a tap, Escape is the picker's, to put the eyedropper away.
     if (picker && picker->activeInHierarchy()) {
+        if (GameObject* catcher = tb::ui::findPath(runtime(), "EyedropperCatcher");
+            catcher && catcher->activeInHierarchy())
+            return false;
         GameObject* close = picker->findDescendant("PickerClose");
         if (close && focus.reachable(*close) && press(*close)) return true;
         if (pickerButton && focus.reachable(*pickerButton) && press(*pickerButton)) return true;
@@ -225,9 +230,9 @@ KeyboardControls& addKeyboardControls(tb::Runtime& rt, GameObject& canvas, GameO
     b.text(title, "Keyboard shortcuts", 36, kInk);
     b.iconButton("ShortcutsClose", box, {1, 1}, {-48, -48}, 60, kit::ui::kClose, &keys, "HideShortcuts");
     GameObject& list = b.rect("List", box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -36}, {660, 380});
-    GameObject& keyColumn = b.rect("Keys", list, {0, 1}, {0, 1}, {0, 0}, {230, 380});
+    GameObject& keyColumn = b.rect("Keys", list, {0, 1}, {0, 1}, {0, 0}, {270, 380});
     b.text(keyColumn, "", 22, kAccent, tb::TextAnchor::UpperLeft).setWrap(false);
-    GameObject& actionColumn = b.rect("Actions", list, {0, 1}, {0, 1}, {240, 0}, {420, 380});
+    GameObject& actionColumn = b.rect("Actions", list, {0, 1}, {0, 1}, {280, 0}, {380, 380});
     b.text(actionColumn, "", 22, kInk, tb::TextAnchor::UpperLeft).setWrap(false);
     overlay.setActive(false);
     keys.Shortcuts = &overlay;
@@ -239,6 +244,10 @@ KeyboardControls& addKeyboardControls(tb::Runtime& rt, GameObject& canvas, GameO
     kit::addShortcut(rt, "Escape", "go back, close a panel");
     kit::addShortcut(rt, "1 – 9, 0", "choose a category");
     kit::addShortcut(rt, "Left, Right", "go along the item bar");
+    kit::addShortcut(rt, "Ctrl+Z", "undo");
+    kit::addShortcut(rt, "Ctrl+Y, Ctrl+Shift+Z", "redo");
+    kit::addShortcut(rt, "R", "a random outfit");
+    kit::addShortcut(rt, "Ctrl+C, Ctrl+V", "copy, paste a colour (in the picker)");
     kit::addShortcut(rt, "F11", "fullscreen on and off");
     kit::addShortcut(rt, "?", "show this list");
     return keys;

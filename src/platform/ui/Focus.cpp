@@ -225,7 +225,7 @@ bool FocusManager::moveToward(Vec2 direction) {
     const Vec2 d{direction.x / len, direction.y / len};
     GameObject* best = nullptr;
     float bestScore = 0;
-    // Within the cone that way first (no more than twice as far off to the side as ahead);
+    // Within the cone that way first (no more than three times as far off to the side as ahead);
     // anything ahead at all only when the cone is empty.
     const auto list = targets();
     for (int pass = 0; pass < 2 && !best; ++pass)
@@ -237,7 +237,7 @@ bool FocusManager::moveToward(Vec2 direction) {
             const float along = v.x * d.x + v.y * d.y;
             if (along < 1) continue;
             const float across = std::fabs(v.x * d.y - v.y * d.x);
-            if (pass == 0 && across > 2 * along) continue;
+            if (pass == 0 && across > 3 * along) continue;
             // Straight ahead wins over a little nearer but off to the side.
             const float score = along + 2.5f * across;
             if (!best || score < bestScore) {

@@ -353,6 +353,24 @@ TEST(Messages, SendVersusBroadcastAndRequiredReceiver) {
     EXPECT_TRUE(cap.containsError("Shout"));
 }
 
+// A loading screen waits for progress to reach 0.9 before it lets the scene in; whatever the
+// number of build steps, a held load that has run them all says exactly that (0.9f * 6 / 6 does
+// not, in floats).
+TEST(Scenes, HeldLoadReportsNinetyPercentOnceEveryStepRan) {
+    for (int steps = 1; steps <= 24; ++steps) {
+        Runtime rt;
+        rt.registerScene("Main", 0, [steps](SceneBuild& b) {
+            for (int i = 0; i < steps; ++i) b.step([] {});
+        });
+        auto op = rt.loadSceneAsync("Main");
+        ASSERT_TRUE(op);
+        op->allowSceneActivation = false;
+        for (int i = 0; i <= steps; ++i) rt.step(0.016);
+        EXPECT_GE(op->progress(), 0.9f) << steps << " steps";
+        EXPECT_FALSE(op->isDone());
+    }
+}
+
 TEST(Scenes, KeptObjectsSurviveAndBackgroundLoadHoldsActivation) {
     Runtime rt;
     int built = 0;
