@@ -21,6 +21,7 @@
 #include "platform/ui/Selectable.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/EditorTools.h"
+#include "scenes/StagePictures.h"
 #include "shell/HomeScreen.h"
 #include "shell/ShellObjects.h"
 
@@ -44,9 +45,6 @@ constexpr float kItemBarHeight = 150;
 constexpr float kThumb = 120;
 constexpr float kThumbStep = 132;
 constexpr float kTopButton = 84;
-// The character art is 6.4 world units tall; this fits it between the top buttons and the bars.
-constexpr float kCharacterScale = 0.74f;
-constexpr float kCharacterLift = 1.12f;
 
 // The removal operation of each category (empty: none).
 std::string_view removalOp(int category) {
@@ -245,11 +243,8 @@ GameManager& buildGameManager(tb::Runtime& rt) {
 GameObject& buildBackdropAndStage(tb::Runtime& rt, GameManager& gm, CharacterStage& stage) {
     GameObject& backdrop = rt.createObject("EditorBackdrop");
     backdrop.addComponent<tb::SpriteRenderer>().setSortingOrder(-1000);
+    // The stage lays its character out itself, for the window's shape.
     stage = buildCharacterStage(rt, gm);
-    for (GameObject* holder : stage.holders) {
-        holder->setLocalScale({kCharacterScale, kCharacterScale, 1});
-        holder->setLocalPosition({0, kCharacterLift, 0});
-    }
     return backdrop;
 }
 
@@ -664,6 +659,7 @@ void buildMainScene(tb::SceneBuild& build) {
         buildCamera(m->rt);
         m->gm = &buildGameManager(m->rt);
         m->backdrop = &buildBackdropAndStage(m->rt, *m->gm, m->stage);
+        offerStagePictures(m->rt, m->stage, *m->backdrop);
     });
 
     // Interface: one canvas, drawn back to front in this order; then each character's item bars.
