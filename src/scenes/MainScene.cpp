@@ -311,14 +311,18 @@ GameObject& buildItemBar(EditorBuild& e, GameObject& panel, int character, int c
     if (std::string_view op = removalOp(category); !op.empty() && kit::itemCount(character, category) > 0)
         buildRemoveButton(e, strip, op, ring);
     const int offered = offeredCount(character, category);
+    auto& colours = bar.addComponent<ThumbnailColours>();
+    colours.character = character;
+    colours.category = category;
     for (int option = 0; option < offered; ++option) {
         GameObject& thumb = strip.next("Item" + std::to_string(option));
         b.image(thumb, ui::kThumbFrame, kPaper);
         GameObject& pic = b.stretched("Picture", thumb);
         tb::RectTransform::of(pic).stretch(8, 8, 8, 8);
-        b.image(pic, spriteOrPlaceholder(e.rt, kit::artFile(character, category, option, Layer::Thumb)),
-                kSlot)
-            .setRaycastTarget(false);
+        auto& picture =
+            b.image(pic, spriteOrPlaceholder(e.rt, kit::artFile(character, category, option, Layer::Thumb)), kSlot);
+        picture.setRaycastTarget(false);
+        colours.pictures.emplace_back(&picture);
         auto& select = thumb.addComponent<ActiveSelectionImage>();
         select.myNumber = option;
         select.circle = &ring;
