@@ -49,10 +49,10 @@ TEST(GalleryPictures, CutToEachSizeWithTheAspectKeptAndKeptOnDisk) {
     pictures.addSize(10, 10);
     auto slot = pictures.picture(f.picture, 10, 10);
     ASSERT_TRUE(slot);
-    EXPECT_EQ(slot->rect(), (tb::IntRect{0, 0, 10, 5}));  // 40 x 20 fitted into 10 x 10
-    EXPECT_EQ(slot->texture()->width(), 10);              // no workers here: cut at once
-    auto page = pictures.picture(f.picture, 100, 100);    // never enlarged
-    EXPECT_EQ(page->rect(), (tb::IntRect{0, 0, 40, 20}));
+    EXPECT_EQ(slot->rect(), (tb::IntRect{0, 0, 10, 10}));  // the box's shape, cut from 40 x 20
+    EXPECT_EQ(slot->texture()->width(), 10);               // no workers here: cut at once
+    auto page = pictures.picture(f.picture, 100, 100);     // never enlarged
+    EXPECT_EQ(page->rect(), (tb::IntRect{0, 0, 20, 20}));
     EXPECT_EQ(pictures.picture(f.picture, 10, 10), slot);
 
     // The copies: beside the picture, never taken for a record or a shared picture.
