@@ -50,7 +50,7 @@ void StageLayout::layout(int width, int height) {
     laidH_ = height;
     laidScale_.clear();
     // In the figure's own units: every character centred on x = 0 with its feet on y = 0.
-    float tallest = 0, widest = 0;
+    float tallest = 0, widest = 0, canvas = 0;
     for (std::size_t i = 0; i < holders.size(); ++i) {
         tb::GameObject* holder = holders[i].get();
         laidScale_.push_back(holder ? holder->localScale().y : 0);
@@ -60,6 +60,8 @@ void StageLayout::layout(int width, int height) {
         holder->setLocalPosition({-hs * (b.left + b.right) / 2, -hs * b.bottom, 0});
         tallest = std::max(tallest, hs * b.height());
         widest = std::max(widest, hs * b.width());
+        const auto* sr = i < bases.size() && bases[i] ? bases[i]->getComponent<tb::SpriteRenderer>() : nullptr;
+        if (sr && sr->sprite()) canvas = std::max(canvas, hs * sr->sprite()->size().x);
     }
     if (tallest <= 0) return;
     figureHeight_ = tallest;
@@ -75,7 +77,7 @@ void StageLayout::layout(int width, int height) {
 
     const Box c = localComposition(false);
     // The width that matters is the figure's with its wider items (wings, skirts): the art's canvas.
-    const float artWidth = std::max(widest * 2.0f, c.width());
+    const float artWidth = std::max(canvas, c.width());
     const float k = std::min(freePx / (c.height() * ppu), 0.96f * width / (artWidth * ppu));
     const float midPx = (topPx + bottomPx) / 2;
     const float midY = (height * 0.5f - midPx) / ppu + camAt.y;
