@@ -71,14 +71,22 @@ void StageLayout::layout(int width, int height) {
     const float ppu = cam ? cam->pixelsPerUnit(height) : static_cast<float>(height) / 7.2f;
     const tb::Vec3 camAt = cam ? cam->gameObject().worldPosition() : tb::Vec3{};
     const float canvasScale = std::min(width / kReferenceW, height / kReferenceH);
-    const float topPx = kStageTopInset * canvasScale;
     const float bottomPx = static_cast<float>(height) - kStageBottomInset * canvasScale;
-    const float freePx = std::max(1.0f, bottomPx - topPx);
-
     const Box c = localComposition(false);
     // The width that matters is the figure's with its wider items (wings, skirts): the art's canvas.
     const float artWidth = std::max(canvas, c.width());
-    const float k = std::min(freePx / (c.height() * ppu), 0.96f * width / (artWidth * ppu));
+    auto fit = [&](float topPx) {
+        const float freePx = std::max(1.0f, bottomPx - topPx);
+        return std::min(freePx / (c.height() * ppu), 0.96f * width / (artWidth * ppu));
+    };
+    topInset_ = kStageTopInset;
+    float k = fit(kStageTopInset * canvasScale);
+    // Hair reaches a little wider than the body: a third more.
+    if (k * widest * 1.33f * ppu / 2 > kTopButtonsGap * canvasScale) {
+        topInset_ = kStageTopInsetBelowButtons;
+        k = fit(topInset_ * canvasScale);
+    }
+    const float topPx = topInset_ * canvasScale;
     const float midPx = (topPx + bottomPx) / 2;
     const float midY = (height * 0.5f - midPx) / ppu + camAt.y;
     figure->setLocalScale({k, k, 1});

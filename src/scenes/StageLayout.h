@@ -13,6 +13,10 @@ namespace scenes {
 // top buttons down to the top of the item bar (category bar 84 + item bar 150).
 inline constexpr float kStageTopInset = 18;
 inline constexpr float kStageBottomInset = 234;
+// On a narrow screen the character grows wider than the gap between the top buttons at the
+// sides (216 units either side of the middle); it then starts below them and their captions.
+inline constexpr float kStageTopInsetBelowButtons = 128;
+inline constexpr float kTopButtonsGap = 216;
 
 class StageLayout : public tb::Behaviour {
   public:
@@ -31,6 +35,8 @@ class StageLayout : public tb::Behaviour {
     void update() override;
     // Places the stage for a screen of width x height pixels.
     void layout(int width, int height);
+    // The top of the free space the last layout used, in reference units from the top.
+    float topInset() const { return topInset_; }
     // The shown character's figure from head to feet, in world units (empty when none is shown).
     Box figureBox() const;
     // What a picture of the stage frames: the figure with room above for hair and below for the
@@ -47,6 +53,7 @@ class StageLayout : public tb::Behaviour {
     Box toWorld(const Box& local) const;
 
     float figureHeight_ = 0, figureWidth_ = 0;  // in the figure's own units
+    float topInset_ = kStageTopInset;
     int laidW_ = 0, laidH_ = 0;
     std::vector<float> laidScale_;
 };

@@ -44,7 +44,8 @@ TEST(StageLayout, TheCharacterFillsTheStageCentredOnItsPedestalAtEveryShape) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         layout->layout(s.w, s.h);
         const float canvasScale = std::min(s.w / 1280.0f, s.h / 720.0f);
-        const float top = scenes::kStageTopInset * canvasScale;
+        // Beside the top buttons, or below them where the character is too wide to pass between.
+        const float top = layout->topInset() * canvasScale;
         const float bottom = s.h - scenes::kStageBottomInset * canvasScale;
         const ScreenBox pedestal = drawn(*cam, *layout->pedestal, s.w, s.h);
         float feet = -1;
@@ -57,6 +58,10 @@ TEST(StageLayout, TheCharacterFillsTheStageCentredOnItsPedestalAtEveryShape) {
             EXPECT_GE(body.left, 0);
             EXPECT_LE(body.right, s.w);
             EXPECT_GE(body.height() / (bottom - top), 0.70f);
+            // Never between the top buttons when too wide to pass between them.
+            if ((body.right - body.left) / 2 > scenes::kTopButtonsGap * canvasScale) {
+                EXPECT_EQ(layout->topInset(), scenes::kStageTopInsetBelowButtons);
+            }
             // Centred, on the pedestal, which is centred too.
             EXPECT_NEAR(body.centreX(), s.w / 2.0f, 1.0f);
             EXPECT_NEAR(pedestal.centreX(), s.w / 2.0f, 1.0f);
