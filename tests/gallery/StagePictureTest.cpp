@@ -6,12 +6,15 @@
 #include <chrono>
 #include <filesystem>
 
+#include "editor/GameManager.h"
+#include "gallery/ClickPicture.h"
 #include "gallery/ExportPanel.h"
 #include "gallery/GalleryPictures.h"
 #include "gallery/ScreenCapture.h"
 #include "platform/render/Png.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/TempFolder.h"
+#include "platform/ui/InputField.h"
 #include "support/MainFixture.h"
 
 namespace {
@@ -130,6 +133,36 @@ TEST(StagePicture, ExportWritesEverySizeAskedForAndNeverReplacesAPicture) {
     const auto again = tb::files::readAll(dir.path() / "pictures" / "character 1x 2.png");
     ASSERT_TRUE(first && again);
     EXPECT_EQ(*first, *again);  // the same stage, written beside it rather than over it
+}
+
+TEST(StagePicture, ExportFromAGalleryEntryPutsThatCharacterOnTheStageAndNamesThePictureAfterIt) {
+    tb::test::TempFolder dir;
+    StageRun run(dir.path());
+    run.press("Female");
+    run.cc->SelectButon = 4;
+    run.gm->OptionNum = 5;
+    run.gm->Replacement();
+    run.press("SaveCharacter");
+    run.find("NameInput")->getComponent<tb::InputField>()->setText("Anna");
+    run.press("SaveName");
+    ASSERT_TRUE(run.waitFor(dir.path() / "TailorbirdGirl1?Anna"));
+    run.rt.advance(3);
+    // Home (which empties the stage), the gallery, and the saved one exported from its slot.
+    run.gm->call("Home");
+    run.rt.advance(0.5);
+    EXPECT_EQ(run.gm->OptionNumHairs, -1);
+    run.press("GalleryButton");
+    run.rt.advance(1);
+    tb::GameObject* slot = run.find("Slot0");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(slot->activeInHierarchy());
+    run.press(slot->findDescendant("Export"));
+    EXPECT_EQ(run.gm->OptionNumHairs, 5);  // on the stage, as Edit would put it
+    EXPECT_TRUE(run.shown("ExportPanel"));
+    auto* exporter = run.rt.findObjectOfType<ExportPanel>(true);
+    exporter->folder = dir.path() / "pictures";
+    run.press("ExportGo");
+    EXPECT_TRUE(run.waitFor(dir.path() / "pictures" / "Anna 1x.png"));
 }
 
 }  // namespace
