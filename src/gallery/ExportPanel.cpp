@@ -17,10 +17,13 @@ using editor::show;
 
 namespace {
 
-void mark(tb::GameObject* button, bool on) {
+void mark(tb::GameObject* button, bool on, const tb::SpritePtr& chosen, const tb::SpritePtr& plain) {
     if (!button) return;
-    if (auto* img = button->getComponent<tb::UiImage>())
+    if (auto* img = button->getComponent<tb::UiImage>()) {
+        // The chosen one looks like the main button; the others like the quieter ones.
+        if (const tb::SpritePtr& s = on ? chosen : plain; s && img->sprite() != s) img->setSprite(s);
         img->setColor(on ? kit::palette::kAccent : kit::palette::kPaper);
+    }
     if (tb::GameObject* label = button->findDescendant("Label"))
         if (auto* t = label->getComponent<tb::Text>()) t->setColor(on ? kit::palette::kWhite : kit::palette::kInk);
 }
@@ -81,11 +84,11 @@ void ExportPanel::ExportPortrait() {
 }
 
 void ExportPanel::refresh() {
-    mark(size1.get(), scale == 1);
-    mark(size2.get(), scale == 2);
-    mark(size4.get(), scale == 4);
-    mark(transparentChoice.get(), transparent);
-    mark(portraitChoice.get(), portrait);
+    mark(size1.get(), scale == 1, chosenSprite, plainSprite);
+    mark(size2.get(), scale == 2, chosenSprite, plainSprite);
+    mark(size4.get(), scale == 4, chosenSprite, plainSprite);
+    mark(transparentChoice.get(), transparent, chosenSprite, plainSprite);
+    mark(portraitChoice.get(), portrait, chosenSprite, plainSprite);
 }
 
 std::filesystem::path ExportPanel::targetFolder() const {

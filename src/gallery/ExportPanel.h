@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/Runtime.h"
+#include "platform/render/Sprite.h"
 
 class ExportPanel : public tb::Behaviour {
   public:
@@ -22,6 +23,7 @@ class ExportPanel : public tb::Behaviour {
     tb::Ref<tb::GameObject> panel;                           // "ExportPanel", shown while choosing
     tb::Ref<tb::GameObject> size1, size2, size4, transparentChoice, portraitChoice;  // buttons
     tb::Ref<tb::GameObject> done;                            // told where the picture went
+    tb::SpritePtr chosenSprite, plainSprite;                 // a choice's button, on and off
     // Where pictures go; the share sheet's pictures folder when empty.
     std::filesystem::path folder;
 

@@ -304,6 +304,8 @@ void buildExportPanel(GalleryBuild& g, GameObject& overlays) {
     GameObject& box = *panel.child(0);
     auto& exporter = panel.addComponent<ExportPanel>();
     exporter.panel = &panel;
+    exporter.chosenSprite = b.sprite(kit::ui::kButton);
+    exporter.plainSprite = b.sprite(kit::ui::kButtonAlt);
     exporter.size1 = &exportChoice(b, "ExportSize1", box, {-190, 70}, {160, 72}, "1x", exporter, "ExportSize", 1);
     exporter.size2 = &exportChoice(b, "ExportSize2", box, {0, 70}, {160, 72}, "2x", exporter, "ExportSize", 2);
     exporter.size4 = &exportChoice(b, "ExportSize4", box, {190, 70}, {160, 72}, "4x", exporter, "ExportSize", 4);
