@@ -13,10 +13,11 @@ namespace scenes {
 // top buttons down to the top of the item bar (category bar 84 + item bar 150).
 inline constexpr float kStageTopInset = 18;
 inline constexpr float kStageBottomInset = 234;
-// On a narrow screen the character grows wider than the gap between the top buttons at the
-// sides (216 units either side of the middle); it then starts below them and their captions.
+// On a narrow screen the character grows wider than the gap the top buttons leave in the middle
+// (the editor's tools reach to about 100 units left of it); it then starts below them and their
+// captions.
 inline constexpr float kStageTopInsetBelowButtons = 128;
-inline constexpr float kTopButtonsGap = 216;
+inline constexpr float kTopButtonsGap = 100;
 
 class StageLayout : public tb::Behaviour {
   public:
