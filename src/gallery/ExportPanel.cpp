@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editor/EditorLinks.h"
+#include "gallery/Recipe.h"
 #include "gallery/SavedRecord.h"
 #include "gallery/ScreenCapture.h"
 #include "kit/UiKit.h"
@@ -51,10 +52,11 @@ std::pair<int, int> ExportPanel::pictureSize(int k, bool portrait) {
 }
 
 void ExportPanel::Open() {
-    OpenFor("character");
+    OpenFor({});
 }
 
 void ExportPanel::OpenFor(std::string displayName) {
+    savedName_ = displayName;
     baseName = displayName.empty() ? std::string("character") : std::move(displayName);
     refresh();
     show(panel.get(), true);
@@ -147,10 +149,12 @@ void ExportPanel::ExportGo() {
         p->lastExport_ = target.string();
         say(p->done.get(), "Saved to your pictures as \"" + target.filename().string() + "\".");
     };
+    // The picture carries the character, as every picture the game writes does.
+    std::vector<tb::PngText> texts = gallery::recipeTextsNow(rt, savedName_);
     if (auto* renderer = rt.services().get<tb::Renderer>()) {
         renderer->writePicture(std::move(picture), target.parent_path(), target.filename().string(),
-                               std::move(finished));
+                               std::move(finished), std::move(texts));
     } else {
-        finished(target, tb::savePng(picture, target));
+        finished(target, tb::savePng(picture, target, 1, texts));
     }
 }

@@ -37,7 +37,7 @@ class ExportPanel : public tb::Behaviour {
 
     // ---- interface operations
     void Open();  // for the character on the stage now
-    void OpenFor(std::string displayName);
+    void OpenFor(std::string displayName);  // for a saved character, put on the stage
     void Close();
     void ExportSize(int k);
     void ExportTransparent();
@@ -53,5 +53,6 @@ class ExportPanel : public tb::Behaviour {
     void refresh();
     std::filesystem::path targetFolder() const;
     std::set<std::filesystem::path> writing_;
+    std::string savedName_;  // the gallery entry's display name, empty for the character on the stage
     std::string lastExport_;
 };

@@ -10,6 +10,7 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/ExportPanel.h"
 #include "gallery/GalleryPictures.h"
+#include "gallery/Recipe.h"
 #include "gallery/ScreenCapture.h"
 #include "platform/render/Png.h"
 #include "platform/store/DataFolder.h"
@@ -118,7 +119,18 @@ TEST(StagePicture, ExportWritesEverySizeAskedForAndNeverReplacesAPicture) {
         run.press("ExportGo");
         const fs::path file = dir.path() / "pictures" / c.file;
         ASSERT_TRUE(run.waitFor(file));
+        // The completion comes back through the main thread's queue after the file is in place.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (exporter->lastExport() != file.string() && std::chrono::steady_clock::now() < limit)
+            run.rt.mainThread().drain();
         EXPECT_EQ(exporter->lastExport(), file.string());
+        // Like every picture the game writes, it carries the character.
+        std::vector<tb::PngText> texts;
+        const auto bytes = tb::files::readAll(file);
+        ASSERT_TRUE(bytes);
+        ASSERT_TRUE(tb::decodePng(*bytes, {}, &texts));
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [](const tb::PngText& t) { return t.keyword == gallery::kRecipeKeyword; }));
         const auto size = gallery::GalleryPictures::pngSize(file);
         ASSERT_TRUE(size);
         EXPECT_EQ(*size, (std::pair<int, int>{c.w, c.h}));
