@@ -1,8 +1,11 @@
 #pragma once
 // The three kinds of item thumbnail. Each hands its item number to the editor's OptionNum and
 // asks for the replacement, exactly as the category's own operations would.
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/EventSystem.h"
 
@@ -58,4 +61,29 @@ class MoveSelection : public tb::Behaviour,
     void dragTo(tb::Vec3 position);
     void endDrag();
     std::string_view typeName() const override { return "MoveSelection"; }
+};
+
+namespace tb {
+class UiImage;
+}
+
+// On an item bar: each thumbnail shows the item in the colour a tap would put it on in, where
+// choosing an item keeps its tint (the female's tops, bottoms, shoes, hair...). The thumbnail's
+// tile stays as it is: the item's own art is laid over it, framed as the thumbnail frames it
+// (its drawn area, centred, filling 0.76 of the tile, at most five times enlarged), and tinted.
+class ThumbnailColours : public tb::Behaviour {
+  public:
+    int character = 1, category = 0;
+    std::vector<tb::Ref<tb::UiImage>> pictures;  // by option number
+    tb::Ref<tb::GameObject> GameManager;         // found by tag
+
+    void update() override;
+    // The colour the item of `option` takes when tapped, or nothing when a tap whitens it, it
+    // takes no colour or its colour is still white.
+    std::optional<tb::Color> kept(int option);
+    std::string_view typeName() const override { return "ThumbnailColours"; }
+
+  private:
+    tb::GameObject* itemObject(int option);
+    void preview(tb::UiImage& picture, tb::GameObject* item, bool on);
 };

@@ -6,6 +6,7 @@
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
 #include "gallery/CharacterLoadingManager.h"
+#include "gallery/ExportPanel.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/SavedRecord.h"
 #include "gallery/ScreenShotTake.h"
@@ -78,6 +79,7 @@ ClickPicture::ClickPicture() {
     ops_.add("YesDelete", [this] { YesDelete(); });
     ops_.add("DeletePicture", [this] { DeletePicture(); });
     ops_.add("ExportPicture", [this] { ExportPicture(); });
+    ops_.add("OpenExport", [this] { OpenExport(); });
 }
 
 void ClickPicture::awake() {
@@ -191,6 +193,17 @@ void ClickPicture::ExportPicture() {
         return;
     }
     SST->Save_Images_To_PhoneGallery(path, gallery::displayNameOf(path));
+}
+
+void ClickPicture::OpenExport() {
+    // Drawn from the art, so the character must be on the stage: it is reopened as Edit would.
+    ExportPanel* exporter = runtime().findObjectOfType<ExportPanel>(true);
+    if (!exporter || name.empty()) {
+        tb::Log::info("OpenExport: nothing to export");
+        return;
+    }
+    ButtonClickReadString();
+    exporter->OpenFor(gallery::displayNameOf(path));
 }
 
 // ---- ClickDefault

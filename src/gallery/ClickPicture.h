@@ -38,6 +38,8 @@ class ClickPicture : public tb::Behaviour {
     void DeletePicture();
     // Copies this entry's picture to the user's pictures folder.
     void ExportPicture();
+    // Puts this entry's character on the stage and opens the export choices over it.
+    void OpenExport();
 
   private:
     void findCollaborators();

@@ -43,7 +43,106 @@ fs::path smallCopyPath(const fs::path& picture, int w, int h, const std::string&
            fmt::format(".{}.{}x{}.{}{}", picture.filename().string(), w, h, version, kSmallSuffix);
 }
 
+// The largest rectangle of the box's shape inside width x height.
+std::pair<int, int> boxShaped(int width, int height, int boxW, int boxH) {
+    const double aspect = static_cast<double>(boxW) / boxH;
+    int w = width, h = static_cast<int>(std::lround(width / aspect));
+    if (h > height) h = height, w = static_cast<int>(std::lround(height * aspect));
+    return {std::clamp(w, 1, width), std::clamp(h, 1, height)};
+}
+
+// The shown size of a picture in a box: the box's shape, never larger than the picture has.
+std::pair<int, int> shownIn(int w, int h, int boxW, int boxH) {
+    const auto [cw, ch] = boxShaped(w, h, boxW, boxH);
+    return fitted(cw, ch, boxW, boxH);
+}
+
+std::string cropVersion(const std::string& version) {
+    return version.empty() ? version : version + "c";
+}
+
 }  // namespace
+
+std::optional<tb::IntRect> GalleryPictures::characterBounds(const tb::Image& im) {
+    const int w = im.width(), h = im.height();
+    if (w < 8 || h < 8) return std::nullopt;
+    auto px = [&](int x, int y) { return im.data() + static_cast<std::size_t>(y) * im.stride() + x * 4; };
+    auto differs = [](const std::uint8_t* a, const std::uint8_t* b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+    };
+    // Per row, the backdrop as the edges show it; a pixel stands out when it is like neither.
+    std::vector<std::uint8_t> marks(static_cast<std::size_t>(w) * h);
+    std::vector<int> columns(static_cast<std::size_t>(w));
+    int total = 0;
+    const int inset = std::max(1, w / 100);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* left = px(inset, y);
+        const std::uint8_t* right = px(w - 1 - inset, y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = px(x, y);
+            if (differs(p, left) && differs(p, right)) {
+                marks[static_cast<std::size_t>(y) * w + x] = 1;
+                ++columns[static_cast<std::size_t>(x)];
+                ++total;
+            }
+        }
+    }
+    if (total < w * h / 500) return std::nullopt;
+    // From the busiest line outwards, across gaps no wider than `gap`: the character, not the
+    // sparkle or the corner text beside it.
+    auto run = [](const std::vector<int>& counts, int gap) {
+        const int n = static_cast<int>(counts.size());
+        const int peak = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+        int lo = peak, hi = peak;
+        for (int i = peak, miss = 0; i >= 0 && miss <= gap; --i) counts[static_cast<std::size_t>(i)] ? (lo = i, miss = 0) : ++miss;
+        for (int i = peak, miss = 0; i < n && miss <= gap; ++i) counts[static_cast<std::size_t>(i)] ? (hi = i, miss = 0) : ++miss;
+        return std::pair<int, int>{lo, hi};
+    };
+    const auto [x0, x1] = run(columns, w / 50);
+    std::vector<int> rows(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = x0; x <= x1; ++x) rows[static_cast<std::size_t>(y)] += marks[static_cast<std::size_t>(y) * w + x];
+    const auto [y0, y1] = run(rows, h / 25);
+    const tb::IntRect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    // Most of the picture standing out is a background with things in it, not a character.
+    if (std::int64_t{box.w} * box.h * 10 > std::int64_t{w} * h * 6) return std::nullopt;
+    return box;
+}
+
+tb::IntRect GalleryPictures::cropFor(int width, int height, const std::optional<tb::IntRect>& character,
+                                     int boxW, int boxH) {
+    const auto [maxW, maxH] = boxShaped(width, height, boxW, boxH);
+    const double aspect = static_cast<double>(boxW) / boxH;
+    double cx = width / 2.0, cy = height / 2.0, ch = maxH;
+    if (character) {
+        const tb::IntRect& c = *character;
+        cx = c.x + c.w / 2.0;
+        if (aspect <= 1.25) {
+            // Head and shoulders: the top of the figure, a little room above the hair.
+            ch = c.h * 0.46;
+            cy = c.y - c.h * 0.04 + ch / 2;
+        } else {
+            ch = c.h * 1.08;
+            cy = c.y + c.h / 2.0;
+        }
+        ch = std::max(ch, c.w / aspect * (aspect <= 1.25 ? 0.0 : 1.04));
+    }
+    int h = std::clamp(static_cast<int>(std::lround(ch)), 1, maxH);
+    int w = std::clamp(static_cast<int>(std::lround(h * aspect)), 1, maxW);
+    h = std::clamp(static_cast<int>(std::lround(w / aspect)), 1, maxH);
+    const int x = std::clamp(static_cast<int>(std::lround(cx - w / 2.0)), 0, width - w);
+    const int y = std::clamp(static_cast<int>(std::lround(cy - h / 2.0)), 0, height - h);
+    return {x, y, w, h};
+}
+
+tb::Image GalleryPictures::cut(const tb::Image& im, const tb::IntRect& r) {
+    tb::Image out(r.w, r.h);
+    if (out.empty()) return out;
+    for (int y = 0; y < r.h; ++y)
+        std::copy_n(im.data() + static_cast<std::size_t>(r.y + y) * im.stride() + static_cast<std::size_t>(r.x) * 4,
+                    out.stride(), out.data() + static_cast<std::size_t>(y) * out.stride());
+    return out;
+}
 
 void GalleryPictures::addSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
@@ -125,7 +224,7 @@ tb::SpritePtr GalleryPictures::picture(const std::string& fullPath, int width, i
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
     const auto size = pngSize(fullPath);
     if (!size) return nullptr;
-    const auto [w, h] = fitted(size->first, size->second, width, height);
+    const auto [w, h] = shownIn(size->first, size->second, width, height);
     const std::string name = displayNameOf(fullPath);
     auto tex = std::make_shared<tb::Texture>(tb::Image{}, name);
     auto sprite = tb::Sprite::deferred(tex, {0, 0, w, h}, {0, 0}, 100.0f, name, nullptr);
@@ -169,12 +268,13 @@ void GalleryPictures::decode(const std::string& fullPath, int srcW, int srcH,
     std::weak_ptr<char> alive = alive_;
     auto work = [this, alive, fullPath, srcW, srcH, sizes = std::move(sizes)]() -> std::function<void()> {
         // Small copies first: a picture read in an earlier run need not be decoded again.
-        const std::string version = versionOf(fullPath);
+        const std::string version = cropVersion(versionOf(fullPath));
         std::vector<Cut> cuts;
         std::optional<tb::Image> full;
+        std::optional<tb::IntRect> character;  // found once, for every size
         bool unreadable = false;
         for (const auto& [bw, bh] : sizes) {
-            const auto [w, h] = fitted(srcW, srcH, bw, bh);
+            const auto [w, h] = shownIn(srcW, srcH, bw, bh);
             const fs::path copy = smallCopyPath(fullPath, w, h, version);
             std::error_code ec;
             if (!version.empty() && fs::exists(copy, ec))
@@ -186,9 +286,14 @@ void GalleryPictures::decode(const std::string& fullPath, int srcW, int srcH,
                 if (auto bytes = tb::files::readAll(fullPath))
                     full = tb::decodePng(*bytes, {kPictureMaxSide, kPictureMaxPixels});
                 unreadable = !full || full->width() != srcW || full->height() != srcH;
+                if (!unreadable) character = characterBounds(*full);
             }
             if (unreadable) break;
-            tb::Image cut = w == srcW && h == srcH ? *full : downscale(*full, w, h);
+            const tb::IntRect crop = cropFor(srcW, srcH, character, bw, bh);
+            const bool whole = crop == tb::IntRect{0, 0, srcW, srcH};
+            tb::Image part = whole ? tb::Image{} : GalleryPictures::cut(*full, crop);
+            const tb::Image& from = whole ? *full : part;
+            tb::Image cut = w == from.width() && h == from.height() ? from : downscale(from, w, h);
             if (!version.empty()) {
                 // Copies of older versions of the picture go as the new one is written.
                 for (const auto& old : smallCopiesOf(fullPath))

@@ -6,6 +6,11 @@
 //
 // Small copies are named ".<picture>.<w>x<h>.<bytes>-<time>.small": the leading dot keeps them
 // out of every record pattern and the ".small" out of the picture listings.
+//
+// A copy shows the character, not the whole screen: the character is found in the picture once
+// per decode and the copy cut around it (head and shoulders for a slot, the figure for a page),
+// with the box's shape. Copies cut that way carry "c" after their version, so copies made
+// before are never taken for them.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +42,15 @@ class GalleryPictures {
     static void removeSmallCopies(const std::filesystem::path& picture);
     // Box-filtered to width x height.
     static tb::Image downscale(const tb::Image& image, int width, int height);
+    // Where the character stands in a picture: the one group of pixels that stand out from the
+    // backdrop at the picture's left and right edges. Nothing when none does, or when what
+    // stands out covers most of the picture (a busy background): then the whole picture shows.
+    static std::optional<tb::IntRect> characterBounds(const tb::Image& image);
+    // The part of a picture of width x height shown in a box of boxW x boxH: the box's shape,
+    // around the character (head and shoulders when the box is not wide), inside the picture.
+    static tb::IntRect cropFor(int width, int height, const std::optional<tb::IntRect>& character, int boxW,
+                               int boxH);
+    static tb::Image cut(const tb::Image& image, const tb::IntRect& rect);
     // Width and height from a PNG's header, without decoding it.
     static std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file);
 

@@ -7,6 +7,7 @@
 #include "editor/GameManager.h"
 #include "gallery/CharacterLoadingManager.h"
 #include "gallery/ClickPicture.h"
+#include "gallery/ExportPanel.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/PortingPanel.h"
 #include "gallery/SavedRecord.h"
@@ -33,6 +34,12 @@ GalleryPanel::GalleryPanel() {
 void GalleryPanel::Close() {
     editor::playSound(runtime(), sc_, "ButtonClickPlay");
     gameObject().setActive(false);
+}
+
+void ShownWith::update() {
+    if (!follower) return;
+    const bool on = leader && leader->activeSelf();
+    if (follower->activeSelf() != on) follower->setActive(on);
 }
 
 void NamePrompt::start() {
@@ -278,6 +285,52 @@ void bindSaveButtons(GalleryBuild& g) {
                  "Clear_SavedScreenShots", {}, "Clear shared");
 }
 
+// A choice of the export panel: pale until chosen.
+GameObject& exportChoice(Builder& b, const std::string& name, GameObject& box, Vec2 pos, Vec2 size,
+                         const std::string& label, ExportPanel& exporter, std::string_view op, std::any arg = {}) {
+    GameObject& o = b.centred(name, box, pos, size);
+    b.image(o, kit::ui::kButtonAlt, kPaper);
+    b.button(o, &exporter, op, std::move(arg));
+    GameObject& l = b.stretched("Label", o);
+    b.text(l, label, 28, kInk);
+    return o;
+}
+
+// The export choices over the stage: the size, background or none, figure or portrait. Opened
+// from the finished-character step and from each gallery entry.
+void buildExportPanel(GalleryBuild& g, GameObject& overlays) {
+    Builder& b = g.b;
+    GameObject& panel = dialog(b, "ExportPanel", overlays, "Export a picture", {720, 440}, tb::ui::Fit::Fill);
+    GameObject& box = *panel.child(0);
+    auto& exporter = panel.addComponent<ExportPanel>();
+    exporter.panel = &panel;
+    exporter.chosenSprite = b.sprite(kit::ui::kButton);
+    exporter.plainSprite = b.sprite(kit::ui::kButtonAlt);
+    exporter.size1 = &exportChoice(b, "ExportSize1", box, {-190, 70}, {160, 72}, "1x", exporter, "ExportSize", 1);
+    exporter.size2 = &exportChoice(b, "ExportSize2", box, {0, 70}, {160, 72}, "2x", exporter, "ExportSize", 2);
+    exporter.size4 = &exportChoice(b, "ExportSize4", box, {190, 70}, {160, 72}, "4x", exporter, "ExportSize", 4);
+    exporter.transparentChoice = &exportChoice(b, "ExportTransparent", box, {-140, -30}, {260, 72},
+                                               "No background", exporter, "ExportTransparent");
+    exporter.portraitChoice =
+        &exportChoice(b, "ExportPortrait", box, {140, -30}, {260, 72}, "Portrait", exporter, "ExportPortrait");
+    textButton(b, "ExportGo", box, {-130, -140}, "Export", &exporter, "ExportGo");
+    secondaryButton(b, "ExportCancel", box, {130, -140}, "Cancel", &exporter, "Close");
+    exporter.done = &notice(b, "ExportDone", overlays, "Saved to your pictures.", nullptr, {}, true);
+    if (ScreenShotTake* shot = g.out.shot) exporter.folder = shot->exportFolder;
+    g.out.exporter = &exporter;
+
+    // On the finished-character step, shown and hidden with its share button.
+    if (GameManager* gm = g.gm)
+        if (GameObject* share = gm->ShareButton.get(); share && share->parent()) {
+            GameObject& button = b.iconButton("Export", *share->parent(), {0.5f, 0}, {-240, 90}, 110,
+                                              kit::ui::kGallery, &exporter, "Open", {}, "Export");
+            button.setActive(share->activeSelf());
+            auto& follow = g.rt.createObject("ExportFollowsShare").addComponent<ShownWith>();
+            follow.leader = share;
+            follow.follower = &button;
+        }
+}
+
 // The big gallery's snapping view with its scroll bar; returns the pages' parent.
 GameObject& buildPageView(GalleryBuild& g, GameObject& bigArea) {
     Builder& b = g.b;
@@ -322,7 +375,7 @@ void buildPage(GalleryBuild& g, GameObject& pages, int i) {
     auto& openToo = edit.addComponent<ClickPicture>();
     GameObject& name = b.rect("Name", page, {0.5f, 0}, {0.5f, 0}, {0, 12}, {380, 36});
     b.text(name, "", 26, kInk);
-    b.iconButton("Export", page, {0, 0}, {44, 30}, 56, kit::ui::kShare, &open, "ExportPicture");
+    b.iconButton("Export", page, {0, 0}, {44, 30}, 56, kit::ui::kShare, &open, "OpenExport");
     for (ClickPicture* c : {&open, &openToo}) {
         c->panel = g.home;
         c->Gallery = &g.gallery;
@@ -437,7 +490,7 @@ void buildSlot(GalleryBuild& g, GameObject& slot) {
     b.iconButton("Delete", slot, {1, 1}, {-16, -16}, 30, kit::ui::kDelete, &click, "ShowDeletePanel");
     GameObject& name = b.rect("Name", slot, {0.5f, 0}, {0.5f, 1}, {0, 18}, {kEntry, 22});
     b.text(name, "", 16, kInk);
-    b.iconButton("Export", slot, {0, 1}, {16, -16}, 30, kit::ui::kShare, &click, "ExportPicture");
+    b.iconButton("Export", slot, {0, 1}, {16, -16}, 30, kit::ui::kShare, &click, "OpenExport");
     click.DeletePanel =
         &entryQuestion(b, slot, "DeletePanel", "Delete?", &click, "YesDelete", {}, "NoDelete");
     click.panel = g.home;
@@ -498,6 +551,7 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     buildGalleryBehaviours(g);
     buildSavePanels(g, overlays, editorRoot, cc);
     bindSaveButtons(g);
+    buildExportPanel(g, overlays);
     buildBigGallery(g, *content);
     buildSmallGallery(g, *content);
     out.porter = &buildPortingObjects(rt, gallery, overlays, gm);

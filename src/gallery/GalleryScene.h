@@ -17,6 +17,7 @@ class GameManager;
 namespace gallery {
 class CharacterPorter;
 }
+class ExportPanel;
 
 // Hides its own object: the close button of a notice that has no operation of its own.
 class GalleryPanel : public tb::Behaviour {
@@ -27,6 +28,15 @@ class GalleryPanel : public tb::Behaviour {
 
   private:
     tb::Ref<tb::Behaviour> sc_;
+};
+
+// Shows `follower` exactly while `leader` is shown: a button added beside buttons that another
+// behaviour shows and hides. Lives on an object that stays shown.
+class ShownWith : public tb::Behaviour {
+  public:
+    tb::Ref<tb::GameObject> leader, follower;
+    void update() override;
+    std::string_view typeName() const override { return "ShownWith"; }
 };
 
 namespace tb {
@@ -69,6 +79,7 @@ struct GalleryObjects {
     ScrollSnapRect* snap = nullptr;
     Test* share = nullptr;
     gallery::CharacterPorter* porter = nullptr;
+    ExportPanel* exporter = nullptr;
 };
 
 // Builds everything on `canvas`, the editor canvas tagged "CanvasController" with its

@@ -12,10 +12,17 @@ namespace {
 struct CaptureOverride {
     ScreenCaptureFn fn;
 };
+struct StagePainterHolder {
+    StagePainter fn;
+};
 }  // namespace
 
 ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt) {
     return rt.service<CaptureOverride>().fn;
+}
+
+StagePainter& stagePainter(tb::Runtime& rt) {
+    return rt.service<StagePainterHolder>().fn;
 }
 
 void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName,
@@ -25,6 +32,15 @@ void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::st
         return;
     }
     if (auto* renderer = rt.services().get<tb::Renderer>()) {
+        // The stage alone, at the screen's size: notices and buttons are no part of the picture.
+        if (auto& paint = stagePainter(rt)) {
+            tb::Image picture = paint(rt, {renderer->width(), renderer->height(), false, false});
+            if (!picture.empty()) {
+                renderer->writePicture(std::move(picture), folder, fileName, std::move(done), std::move(texts));
+                return;
+            }
+            tb::Log::errorf("the stage could not be drawn for \"{}\"; the screen is taken instead", fileName);
+        }
         renderer->captureScreenshot(folder, fileName, std::move(done), std::move(texts));
         return;
     }

@@ -1,12 +1,15 @@
 #pragma once
-// The screen capture the saving and sharing behaviours ask for: the renderer's end-of-frame
-// capture by default. A build or a test without a renderer can put its own in place.
+// The screen capture the saving and sharing behaviours ask for: a picture of the stage when the
+// scene offers one (the character centred and large, no interface), else the renderer's
+// end-of-frame capture. A build or a test without a renderer can put its own in place.
 #include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
 
 #include "platform/render/Png.h"
+
+#include "platform/render/Image.h"
 
 namespace tb {
 class Runtime;
@@ -21,8 +24,18 @@ using CaptureDone = std::function<void(const std::filesystem::path& path, bool o
 using ScreenCaptureFn = std::function<void(tb::Runtime&, const std::filesystem::path& folder,
                                            std::string_view fileName, CaptureDone)>;
 
-// The capture `rt` uses; empty means the renderer's.
+// The capture `rt` uses; empty means the stage's picture or the renderer's.
 ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt);
+
+// A picture of the stage: the shown character, framed, drawn from its art at the size asked.
+struct StageShot {
+    int width = 0, height = 0;
+    bool transparent = false;  // only the character, on nothing
+    bool portrait = false;     // head and shoulders instead of the whole figure
+};
+using StagePainter = std::function<tb::Image(tb::Runtime&, const StageShot&)>;
+// Set by the scene that has a stage; empty where there is none.
+StagePainter& stagePainter(tb::Runtime& rt);
 void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName,
                    CaptureDone done, std::vector<tb::PngText> texts = {});
 

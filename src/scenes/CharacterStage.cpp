@@ -4,11 +4,13 @@
 
 #include "editor/GameManager.h"
 #include "kit/Catalogue.h"
+#include "kit/UiArt.h"
 #include "platform/core/Log.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "scenes/StageLayout.h"
 
 namespace scenes {
 
@@ -135,8 +137,19 @@ CharacterStage buildCharacterStage(tb::Runtime& rt, GameManager& gm, tb::GameObj
         gm.BackColor[0] = stage.backColour;
     }
 
+    // The figure is what the layout scales and places; the holders keep their own scale.
+    stage.figure = &rt.createObject("StageFigure", stage.root);
+    {
+        tb::SpritePtr oval;
+        const std::string file = kit::uiFile(kit::ui::kStage);
+        if (loader.lib && !file.empty() && loader.lib->exists(file)) oval = loader.lib->load(file);
+        if (!oval) oval = placeholder(300, 80, 110);
+        stage.pedestal = &spriteObject(rt, "Pedestal", stage.figure, oval, "backcolour", 1);
+        // The oval is drawn white; the floor's lilac keeps it from vanishing on a pale backdrop.
+        stage.pedestal->getComponent<tb::SpriteRenderer>()->setColor(tb::Color::fromBytes(200, 172, 226));
+    }
     for (int slot = 0; slot < 5; ++slot) {
-        tb::GameObject& holder = rt.createObject("Chr" + std::to_string(slot), stage.root);
+        tb::GameObject& holder = rt.createObject("Chr" + std::to_string(slot), stage.figure);
         holder.setActive(false);
         stage.holders.push_back(&holder);
     }
@@ -171,6 +184,15 @@ CharacterStage buildCharacterStage(tb::Runtime& rt, GameManager& gm, tb::GameObj
             }
         }
     }
+
+    auto& layout = stage.root->addComponent<StageLayout>();
+    layout.figure = stage.figure;
+    layout.pedestal = stage.pedestal;
+    for (int chr : {kit::kFemale, kit::kMale}) {
+        layout.holders.emplace_back(stage.holders[static_cast<std::size_t>(chr - 1)]);
+        layout.bases.emplace_back(chr == kit::kFemale ? gm.BaseFemale.get() : gm.BaseMale.get());
+    }
+    stage.layout = &layout;
 
     stage.missingPictures = loader.missing;
     if (loader.missing > 0)

@@ -12,6 +12,8 @@ class GameManager;
 
 namespace scenes {
 
+class StageLayout;
+
 // Item art is drawn on a 400 x 640 canvas; at this scale a character is 4 x 6.4 world units and
 // a 1280 x 720 background is 12.8 x 7.2.
 inline constexpr float kStagePixelsPerUnit = 100.0f;
@@ -19,6 +21,9 @@ inline constexpr float kStagePixelsPerUnit = 100.0f;
 struct CharacterStage {
     tb::GameObject* root = nullptr;         // "CharacterStage"
     std::vector<tb::GameObject*> holders;   // five, for CanvasController.Chr: female, male, three spare
+    tb::GameObject* figure = nullptr;       // "StageFigure": the holders and the pedestal, laid out
+    tb::GameObject* pedestal = nullptr;     // "Pedestal"
+    StageLayout* layout = nullptr;          // on the root
     tb::GameObject* backgrounds = nullptr;  // parent of the BGs entries
     tb::GameObject* backColour = nullptr;   // BackColor entry 0
     int missingPictures = 0;                // pictures that fell back to the placeholder

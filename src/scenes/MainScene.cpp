@@ -21,6 +21,7 @@
 #include "platform/ui/Selectable.h"
 #include "scenes/CharacterStage.h"
 #include "scenes/EditorTools.h"
+#include "scenes/StagePictures.h"
 #include "shell/HomeScreen.h"
 #include "shell/ShellObjects.h"
 
@@ -44,9 +45,6 @@ constexpr float kItemBarHeight = 150;
 constexpr float kThumb = 120;
 constexpr float kThumbStep = 132;
 constexpr float kTopButton = 84;
-// The character art is 6.4 world units tall; this fits it between the top buttons and the bars.
-constexpr float kCharacterScale = 0.74f;
-constexpr float kCharacterLift = 1.12f;
 
 // The removal operation of each category (empty: none).
 std::string_view removalOp(int category) {
@@ -245,11 +243,8 @@ GameManager& buildGameManager(tb::Runtime& rt) {
 GameObject& buildBackdropAndStage(tb::Runtime& rt, GameManager& gm, CharacterStage& stage) {
     GameObject& backdrop = rt.createObject("EditorBackdrop");
     backdrop.addComponent<tb::SpriteRenderer>().setSortingOrder(-1000);
+    // The stage lays its character out itself, for the window's shape.
     stage = buildCharacterStage(rt, gm);
-    for (GameObject* holder : stage.holders) {
-        holder->setLocalScale({kCharacterScale, kCharacterScale, 1});
-        holder->setLocalPosition({0, kCharacterLift, 0});
-    }
     return backdrop;
 }
 
@@ -316,14 +311,18 @@ GameObject& buildItemBar(EditorBuild& e, GameObject& panel, int character, int c
     if (std::string_view op = removalOp(category); !op.empty() && kit::itemCount(character, category) > 0)
         buildRemoveButton(e, strip, op, ring);
     const int offered = offeredCount(character, category);
+    auto& colours = bar.addComponent<ThumbnailColours>();
+    colours.character = character;
+    colours.category = category;
     for (int option = 0; option < offered; ++option) {
         GameObject& thumb = strip.next("Item" + std::to_string(option));
         b.image(thumb, ui::kThumbFrame, kPaper);
         GameObject& pic = b.stretched("Picture", thumb);
         tb::RectTransform::of(pic).stretch(8, 8, 8, 8);
-        b.image(pic, spriteOrPlaceholder(e.rt, kit::artFile(character, category, option, Layer::Thumb)),
-                kSlot)
-            .setRaycastTarget(false);
+        auto& picture =
+            b.image(pic, spriteOrPlaceholder(e.rt, kit::artFile(character, category, option, Layer::Thumb)), kSlot);
+        picture.setRaycastTarget(false);
+        colours.pictures.emplace_back(&picture);
         auto& select = thumb.addComponent<ActiveSelectionImage>();
         select.myNumber = option;
         select.circle = &ring;
@@ -664,6 +663,7 @@ void buildMainScene(tb::SceneBuild& build) {
         buildCamera(m->rt);
         m->gm = &buildGameManager(m->rt);
         m->backdrop = &buildBackdropAndStage(m->rt, *m->gm, m->stage);
+        offerStagePictures(m->rt, m->stage, *m->backdrop);
     });
 
     // Interface: one canvas, drawn back to front in this order; then each character's item bars.

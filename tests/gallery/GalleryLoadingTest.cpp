@@ -36,7 +36,9 @@ TEST(GalleryLoading, SlotsInRecordOrderFemaleFirst) {
     EXPECT_EQ(f.slot(1)->path, f.pictureOf("Girl", 3, "F3"));
     auto* picture = f.g.small->imgObj[0]->child(1)->getComponent<tb::UiImage>();
     ASSERT_TRUE(picture->sprite());
-    EXPECT_EQ(picture->sprite()->texture()->width(), 8);  // the saved picture, decoded
+    // The saved picture, decoded and cut to the slot's square.
+    EXPECT_EQ(picture->sprite()->texture()->width(), picture->sprite()->texture()->height());
+    EXPECT_GT(picture->sprite()->texture()->width(), 0);
     EXPECT_FALSE(f.g.small->showLoad->activeSelf());
 
     EXPECT_EQ(f.bigGallery(), std::vector<std::string>{"Girl1"});  // refilled after the delete

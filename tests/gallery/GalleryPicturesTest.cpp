@@ -49,10 +49,10 @@ TEST(GalleryPictures, CutToEachSizeWithTheAspectKeptAndKeptOnDisk) {
     pictures.addSize(10, 10);
     auto slot = pictures.picture(f.picture, 10, 10);
     ASSERT_TRUE(slot);
-    EXPECT_EQ(slot->rect(), (tb::IntRect{0, 0, 10, 5}));  // 40 x 20 fitted into 10 x 10
-    EXPECT_EQ(slot->texture()->width(), 10);              // no workers here: cut at once
-    auto page = pictures.picture(f.picture, 100, 100);    // never enlarged
-    EXPECT_EQ(page->rect(), (tb::IntRect{0, 0, 40, 20}));
+    EXPECT_EQ(slot->rect(), (tb::IntRect{0, 0, 10, 10}));  // the box's shape, cut from 40 x 20
+    EXPECT_EQ(slot->texture()->width(), 10);               // no workers here: cut at once
+    auto page = pictures.picture(f.picture, 100, 100);     // never enlarged
+    EXPECT_EQ(page->rect(), (tb::IntRect{0, 0, 20, 20}));
     EXPECT_EQ(pictures.picture(f.picture, 10, 10), slot);
 
     // The copies: beside the picture, never taken for a record or a shared picture.
@@ -100,6 +100,101 @@ TEST(GalleryPictures, ALaterRunReadsTheCopiesAndAChangedPictureIsCutAgain) {
     EXPECT_EQ(GalleryPictures::smallCopiesOf(f.picture).size(), 1u);
     GalleryPictures::removeSmallCopies(f.picture);
     EXPECT_TRUE(GalleryPictures::smallCopiesOf(f.picture).empty());
+}
+
+// A 200 x 100 picture: a soft gradient backdrop with a dark figure standing at `x`, 20 wide and
+// from y = 10 to 90, and a small mark in the corner.
+tb::Image stage(int x, std::uint8_t shade = 40) {
+    tb::Image im(200, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int i = 0; i < 200; ++i) {
+            const auto g = static_cast<std::uint8_t>(230 + y / 5);
+            im.setPixel(i, y, {g, static_cast<std::uint8_t>(g - 10), 250, 255});
+        }
+    for (int y = 10; y < 90; ++y)
+        for (int i = x; i < x + 20; ++i) im.setPixel(i, y, {shade, shade, 90, 255});
+    for (int y = 92; y < 96; ++y)
+        for (int i = 186; i < 196; ++i) im.setPixel(i, y, {20, 20, 20, 255});
+    return im;
+}
+
+TEST(GalleryPictures, TheCharacterIsFoundAndNothingElse) {
+    const auto found = GalleryPictures::characterBounds(stage(120));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (tb::IntRect{120, 10, 20, 80}));  // not the mark in the corner
+    EXPECT_FALSE(GalleryPictures::characterBounds(tb::Image(200, 100, {200, 220, 240, 255})));
+    EXPECT_FALSE(GalleryPictures::characterBounds(halves()));  // edge to edge: a background
+    // A busy background stands out everywhere: no character to crop to.
+    tb::Image busy = stage(120);
+    for (int y = 0; y < 100; ++y)
+        for (int i = 20; i < 180; ++i)
+            if ((i / 7 + y / 7) % 2) busy.setPixel(i, y, {0, 160, 0, 255});
+    EXPECT_FALSE(GalleryPictures::characterBounds(busy));
+    // Head and shoulders in a square slot, the whole figure on a wide page.
+    const tb::IntRect head = GalleryPictures::cropFor(200, 100, found, 10, 10);
+    EXPECT_EQ(head.w, head.h);
+    EXPECT_NEAR(head.x + head.w / 2.0, 130, 1);
+    EXPECT_LE(head.y, 10);
+    EXPECT_LT(head.y + head.h, 60);
+    const tb::IntRect figure = GalleryPictures::cropFor(200, 100, found, 16, 9);
+    EXPECT_LE(figure.y, 10);
+    EXPECT_GE(figure.y + figure.h, 90);
+    EXPECT_LE(figure.x, 120);
+    EXPECT_GE(figure.x + figure.w, 140);
+}
+
+TEST(GalleryPictures, TheCropIsCutOnceKeptWithTheCopiesAndCutAgainWhenThePictureChanges) {
+    PictureFolder f;
+    f.write(stage(120));
+    // A copy of the same size left by a version that shrank the whole screen: never used.
+    const auto time = fs::last_write_time(f.picture);
+    {
+        tb::Runtime rt;
+        GalleryPictures pictures(rt);
+        auto slot = pictures.picture(f.picture, 20, 20);
+        ASSERT_EQ(slot->texture()->width(), 20);
+        // The middle of the slot is the figure, not the backdrop.
+        EXPECT_EQ(slot->texture()->getPixel32(10, 15), (tb::Rgba8{40, 40, 90, 255}));
+    }
+    auto copies = GalleryPictures::smallCopiesOf(f.picture);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(copies[0].filename().string().ends_with("c.small")) << copies[0];
+    // A later run takes the kept copy: the picture's bytes spoiled, its size and time kept.
+    {
+        auto bytes = *tb::files::readAll(f.picture);
+        for (std::size_t i = 40; i < bytes.size(); ++i) bytes[i] ^= 0x5A;
+        ASSERT_TRUE(tb::files::writeAll(f.picture, bytes));
+        fs::last_write_time(f.picture, time);
+        tb::LogCapture log;
+        tb::Runtime rt;
+        GalleryPictures pictures(rt);
+        auto slot = pictures.picture(f.picture, 20, 20);
+        EXPECT_EQ(slot->texture()->getPixel32(10, 15), (tb::Rgba8{40, 40, 90, 255}));
+        EXPECT_EQ(log.errorCount(), 0);
+    }
+    // Saved again with the figure elsewhere: the crop follows it and the old copy goes.
+    f.write(stage(30, 70));
+    fs::last_write_time(f.picture, time + std::chrono::seconds(5));
+    {
+        tb::Runtime rt;
+        GalleryPictures pictures(rt);
+        auto slot = pictures.picture(f.picture, 20, 20);
+        EXPECT_EQ(slot->texture()->getPixel32(10, 15), (tb::Rgba8{70, 70, 90, 255}));
+    }
+    copies = GalleryPictures::smallCopiesOf(f.picture);
+    ASSERT_EQ(copies.size(), 1u);
+    // A copy named as before the crop (no mark after the version) is cut again, not shown.
+    const std::string name = copies[0].filename().string();
+    const fs::path old = copies[0].parent_path() / (name.substr(0, name.size() - 7) + ".small");
+    fs::rename(copies[0], old);
+    ASSERT_TRUE(tb::files::writeAll(old, tb::encodePng(tb::Image(20, 20, {0, 255, 0, 255}), 1)));
+    {
+        tb::Runtime rt;
+        GalleryPictures pictures(rt);
+        auto slot = pictures.picture(f.picture, 20, 20);
+        EXPECT_EQ(slot->texture()->getPixel32(10, 15), (tb::Rgba8{70, 70, 90, 255}));
+    }
+    EXPECT_EQ(GalleryPictures::smallCopiesOf(f.picture).size(), 1u);  // the stale one went
 }
 
 TEST(GalleryPictures, AnUnreadablePictureIsLoggedAndBlank) {

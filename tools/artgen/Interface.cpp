@@ -1333,17 +1333,10 @@ void drawProfileSprite(cairo_t* cr, int index, int w, int h, bool phone) {
         case 0:  // home: only the backdrop; the game places the title and the two stages itself
             backdrop(cr, w, h, hex(0xFFC9DC), hex(0xCDB8F5));
             break;
-        case 1: {  // editor: a light room with a floor; the bars sit at the bottom and right
+        case 1: {  // editor: a light room with a floor (the game puts the pedestal under the character)
             backdrop(cr, w, h, hex(0xFFF1F6), hex(0xF3E6FF));
             cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);
             vgrad(cr, h * 0.8, h, hex(0xEAD9F5), hex(0xD8C2EC));
-            cairo_fill(cr);
-            cairo_save(cr);
-            cairo_translate(cr, phone ? w * 0.42 : w * 0.45, h * 0.84);
-            cairo_scale(cr, 1, 0.2);
-            cairo_arc(cr, 0, 0, h * 0.3, 0, 2 * M_PI);
-            cairo_restore(cr);
-            setColour(cr, kWhite, 0.6);
             cairo_fill(cr);
             break;
         }

@@ -28,6 +28,18 @@ void CaptureQueue::add(const std::filesystem::path& folder, std::string_view fil
     waiting_.push_back({path, std::move(done), std::move(texts)});
 }
 
+void CaptureQueue::write(Image picture, const std::filesystem::path& folder, std::string_view fileName,
+                         Done done, std::vector<PngText> texts) {
+    const std::filesystem::path path = folder / std::string(fileName);
+    if (!safeFileName(fileName) || picture.empty()) {
+        Log::errorf("picture {} refused: {}", path.string(), picture.empty() ? "it is empty" : "bad file name");
+        if (done) done(path, false);
+        return;
+    }
+    if (!writer_) writer_ = std::make_unique<PngFileWriter>(completions_);
+    writer_->write(std::move(picture), path, std::move(done), std::move(texts));
+}
+
 void CaptureQueue::takeFrom(const Image& frame) {
     auto caps = std::move(waiting_);
     waiting_.clear();

@@ -25,6 +25,9 @@ class CaptureQueue {
     bool empty() const { return waiting_.empty(); }
     // Writes every waiting capture from frame (an empty frame fails them, logged).
     void takeFrom(const Image& frame);
+    // Writes a picture made some other way through the same writer, with the same name rules.
+    void write(Image picture, const std::filesystem::path& folder, std::string_view fileName, Done done,
+               std::vector<PngText> texts = {});
     int waiting() const { return static_cast<int>(waiting_.size()); }
     int writing() const { return writer_ ? writer_->pending() : 0; }
     // Finishes the writes under way.

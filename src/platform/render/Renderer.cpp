@@ -845,6 +845,11 @@ void Renderer::captureScreenshot(const std::filesystem::path& folder, std::strin
     impl_->captures.add(folder, fileName, std::move(done), std::move(texts));
 }
 
+void Renderer::writePicture(Image picture, const std::filesystem::path& folder, std::string_view fileName,
+                            CaptureDone done, std::vector<PngText> texts) {
+    impl_->captures.write(std::move(picture), folder, fileName, std::move(done), std::move(texts));
+}
+
 int Renderer::pendingCaptures() const {
     return impl_->captures.waiting() + impl_->captures.writing();
 }

@@ -86,6 +86,9 @@ class Renderer : public DrawHost {
     // texts go into the file as text chunks.
     void captureScreenshot(const std::filesystem::path& folder, std::string_view fileName,
                            CaptureDone done = {}, std::vector<PngText> texts = {});
+    // Writes a picture drawn some other way (a world picture) the way captures are written.
+    void writePicture(Image picture, const std::filesystem::path& folder, std::string_view fileName,
+                      CaptureDone done = {}, std::vector<PngText> texts = {});
     // Captures waiting for the frame's end or being written.
     int pendingCaptures() const;
     // Captures taken and still being written on the writer's thread.

@@ -1,0 +1,31 @@
+#pragma once
+// A picture of the world drawn away from the screen: the sprite renderers of the live objects,
+// in sorting order, through a view of its own (a centre and a zoom) into a target of any size.
+// For pictures larger than the window, or framed differently from it; the interface (draw
+// callbacks, canvases) is not drawn.
+#include <functional>
+
+#include "platform/core/Math.h"
+#include "platform/render/Image.h"
+
+namespace tb {
+
+class GameObject;
+class Runtime;
+
+struct WorldView {
+    int width = 0, height = 0;  // pixels of the picture
+    Vec2 centre{};              // the world point at the picture's centre
+    float pixelsPerUnit = 100;
+    // Clear to nothing instead of the main camera's background colour.
+    bool transparent = false;
+    // Objects left out, with everything under them.
+    std::function<bool(const GameObject&)> skip;
+    // Smooth scaling of the texels (a picture larger than its art); off gives the screen's look.
+    bool smooth = true;
+};
+
+// Straight alpha. Empty (logged) for a bad size or when no target can be made.
+Image renderWorldPicture(Runtime& rt, const WorldView& view);
+
+}  // namespace tb
