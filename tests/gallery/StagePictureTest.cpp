@@ -30,13 +30,15 @@ struct StageRun : tb::test::MainFixture {
                        .capture = tb::test::MainOptions::Capture::Renderer,
                        .settle = 4}) {}
 
-    // Polls while the writer's thread puts `file` in place and its completion comes back.
-    testing::AssertionResult waitFor(const fs::path& file) {
+    // Polls while the writer's thread puts `file` in place and its completion comes back (the
+    // file can be in place a moment before the completion reaches the main thread).
+    testing::AssertionResult waitFor(const fs::path& file, const bool* completed = nullptr) {
         rt.advance(1.0 / 60);
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < limit) {
             rt.mainThread().drain();
-            if (renderer->pendingCaptures() == 0 && tb::files::exists(file)) return testing::AssertionSuccess();
+            if (renderer->pendingCaptures() == 0 && tb::files::exists(file) && (!completed || *completed))
+                return testing::AssertionSuccess();
         }
         std::string errors;
         for (const auto& line : log.lines())
@@ -59,8 +61,7 @@ TEST(StagePicture, TheSavedPictureIsTheCharacterCentredWithNoNoticeOverIt) {
     const fs::path folder = dir.path();
     bool ok = false;
     gallery::captureScreen(run.rt, folder, "shot.png", [&](const fs::path&, bool done) { ok = done; });
-    ASSERT_TRUE(run.waitFor(folder / "shot.png"));
-    EXPECT_TRUE(ok);
+    ASSERT_TRUE(run.waitFor(folder / "shot.png", &ok));
     const auto shot = tb::loadPng(folder / "shot.png");
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width(), 1280);
