@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <vector>
 
 namespace tb {
 
@@ -15,6 +16,9 @@ constexpr std::int64_t kMergeSlack = 64 * 64;
 constexpr std::size_t kMaxRects = 12;
 // Past this share of the screen one full redraw costs about what the areas would.
 constexpr double kFullShare = 0.6;
+// The largest stretch of shown and hidden commands matched one by one (its cells are compared
+// pairwise); a larger one is redrawn as a whole.
+constexpr std::size_t kAlignCells = 256 * 256;
 
 bool sameStyle(const TextStyle& a, const TextStyle& b) {
     return a.sizePx == b.sizePx && a.color.r == b.color.r && a.color.g == b.color.g &&
@@ -115,8 +119,34 @@ std::vector<PixelRect> DrawList::changes(const DrawList& before, const DrawList&
     while (tail < a.size() - head && tail < b.size() - head &&
            a[a.size() - 1 - tail].sameAs(b[b.size() - 1 - tail]))
         ++tail;
-    for (std::size_t i = head; i < a.size() - tail; ++i) out.push_back(a[i].bounds);
-    for (std::size_t i = head; i < b.size() - tail; ++i) out.push_back(b[i].bounds);
+    const std::size_t na = a.size() - tail - head, nb = b.size() - tail - head;
+    if (na * nb > kAlignCells) {
+        for (std::size_t i = head; i < a.size() - tail; ++i) out.push_back(a[i].bounds);
+        for (std::size_t i = head; i < b.size() - tail; ++i) out.push_back(b[i].bounds);
+        return out;
+    }
+    // Between them, the commands both frames draw in the same order (a longest common
+    // subsequence) leave their pixels alone wherever nothing else touches them; only what one
+    // frame draws and the other does not is redrawn. A caret shown under a dimmed panel then
+    // redraws the caret, not the panel's whole dim.
+    std::vector<std::uint16_t> common((na + 1) * (nb + 1), 0);
+    auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& { return common[i * (nb + 1) + j]; };
+    for (std::size_t i = na; i-- > 0;)
+        for (std::size_t j = nb; j-- > 0;)
+            at(i, j) = a[head + i].sameAs(b[head + j]) ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
+                                                       : std::max(at(i + 1, j), at(i, j + 1));
+    std::size_t i = 0, j = 0;
+    while (i < na && j < nb) {
+        if (at(i, j) == at(i + 1, j + 1) + 1 && a[head + i].sameAs(b[head + j])) {
+            ++i, ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            out.push_back(a[head + i++].bounds);
+        } else {
+            out.push_back(b[head + j++].bounds);
+        }
+    }
+    for (; i < na; ++i) out.push_back(a[head + i].bounds);
+    for (; j < nb; ++j) out.push_back(b[head + j].bounds);
     return out;
 }
 

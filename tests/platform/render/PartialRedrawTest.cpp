@@ -209,6 +209,23 @@ TEST(DrawListTest, ChangesAndRegions) {
     b.commands.insert(b.commands.begin() + 3, command(700, 2));
     EXPECT_EQ(mergeRects(DrawList::changes(a, b)), (std::vector<PixelRect>{{700, 0, 710, 10}}));
 
+    // One shown and one changed at the end: the big command between them, drawn the same in
+    // both frames, is no change (it used to be, with everything between the two).
+    b = a;
+    b.commands[2].bounds = {0, 0, 1000, 1000};
+    DrawList before = b;
+    b.commands.insert(b.commands.begin() + 1, command(600, 2));
+    b.commands[1].bounds = {600, 600, 610, 610};
+    b.commands.back() = command(410, 1);
+    EXPECT_EQ(mergeRects(DrawList::changes(before, b)),
+              (std::vector<PixelRect>{{600, 600, 610, 610}, {400, 0, 420, 10}}));
+    // And two the new frame no longer draws.
+    before.commands.insert(before.commands.begin(), command(800, 6));
+    before.commands.front().bounds = {800, 800, 810, 810};
+    before.commands.erase(before.commands.begin() + 4);
+    EXPECT_EQ(mergeRects(DrawList::changes(b, before)),
+              (std::vector<PixelRect>{{800, 800, 810, 810}, {600, 600, 610, 610}, {300, 0, 420, 10}}));
+
     // An inexact command touched by a change is drawn whole.
     b = a;
     b.commands[1] = command(100, 3, false);
