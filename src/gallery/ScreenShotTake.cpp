@@ -3,6 +3,7 @@
 #include "editor/CanvasController.h"
 #include "editor/EditorLinks.h"
 #include "editor/GameManager.h"
+#include "gallery/Import.h"
 #include "gallery/Recipe.h"
 #include "gallery/SavedRecord.h"
 #include "gallery/ScreenCapture.h"
@@ -121,14 +122,18 @@ void ScreenShotTake::TakeScreenShot() {
     }
     class GameManager* gm = gameManager();
     CanvasController* cc = canvasController();
-    if (gm && gm->Current_SaveItems >= gallery::kSaveLimit) {
+    // The records in the store, not the pictures loaded so far: the galleries load one a frame,
+    // so just after start they still count fewer.
+    auto* store = runtime().services().get<tb::PreferenceStore>();
+    const int records = store ? gallery::savedCount(*store) : gm ? gm->Current_SaveItems : 0;
+    if (records >= gallery::kSaveLimit) {
         if (!cc || !cc->callOptional("Activate_Limit_Panel")) {
             if (cc) show(cc->Limit_Panel.get(), true);
         }
         return;
     }
-    if (auto* prefs = runtime().services().get<tb::PreferenceStore>(); prefs && checker) {
-        const std::string why = cannotSaveReason(*prefs, gallery::characterTag(cc ? cc->character : 1));
+    if (store && checker) {
+        const std::string why = cannotSaveReason(*store, gallery::characterTag(cc ? cc->character : 1));
         if (!why.empty()) {
             saveFailed(why);
             return;
@@ -275,6 +280,10 @@ void ScreenShotTake::saveFailed(const std::string& why) {
     saving_ = false;
     show(cam.get(), false);
     show(panel.get(), true);
+    tellFailure(why);
+}
+
+void ScreenShotTake::tellFailure(const std::string& why) {
     setLabel(SaveFailedPanel.get(), why);
     show(SaveFailedPanel.get(), true);
 }

@@ -239,6 +239,19 @@ TEST(Saving, LimitOfFiftyCountsEverySavedCharacter) {
     EXPECT_TRUE(f.cc->Limit_Panel->activeSelf());
 }
 
+TEST(Saving, LimitCountsTheStoredRecordsNotTheLoadedPictures) {
+    GalleryFixture f;
+    // Fifty records the galleries have not loaded yet, as just after start.
+    for (int i = 1; i <= gallery::kSaveLimit; ++i)
+        f.prefs.setString(gallery::pathKey("Girl", i), gallery::pathValue("Tailorbird", "Girl", i, "c"));
+    f.prefs.setInt("GirlNum", gallery::kSaveLimit);
+    ASSERT_LT(f.gm->Current_SaveItems, gallery::kSaveLimit);
+    ScreenShotTake::checker = true;
+    f.g.shot->TakeScreenShot();
+    EXPECT_FALSE(f.g.shot->NamePanel->activeSelf());
+    EXPECT_TRUE(f.cc->Limit_Panel->activeSelf());
+}
+
 TEST(Saving, CaptureWithoutAFileStoresNothingAndSaysSo) {
     GalleryFixture f;
     f.captureFails = true;
