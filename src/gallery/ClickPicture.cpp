@@ -152,26 +152,43 @@ void ClickPicture::NoDelete() {
 }
 
 void ClickPicture::YesDelete() {
+    show(DeletePanel.get(), false);
+    if (!forgetRecord()) return;
     class GameManager* gm = gameManager();
     if (auto* cache = gallery::cacheOf(gm)) cache->DeleteImage(path);
     if (gm) gm->Update_Gallery();
-    show(DeletePanel.get(), false);
-    DeletePicture();
+    removePicture();
 }
 
 void ClickPicture::DeletePicture() {
+    if (forgetRecord()) removePicture();
+}
+
+bool ClickPicture::forgetRecord() {
     tb::Runtime& rt = runtime();
+    auto* prefs = rt.services().get<tb::PreferenceStore>();
+    if (!prefs) return true;
+    if (Number <= 0) {
+        tb::Log::errorf("DeletePicture: no record number for {}", path);
+        return true;
+    }
     const bool female = name.find(gallery::kGirlTag) != std::string::npos;
+    const std::string_view tag = female ? gallery::kGirlTag : gallery::kBoyTag;
     // The keys go first and are stored at once, the picture after: a crash in between leaves an
     // unlisted picture, never a listed record without one.
-    if (auto* prefs = rt.services().get<tb::PreferenceStore>()) {
-        if (Number > 0) {
-            gallery::eraseRecord(*prefs, female, Number);
-            prefs->flush();
-        } else {
-            tb::Log::errorf("DeletePicture: no record number for {}", path);
-        }
-    }
+    gallery::eraseRecord(*prefs, female, Number);
+    if (prefs->flush()) return true;
+    prefs->revert(gallery::pathKey(tag, Number));
+    for (const auto& f : gallery::recordFields()) prefs->revert(gallery::recordKey(tag, Number, f.suffix));
+    tb::Log::errorf("delete of {} refused: the store could not keep it; record and picture kept", name);
+    findCollaborators();
+    if (ScreenShotTake* shot = SST.get())
+        shot->tellFailure("Your character could not be deleted: " + prefs->problem() + ".");
+    return false;
+}
+
+void ClickPicture::removePicture() {
+    tb::Runtime& rt = runtime();
     if (!path.empty()) {
         if (gallery::liesIn(gallery::dataFolderPath(rt), path)) {
             tb::files::remove(path);

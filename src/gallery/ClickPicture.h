@@ -45,6 +45,10 @@ class ClickPicture : public tb::Behaviour {
     void findCollaborators();
     class GameManager* gameManager();
     CanvasController* canvasController();
+    // Erases the record and commits it; on a failed commit puts it back, tells the player and
+    // returns false, so the picture stays with its record.
+    bool forgetRecord();
+    void removePicture();
     bool bound_ = false;
 };
 

@@ -53,6 +53,9 @@ class ScreenShotTake : public tb::Behaviour, public ScreenShotTakeShared, public
     // True when the copy is there.
     bool Save_Images_To_PhoneGallery(const std::string& path, const std::string& fileName);
 
+    // Shows the failed-save notice saying `why`; the gallery's delete tells its failures here too.
+    void tellFailure(const std::string& why);
+
     // A save is between its capture and its finished notice.
     bool saving() const { return saving_; }
     // The last path exported (empty when none succeeded).

@@ -205,6 +205,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {"TB_FAULT_ARM", "arm-faults"}}}),
     caseName);
 
+// A delete from the gallery whose commit fails: told, and the record and its picture stay.
+class FailingDelete : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FailingDelete, IsReportedAndKeepsThePicture) {
+    GameFolder g;
+    g.saveKeep();
+    GameRun r = g.script("delete-fails.txt", shim(GetParam().env));
+    EXPECT_NE(r.err.find("fault-shim: failing"), std::string::npos) << "the fault never happened";
+    EXPECT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 3000 ? r.err.size() - 3000 : 0);
+    g.expectKeepIntact();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailingDelete,
+                         ::testing::Values(FaultCase{"store write, I/O error",
+                                                     {{"TB_FAULT_OP", "write"},
+                                                      {"TB_FAULT_ERRNO", "EIO"},
+                                                      {"TB_FAULT_PATH", "prefs.sqlite"},
+                                                      {"TB_FAULT_ARM", "arm-faults"}}},
+                                           FaultCase{"store sync, disk full",
+                                                     {{"TB_FAULT_OP", "fsync"},
+                                                      {"TB_FAULT_ERRNO", "ENOSPC"},
+                                                      {"TB_FAULT_PATH", "prefs.sqlite"},
+                                                      {"TB_FAULT_ARM", "arm-faults"}}}),
+                         caseName);
+
 // The store's open and first write fail: the file is kept as it is, the game runs on what it
 // could read and says that changes cannot be kept.
 class StoreTroubleAtStart : public ::testing::TestWithParam<FaultCase> {};
