@@ -70,19 +70,37 @@ bool displayAvailable(std::string& why) {
 
 }  // namespace
 
-bool parseSize(const std::string& text, int& width, int& height) {
+namespace {
+
+// Both sides as numbers of at least 1; false when the text is not WxH.
+bool readSize(const std::string& text, long long& width, long long& height) {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
-    auto number = [](std::string_view s, int& out) {
+    auto number = [](std::string_view s, long long& out) {
         if (s.empty()) return false;
         const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-        return r.ec == std::errc{} && r.ptr == s.data() + s.size() && out >= 1 && out <= 16384;
+        return r.ec == std::errc{} && r.ptr == s.data() + s.size() && out >= 1;
     };
-    int w = 0, h = 0;
     const std::string_view all(text);
-    if (!number(all.substr(0, x), w) || !number(all.substr(x + 1), h)) return false;
-    width = w;
-    height = h;
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
+
+}  // namespace
+
+std::string sizeProblem(const std::string& text) {
+    long long w = 0, h = 0;
+    if (!readSize(text, w, h)) return "expected WIDTHxHEIGHT, e.g. 1280x720";
+    if (w > kMaxSizeSide || h > kMaxSizeSide)
+        return "each side of WIDTHxHEIGHT must be at most " + std::to_string(kMaxSizeSide) +
+               " pixels: the gallery keeps no larger picture";
+    return {};
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    long long w = 0, h = 0;
+    if (!readSize(text, w, h) || w > kMaxSizeSide || h > kMaxSizeSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 

@@ -29,7 +29,13 @@ struct AppOptions {
     bool hasDataCommands() const { return !importFiles.empty() || !backupFile.empty() || !restoreFile.empty(); }
 };
 
-// "1280x720" -> width and height (each 1..16384); false on anything else.
+// The largest --size side: a save's picture is one frame, and the galleries and import refuse
+// pictures larger than this a side.
+inline constexpr int kMaxSizeSide = 8192;
+
+// "1280x720" -> width and height (each 1..kMaxSizeSide); false on anything else.
 bool parseSize(const std::string& text, int& width, int& height);
+// Why `text` is not a --size value, in words for the command line; empty when it is one.
+std::string sizeProblem(const std::string& text);
 
 }  // namespace tb

@@ -5,10 +5,14 @@
 #include "gallery/Backup.h"
 #include "gallery/Import.h"
 #include "gallery/PortingPanel.h"
+#include "gallery/SavedRecord.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/AppInfo.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PreferenceStore.h"
+
+// A headless run's capture is one frame: the gallery must be able to keep it.
+static_assert(tb::kMaxSizeSide == gallery::kPictureMaxSide);
 
 namespace app {
 

@@ -31,10 +31,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "run without a window, on the virtual clock");
     cli.add_option("--size", size, "window (or headless frame) size in pixels, WxH")
         ->check(CLI::Validator(
-            [](std::string& s) {
-                int w = 0, h = 0;
-                return tb::parseSize(s, w, h) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1280x720";
-            },
+            [](std::string& s) { return tb::sizeProblem(s); },
             "WxH"));
     cli.add_flag("--fullscreen", options.fullscreen, "open the window full screen");
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");

@@ -169,6 +169,9 @@ TEST_F(AppRun, BadCommandLineValuesAreRefused) {
         {{"--size", "0x720"}, "WIDTHxHEIGHT"},
         {{"--size", "12x"}, "WIDTHxHEIGHT"},
         {{"--size", "99999x10"}, "WIDTHxHEIGHT"},
+        // Larger than the gallery keeps: a headless save would be refused later.
+        {{"--size", "8193x100"}, "at most 8192 pixels"},
+        {{"--size", "100x16384"}, "at most 8192 pixels"},
         {{"--scene", "Nowhere"}, "no scene named \"Nowhere\""},
     };
     for (auto c : cases) {
