@@ -135,6 +135,21 @@ TEST_P(FuzzSmoke, CorpusAndMutations) {
     }
 }
 
+// Stores, pictures and archives are made by the build's scripts; none is committed.
+TEST(FuzzCorpus, NoMadeFormatIsCommitted) {
+    using namespace std::string_view_literals;
+    const std::string_view signatures[] = {"SQLite format 3"sv, "\x89PNG"sv, "PK\x03\x04"sv};
+    for (const auto& e : fs::recursive_directory_iterator(TB_FUZZ_CORPUS_DIR)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string head(16, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        for (std::string_view sig : signatures)
+            EXPECT_FALSE(head.starts_with(sig)) << e.path() << " is a binary file: make it at build time";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Parsers, FuzzSmoke, testing::ValuesIn(tbfuzz::targets()),
                          [](const testing::TestParamInfo<tbfuzz::Target>& info) {
                              return std::string(info.param.name);
