@@ -15,7 +15,9 @@
 
 using tb::Vec2;
 
-ColorPickerSystem::ColorPickerSystem() = default;
+ColorPickerSystem::ColorPickerSystem() {
+    ops_.add("FollowEditorColour", [this] { FollowEditorColour(); });
+}
 
 const RGBHSL& ColorPickerSystem::current() const {
     static const RGBHSL black(std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255});
@@ -58,6 +60,10 @@ void ColorPickerSystem::start() {
 
 void ColorPickerSystem::onEnable() {
     if (started_) showEditorColour();
+}
+
+void ColorPickerSystem::FollowEditorColour() {
+    if (started_ && gameObject().activeInHierarchy()) showEditorColour();
 }
 
 bool ColorPickerSystem::showEditorColour() {

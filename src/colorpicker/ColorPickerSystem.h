@@ -50,6 +50,9 @@ class ColorPickerSystem : public tb::Behaviour {
     // Each time the panel is shown again: back to the colour of what is being coloured.
     void onEnable() override;
 
+    // The editor's colour changed under the open panel (an undo or redo): shown, not handed back.
+    void FollowEditorColour();
+
     // Listens to the alpha slider (done at start; again after the slider is swapped).
     void bindAlphaSlider();
 

@@ -186,6 +186,8 @@ class GameManager : public tb::Behaviour, public GameManagerShared, public Colou
     void randomiseCategory(int chr, int category, std::vector<int>& worn);
     // Moves the selection ring of the item bar on screen to what is now worn there.
     void markWornOnShownBar();
+    // Tells an open colour picker to show the colour an undo or redo left.
+    void pickerFollows();
 
     // Replacement in its steps: the part every call runs (false when nothing is to be worn),
     // the background, and any other item.

@@ -153,12 +153,20 @@ void GameManager::Undo() {
     sound("ButtonClickPlay");
     if (!history_->undo()) tb::Log::info("nothing to undo");
     markWornOnShownBar();
+    pickerFollows();
 }
 
 void GameManager::Redo() {
     sound("ButtonClickPlay");
     if (!history_->redo()) tb::Log::info("nothing to redo");
     markWornOnShownBar();
+    pickerFollows();
+}
+
+void GameManager::pickerFollows() {
+    // An open picker would otherwise keep showing the colour the step took away.
+    if (tb::GameObject* p = picker.get(); p && p->activeInHierarchy())
+        runtime().broadcastMessage(*p, "FollowEditorColour");
 }
 
 void GameManager::markWornOnShownBar() {

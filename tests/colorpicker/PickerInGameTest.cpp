@@ -80,6 +80,35 @@ TEST(PickerInGame, OpeningThePickerLeavesEveryColourCodeUnchanged) {
     }
 }
 
+TEST(PickerInGame, AnOpenPickerFollowsUndoAndRedo) {
+    Game game;
+    game.gm->StartNewGame(kit::kFemale);
+    game.rt.advance(0.5);
+    game.wear(kit::Hair, 1);
+    game.gm->ColorChangeHairs("200010010255");
+    game.rt.advance(0.1);
+    game.togglePicker();
+    game.tools().pasteText("#3366CC");
+    game.rt.advance(0.1);
+    ASSERT_EQ(game.gm->OptionNumHairsC, "051102204255");
+    ColorPickerSystem& picker = game.picker();
+    const std::uint64_t handed = picker.handedCount();
+    struct Step {
+        void (GameManager::*op)();
+        const char* code;
+    } steps[] = {{&GameManager::Undo, "200010010"}, {&GameManager::Redo, "051102204"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.code);
+        (game.gm->*step.op)();
+        game.rt.advance(0.1);
+        EXPECT_EQ(game.gm->OptionNumHairsC, std::string(step.code) + "255");
+        EXPECT_EQ(codeOf(picker.current()), step.code);
+        const auto tint = MainFixture::tintOf(&picker.imageCurrentColor->gameObject());
+        EXPECT_EQ(fmt::format("{:03}{:03}{:03}", tint[0], tint[1], tint[2]), step.code) << "the swatch";
+        EXPECT_EQ(picker.handedCount(), handed) << "nothing is handed back to the editor";
+    }
+}
+
 TEST(PickerInGame, ColourMemorySurvivesARestart) {
     tb::test::TempFolder dir;
     {
