@@ -30,9 +30,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "folder for the saved pictures and preferences");
     cli.add_flag("--headless", options.headless, "run without a window, on the virtual clock");
     cli.add_option("--size", size, "window (or headless frame) size in pixels, WxH")
-        ->check(CLI::Validator(
-            [](std::string& s) { return tb::sizeProblem(s); },
-            "WxH"));
+        ->check(CLI::Validator([](std::string& s) { return tb::sizeProblem(s); }, "WxH"));
     cli.add_flag("--fullscreen", options.fullscreen, "open the window full screen");
     cli.add_flag("--no-vsync", noVsync, "do not wait for the display's refresh");
     cli.add_option("--frames", options.frames, "run this many frames and exit")
