@@ -86,6 +86,11 @@ void StageLayout::layout(int width, int height) {
         topInset_ = kStageTopInsetBelowButtons;
         k = fit(topInset_ * canvasScale);
     }
+    // The picture's canvas is wider than any hair, so below the notice the character is clear.
+    if (k * widest * ppu / 2 > width / 2.0f - kNoticeRight * canvasScale) {
+        topInset_ = kStageTopInsetBelowNotice;
+        k = fit(topInset_ * canvasScale);
+    }
     const float topPx = topInset_ * canvasScale;
     const float midPx = (topPx + bottomPx) / 2;
     const float midY = (height * 0.5f - midPx) / ppu + camAt.y;

@@ -18,6 +18,10 @@ inline constexpr float kStageBottomInset = 234;
 // captions.
 inline constexpr float kStageTopInsetBelowButtons = 128;
 inline constexpr float kTopButtonsGap = 100;
+// The no-connection notice under the home button reaches this far from the left edge and this far
+// down; a character whose hair would reach it starts below it (only a tall, narrow screen).
+inline constexpr float kNoticeRight = 436;
+inline constexpr float kStageTopInsetBelowNotice = 250;
 
 class StageLayout : public tb::Behaviour {
   public:

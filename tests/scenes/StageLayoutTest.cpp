@@ -7,6 +7,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiQuery.h"
 #include "scenes/StageLayout.h"
 #include "support/MainFixture.h"
 
@@ -60,7 +61,7 @@ TEST(StageLayout, TheCharacterFillsTheStageCentredOnItsPedestalAtEveryShape) {
             EXPECT_GE(body.height() / (bottom - top), 0.70f);
             // Never between the top buttons when too wide to pass between them.
             if ((body.right - body.left) / 2 > scenes::kTopButtonsGap * canvasScale) {
-                EXPECT_EQ(layout->topInset(), scenes::kStageTopInsetBelowButtons);
+                EXPECT_GE(layout->topInset(), scenes::kStageTopInsetBelowButtons);
             }
             // Centred, on the pedestal, which is centred too.
             EXPECT_NEAR(body.centreX(), s.w / 2.0f, 1.0f);
@@ -94,6 +95,39 @@ TEST(StageLayout, FollowsTheWindowAndTheHoldersOwnScale) {
     EXPECT_NEAR(after.height(), before.height() * 0.9f, 1.0f);
     EXPECT_NEAR(after.bottom, before.bottom, 1.0f);
     EXPECT_NEAR(after.centreX(), 512, 1.0f);
+}
+
+// Offline, the notice under the home button shows through the whole edit: the character's picture
+// (its canvas, wider than any hair, up to the headroom) never runs under it.
+TEST(StageLayout, TheHairStaysClearOfTheNoConnectionNotice) {
+    tb::test::MainFixture f;
+    auto* layout = f.rt.findObjectOfType<StageLayout>(true);
+    tb::Camera* cam = tb::Camera::main(f.rt);
+    tb::GameObject* notice = f.cc->NetPanel.get();
+    ASSERT_NE(notice, nullptr);
+    notice->setActive(true);
+    struct Shape {
+        int w, h;
+    };
+    for (Shape s : {Shape{1280, 720}, Shape{1920, 1080}, Shape{1024, 768}, Shape{720, 1280}, Shape{600, 1280}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        f.rt.screen.width = s.w;
+        f.rt.screen.height = s.h;
+        f.rt.advance(0.05);
+        const auto r = tb::ui::screenRectOf(*notice);
+        ASSERT_TRUE(r);
+        const float noticeRight = r->xMax(), noticeBottom = r->yMax();  // y down
+        const StageLayout::Box c = layout->composition();
+        const ScreenBox hairTop = onScreen(*cam, {c.left, c.top, 0}, {c.right, c.top, 0}, s.w, s.h);
+        for (tb::GameObject* base : {f.gm->BaseFemale.get(), f.gm->BaseMale.get()}) {
+            SCOPED_TRACE(base->name());
+            const ScreenBox body = drawn(*cam, *base, s.w, s.h);
+            const float hairLeft = body.left;
+            EXPECT_TRUE(hairLeft >= noticeRight || hairTop.top >= noticeBottom)
+                << "hair from x " << hairLeft << " y " << hairTop.top << ", notice to x " << noticeRight
+                << " y " << noticeBottom;
+        }
+    }
 }
 
 }  // namespace
