@@ -9,6 +9,11 @@ void PlusAnimation::onEnable() {
     phase_ = 0;
 }
 
+void PlusAnimation::onDisable() {
+    if (phase_ != 0) gameObject().setLocalScale(base_);
+    phase_ = 0;
+}
+
 void PlusAnimation::update() {
     // Less motion: the button rests at its own size.
     if (tb::Tweener::of(runtime()).reducedMotion()) {

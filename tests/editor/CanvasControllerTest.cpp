@@ -2,6 +2,8 @@
 // the real "Main" scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/PlusAnimation.h"
 #include "editor/ResourceManager.h"
 #include "editor/Thumbnails.h"
@@ -142,6 +144,25 @@ TEST_F(CanvasControllerTest, PlusButtonAndSwapFollowTheCategory) {
         EXPECT_EQ(f.cc->colorPalet[1]->activeSelf(), c.colourControls) << c.buton;
         EXPECT_TRUE(f.eventLogged(c.event)) << c.event;
     }
+}
+
+// The decorative categories pulse the plus button; leaving them mid-pulse for the background
+// (which keeps the holder's scale) must not leave it grown, or the pulses add up over the caption.
+TEST_F(CanvasControllerTest, ThePlusButtonPulsesAndComesBackToItsSize) {
+    enterEditor(1);
+    tb::GameObject* holder = f.cc->plusbutton->parent();
+    const float rest = holder->localScale().x;
+    float largest = rest;
+    for (int round = 0; round < 6; ++round) {
+        f.cc->SelectedButton(11);
+        for (int i = 0; i < 20; ++i) {
+            f.rt.step(0.3 / 20);
+            largest = std::max(largest, holder->localScale().x);
+        }
+        f.cc->SelectedButton(6);
+        EXPECT_FLOAT_EQ(holder->localScale().x, rest) << round;
+    }
+    EXPECT_GT(largest, rest * 1.03f);  // it did pulse
 }
 
 TEST_F(CanvasControllerTest, EveryFifthChoiceChecksThePacingTimer) {
