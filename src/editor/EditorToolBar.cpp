@@ -1,5 +1,6 @@
 #include "editor/EditorToolBar.h"
 
+#include "editor/CanvasController.h"
 #include "editor/GameManager.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
@@ -61,4 +62,14 @@ void CategoryLock::update() {
     }
     for (tb::Vec2 at : tb::Input::of(rt).secondaryPressesThisFrame())
         if (es.reaches(*button, at)) Toggle();
+
+    // L toggles the category on the bar, while its button could be tapped and no name is typed.
+    tb::InputState& input = tb::Input::of(rt);
+    const CanvasController* cc = gm->canvasController();
+    if (input.textInputWanted() || !cc || cc->SelectButon != category) return;
+    for (const tb::InputEvent& e : input.frameEvents()) {
+        if (e.kind != tb::InputEvent::Kind::Key || e.key != tb::Key::L || e.mods != 0) continue;
+        auto rect = tb::ui::screenRectOf(*button);
+        if (rect && es.reaches(*button, rect->center())) Toggle();
+    }
 }

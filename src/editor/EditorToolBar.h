@@ -26,8 +26,8 @@ class EditorToolBar : public tb::Behaviour {
     void pressIfReachable(tb::Button* button);
 };
 
-// On a category button: a long press or a right click toggles the category's lock, and a small
-// padlock shows while it is on. Scripts call "Toggle".
+// On a category button: a long press or a right click toggles the category's lock, as L does for
+// the category on the bar, and a small padlock shows while it is on. Scripts call "Toggle".
 class CategoryLock : public tb::Behaviour {
   public:
     CategoryLock();

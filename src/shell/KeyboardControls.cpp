@@ -247,6 +247,7 @@ KeyboardControls& addKeyboardControls(tb::Runtime& rt, GameObject& canvas, GameO
     kit::addShortcut(rt, "Ctrl+Z", "undo");
     kit::addShortcut(rt, "Ctrl+Y, Ctrl+Shift+Z", "redo");
     kit::addShortcut(rt, "R", "a random outfit");
+    kit::addShortcut(rt, "L", "lock, unlock the category");
     kit::addShortcut(rt, "Ctrl+C, Ctrl+V", "copy, paste a colour (in the picker)");
     kit::addShortcut(rt, "F11", "fullscreen on and off");
     kit::addShortcut(rt, "?", "show this list");

@@ -367,6 +367,23 @@ TEST(Randomise, ToolButtonsKeysAndTheCategoryLockToggle) {
     f.rt.step(1.0 / 60);
     EXPECT_EQ(f.cc->SelectButon, kit::Hair);
     EXPECT_FALSE(f.gm->categoryLocked(kit::Hair));
+
+    // L locks and unlocks the category on the bar, and only that one; not while a name is typed.
+    input.feedKey(tb::Key::L);
+    f.rt.step(1.0 / 60);
+    EXPECT_TRUE(f.gm->categoryLocked(kit::Hair));
+    EXPECT_FALSE(f.gm->categoryLocked(kit::Eyes));
+    input.setTextInputWanted(true);
+    input.feedKey(tb::Key::L);
+    f.rt.step(1.0 / 60);
+    EXPECT_TRUE(f.gm->categoryLocked(kit::Hair));
+    input.setTextInputWanted(false);
+    input.feedKey(tb::Key::L, tb::kModCtrl);
+    f.rt.step(1.0 / 60);
+    EXPECT_TRUE(f.gm->categoryLocked(kit::Hair));
+    input.feedKey(tb::Key::L);
+    f.rt.step(1.0 / 60);
+    EXPECT_FALSE(f.gm->categoryLocked(kit::Hair));
 }
 
 }  // namespace
