@@ -1,6 +1,7 @@
 #include "gallery/LoadGallery.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/ui/Input.h"
 
@@ -96,10 +97,24 @@ std::string pathFor(tb::Runtime& rt, std::string_view tag, int number) {
     return prefs ? prefs->getString(gallery::pathKey(tag, number)) : std::string();
 }
 
+// A name too long for its label ends in "…" on one line rather than wrapping over the picture.
+std::string fittedName(const tb::Text& t, const std::string& text, float width) {
+    if (width <= 0 || t.measure(text).x <= width) return text;
+    std::string s = text;
+    while (!s.empty()) {
+        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+        if (!s.empty()) s.pop_back();
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        if (t.measure(s + "\u2026").x <= width) return s + "\u2026";
+    }
+    return "\u2026";
+}
+
 void setLabelOf(tb::GameObject* holder, std::size_t child, const std::string& text) {
     tb::GameObject* label = holder ? holder->child(child) : nullptr;
     if (!label) return;
-    if (auto* t = label->getComponent<tb::Text>()) t->setText(text);
+    if (auto* t = label->getComponent<tb::Text>())
+        t->setText(fittedName(*t, text, tb::RectTransform::of(*label).rect().width));
 }
 
 template <typename T>

@@ -10,6 +10,7 @@
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/core/Log.h"
+#include "platform/render/SoftwareRenderer.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AppInfo.h"
 #include "platform/services/ShareSheet.h"
@@ -18,6 +19,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/TempFolder.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "support/MainFixture.h"
 
@@ -112,6 +114,28 @@ TEST(MainGallery, SaveReopenChangeDeleteAndRestart) {
     next.press(next.page(0)->findDescendant("Edit"));
     EXPECT_EQ(next.editor().OptionNumShirt, 3);
     EXPECT_EQ(next.editor().OptionNumHairs, 7);
+}
+
+// A long name stays on one line in its small slot, shortened with "…"; the large page, with room
+// for it, shows it whole.
+TEST(MainGallery, ALongNameFitsItsSlot) {
+    tb::test::TempFolder dir;
+    MainRun run(dir.path());
+    tb::SoftwareRenderer renderer{run.rt, 1280, 720};  // measures the labels
+    const std::string name = "Fiona Wolfeschlegelstein";
+    run.press("Female");
+    run.tapItem(1, 2, 3);
+    run.saveAs(name);
+    run.press("Home");
+    run.press("GalleryButton");
+    ASSERT_TRUE(run.slot(0)->activeInHierarchy());
+    const tb::GameObject* label = run.slot(0)->child(3);
+    const auto* text = label->getComponent<tb::Text>();
+    ASSERT_GT(text->measure(name).x, 0) << "labels are measured";
+    EXPECT_EQ(text->text().rfind("Fiona W", 0), 0u) << text->text();
+    EXPECT_EQ(text->text().substr(text->text().size() - 3), "\u2026");
+    EXPECT_LE(text->measure(text->text()).x, tb::RectTransform::of(*run.slot(0)->child(3)).rect().width);
+    EXPECT_EQ(run.label(run.page(0)), name);
 }
 
 }  // namespace
