@@ -26,13 +26,14 @@ void buildEditorTools(tb::ui::UiBuilder& b, GameManager& gm, CanvasController& c
                       GameObject& mainButtons) {
     namespace ui = kit::ui;
     // Undo and redo stay in reach while the picker is open (a drag there is undone there);
-    // randomise goes with the buttons the picker hides.
+    // randomise goes with the buttons the picker hides. Smaller than the top buttons, they sit on
+    // the same line at the bottom, so the row's captions read as one.
     GameObject& tools = b.stretched("EditorTools", manu);
     GameObject& undo =
-        b.iconButton("Undo", tools, kTopLeft, {322, -56}, kToolButton, ui::kUndo, &gm, "Undo", {}, "Undo");
+        b.iconButton("Undo", tools, kTopLeft, {322, -66}, kToolButton, ui::kUndo, &gm, "Undo", {}, "Undo");
     GameObject& redo =
-        b.iconButton("Redo", tools, kTopLeft, {406, -56}, kToolButton, ui::kRedo, &gm, "Redo", {}, "Redo");
-    GameObject& dice = b.iconButton("Randomise", mainButtons, kTopLeft, {496, -56}, kToolButton, ui::kDice,
+        b.iconButton("Redo", tools, kTopLeft, {406, -66}, kToolButton, ui::kRedo, &gm, "Redo", {}, "Redo");
+    GameObject& dice = b.iconButton("Randomise", mainButtons, kTopLeft, {496, -66}, kToolButton, ui::kDice,
                                     &gm, "Randomise", {}, "Random");
     auto& bar = tools.addComponent<EditorToolBar>();
     bar.gm = &gm;

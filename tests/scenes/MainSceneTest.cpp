@@ -2,6 +2,8 @@
 // the catalogue, the objects carry the names scripts and bug reports use.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editor/ResourceManager.h"
 #include "editor/Thumbnails.h"
 #include "kit/Catalogue.h"
@@ -126,6 +128,22 @@ TEST(MainSceneTest, ItemBarViewportKeepsItsMarginsOnBothSides) {
     const float margin = (outer[2].x - outer[0].x) * 16.0f / 1280.0f;
     EXPECT_NEAR(inner[0].x - outer[0].x, margin, margin * 0.05f);
     EXPECT_NEAR(outer[2].x - inner[2].x, margin, margin * 0.05f);
+}
+
+// The editor's top row reads as one line: every button's caption on the same baseline, whatever
+// the button's size.
+TEST(MainSceneTest, TheEditorsTopRowCaptionsShareOneLine) {
+    MainFixture f({.parts = tb::test::MainOptions::Parts::Linked});
+    float first = 0;
+    for (const char* name : {"Home", "Undo", "Redo", "Randomise", "ShareCharacter", "SaveCharacter"}) {
+        tb::GameObject* button = f.find(name);
+        ASSERT_NE(button, nullptr) << name;
+        tb::GameObject* caption = button->findDescendant("Caption");
+        ASSERT_NE(caption, nullptr) << name;
+        const float bottom = tb::RectTransform::of(*caption).worldCorners()[0].y;
+        if (first == 0) first = bottom;
+        EXPECT_NEAR(bottom, first, 0.01f * std::abs(first) + 0.5f) << name;
+    }
 }
 
 TEST(MainSceneTest, RemovingTakesTheSelectionRingOffTheThumbnail) {
