@@ -109,7 +109,8 @@ TEST(StageLayout, TheHairStaysClearOfTheNoConnectionNotice) {
     struct Shape {
         int w, h;
     };
-    for (Shape s : {Shape{1280, 720}, Shape{1920, 1080}, Shape{1024, 768}, Shape{720, 1280}, Shape{600, 1280}}) {
+    for (Shape s :
+         {Shape{1280, 720}, Shape{1920, 1080}, Shape{1024, 768}, Shape{720, 1280}, Shape{600, 1280}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         f.rt.screen.width = s.w;
         f.rt.screen.height = s.h;
