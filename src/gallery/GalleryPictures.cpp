@@ -88,21 +88,36 @@ std::optional<tb::IntRect> GalleryPictures::characterBounds(const tb::Image& im)
         }
     }
     if (total < w * h / 500) return std::nullopt;
-    // From the busiest line outwards, across gaps no wider than `gap`: the character, not the
-    // sparkle or the corner text beside it.
-    auto run = [](const std::vector<int>& counts, int gap) {
+    // From the busiest line between `from` and `to` outwards, across gaps no wider than `gap`:
+    // the character, not the sparkle or the corner text beside it.
+    auto run = [](const std::vector<int>& counts, int gap, int from, int to) {
         const int n = static_cast<int>(counts.size());
-        const int peak = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+        const int peak =
+            static_cast<int>(std::max_element(counts.begin() + from, counts.begin() + to) - counts.begin());
         int lo = peak, hi = peak;
         for (int i = peak, miss = 0; i >= 0 && miss <= gap; --i) counts[static_cast<std::size_t>(i)] ? (lo = i, miss = 0) : ++miss;
         for (int i = peak, miss = 0; i < n && miss <= gap; ++i) counts[static_cast<std::size_t>(i)] ? (hi = i, miss = 0) : ++miss;
         return std::pair<int, int>{lo, hi};
     };
-    const auto [x0, x1] = run(columns, w / 50);
+    // The game stands the character in the middle of its pictures, so the busiest column is
+    // looked for in the middle third first: a window frame or a bed at the side of a backdrop
+    // can stand out in more rows than a slim figure. Only when the middle holds little is the
+    // whole width searched.
+    const int widest = *std::max_element(columns.begin(), columns.end());
+    const int middle = *std::max_element(columns.begin() + w / 3, columns.end() - w / 3);
+    const bool inMiddle = middle * 4 >= widest;
+    auto [x0, x1] = inMiddle ? run(columns, w / 50, w / 3, w - w / 3) : run(columns, w / 50, 0, w);
+    // A backdrop that stands out beside the figure (a wall between a window and a bed) joins
+    // the run on one side; the figure itself is as wide on both sides of the middle.
+    if (const int mid = w / 2; inMiddle && x0 <= mid && mid <= x1 + 1) {
+        const int half = std::min(mid - x0, x1 + 1 - mid);
+        x0 = mid - half;
+        x1 = mid + half - 1;
+    }
     std::vector<int> rows(static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
         for (int x = x0; x <= x1; ++x) rows[static_cast<std::size_t>(y)] += marks[static_cast<std::size_t>(y) * w + x];
-    const auto [y0, y1] = run(rows, h / 25);
+    const auto [y0, y1] = run(rows, h / 25, 0, h);
     const tb::IntRect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     // Most of the picture standing out is a background with things in it, not a character.
     if (std::int64_t{box.w} * box.h * 10 > std::int64_t{w} * h * 6) return std::nullopt;

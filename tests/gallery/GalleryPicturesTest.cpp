@@ -130,6 +130,14 @@ TEST(GalleryPictures, TheCharacterIsFoundAndNothingElse) {
         for (int i = 20; i < 180; ++i)
             if ((i / 7 + y / 7) % 2) busy.setPixel(i, y, {0, 160, 0, 255});
     EXPECT_FALSE(GalleryPictures::characterBounds(busy));
+    // A window frame at the side of the backdrop stands out in more rows than the figure does.
+    tb::Image framed = stage(90);
+    for (int y = 0; y < 100; ++y)
+        for (int i = 8; i < 30; ++i)
+            if (i < 12 || i > 25 || y % 30 < 4) framed.setPixel(i, y, {230, 120, 160, 255});
+    const auto inFrame = GalleryPictures::characterBounds(framed);
+    ASSERT_TRUE(inFrame);
+    EXPECT_EQ(*inFrame, (tb::IntRect{90, 10, 20, 80}));
     // Head and shoulders in a square slot, the whole figure on a wide page.
     const tb::IntRect head = GalleryPictures::cropFor(200, 100, found, 10, 10);
     EXPECT_EQ(head.w, head.h);
