@@ -107,6 +107,13 @@ inline std::string uiFile(std::string_view name) {
     return "ui/" + std::string(name) + ".png";
 }
 
+// The same interface picture drawn at twice the size: "ui/home.png" -> "ui2x/home.png"; empty
+// for a file not under "ui/". The generator leaves out the flat and full-screen ones.
+inline std::string sharpUiFile(std::string_view file) {
+    if (file.substr(0, 3) != "ui/") return {};
+    return "ui2x/" + std::string(file.substr(3));
+}
+
 // The category bar's button icon: "ui/category/hair.png"; empty for an unknown category.
 inline std::string categoryIconFile(int category) {
     std::string_view slug = categorySlug(category);

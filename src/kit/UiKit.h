@@ -2,6 +2,7 @@
 // The interface's palette and the lookup of the generated interface art, shared by every game
 // folder's scene builder. Header-only, so a folder can use it without linking content's code.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,9 +30,20 @@ inline constexpr tb::Color kWhite{1, 1, 1, 1};
 
 // The sprite of a file under the assets, or nullptr when this build has none. Missing art is
 // normal in test builds, so it is checked for first rather than left to the loader's log line.
+// From this window scale over the 1280 x 720 layout the interface is drawn from its twice-size
+// pictures: scaling those down stays sharp where scaling the usual ones up would blur. Below it
+// the usual ones keep memory as it was.
+inline constexpr float kSharpUiScale = 1.25f;
+inline bool sharpUi(const tb::Runtime& rt) {
+    return std::min(rt.screen.width / 1280.0f, rt.screen.height / 720.0f) >= kSharpUiScale;
+}
+
 inline tb::SpritePtr uiArtSprite(tb::Runtime& rt, const std::string& relativePath) {
     auto* library = rt.services().get<tb::SpriteLibrary>();
     if (!library || library->root().empty() || relativePath.empty()) return nullptr;
+    // The twice-size drawing has twice the texels per unit, so it takes the same room.
+    const std::string twice = sharpUi(rt) ? sharpUiFile(relativePath) : "";
+    if (!twice.empty() && library->exists(twice)) return library->load(twice, {0.5f, 0.5f}, 200.0f);
     if (!library->exists(relativePath)) return nullptr;
     return library->load(relativePath);
 }

@@ -20,7 +20,7 @@ TEST(GeneratedArtPack, MatchesTrimmedLoadsOfTheWholePictures) {
     tb::ArtPack pack;
     ASSERT_TRUE(pack.load(kAssets / tb::ArtPack::kIndex));
     std::vector<std::string> files;
-    for (const char* sub : {"art", "art2x", "ui"})
+    for (const char* sub : {"art", "art2x", "ui", "ui2x"})
         for (const auto& e : fs::recursive_directory_iterator(kAssets / sub))
             if (e.is_regular_file() && e.path().extension() == ".png")
                 files.push_back(fs::relative(e.path(), kAssets).generic_string());

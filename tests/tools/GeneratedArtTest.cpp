@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kit/Catalogue.h"
 #include "kit/UiArt.h"
@@ -97,6 +98,25 @@ TEST(GeneratedArt, InterfaceSpritesAndBothDisplayProfilesExist) {
         EXPECT_EQ(folder.size(), kProfileSprites.size()) << profileFolder(phone);
         for (int i = 0; i < static_cast<int>(kProfileSprites.size()); ++i)
             EXPECT_TRUE(folder.count(profileFile(phone, i))) << profileFile(phone, i);
+    }
+}
+
+TEST(GeneratedArt, InterfacePicturesHaveTwiceSizeTwinsWhereTheyHaveEdges) {
+    const auto twins = pngsUnder(kAssets, "ui2x");
+    const auto ones = pngsUnder(kAssets, "ui");
+    // The icons, panels and bars a large window shows, each drawn again at twice the size.
+    std::vector<std::string> needed;
+    for (auto name : {ui::kHome, ui::kPanel, ui::kButton, ui::kBar, ui::kPickerPanel, ui::kNotice, ui::kLogo})
+        needed.push_back(uiFile(name));
+    for (int c = 0; c < kCategoryCount; ++c) needed.push_back(categoryIconFile(c));
+    for (const auto& file : needed) EXPECT_TRUE(twins.count(sharpUiFile(file))) << "no twin for " << file;
+    for (const auto& big : twins) {
+        const std::string file = "ui/" + big.substr(5);
+        ASSERT_TRUE(ones.count(file)) << "stray " << big;
+        const auto [w, h] = pngSize(kAssets / file);
+        const auto [bw, bh] = pngSize(kAssets / big);
+        EXPECT_EQ(bw, 2 * w) << big;
+        EXPECT_EQ(bh, 2 * h) << big;
     }
 }
 

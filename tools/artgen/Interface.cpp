@@ -1406,6 +1406,19 @@ void drawProfileSprite(cairo_t* cr, int index, int w, int h, bool phone) {
     }
 }
 
+namespace {
+
+bool sharpDrawing(const std::string& path) {
+    namespace u = kit::ui;
+    // A plain fill and a soft glow look the same scaled up; the gallery sizes its page dots to
+    // their texels.
+    for (std::string_view name : {u::kWhite, u::kGlow, u::kPageOn, u::kPageOff})
+        if (path == kit::uiFile(name)) return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<Job> interfaceJobs() {
     std::vector<Job> jobs;
     for (std::string_view name : kit::kUiSprites) {
@@ -1432,6 +1445,25 @@ std::vector<Job> interfaceJobs() {
             };
             jobs.push_back(j);
         }
+    // The same vectors again at twice the size, for large windows. Flat fills and soft gradients
+    // look the same scaled up, so they have none.
+    std::vector<Job> twice;
+    for (const Job& j : jobs) {
+        const std::string path = kit::sharpUiFile(j.path);
+        // Screen-sized pictures would cost four times their (already largest) memory for the
+        // few edges they have; they are scaled smoothly instead.
+        if (path.empty() || !j.draw || !sharpDrawing(j.path) || j.width * j.height >= 960 * 540) continue;
+        Job s;
+        s.path = path;
+        s.width = j.width * 2;
+        s.height = j.height * 2;
+        s.draw = [draw = j.draw](cairo_t* cr) {
+            cairo_scale(cr, 2, 2);
+            draw(cr);
+        };
+        twice.push_back(std::move(s));
+    }
+    jobs.insert(jobs.end(), twice.begin(), twice.end());
     for (int character : {kit::kFemale, kit::kMale}) {
         const int category = kit::rewardCategory(character);
         for (const kit::Item& item : kit::items(character, category)) {

@@ -16,7 +16,7 @@ int packArt(const std::filesystem::path& assetsDir, int threads, std::vector<std
     std::error_code ec;
     std::filesystem::remove_all(assetsDir / tb::ArtPack::kFolder, ec);
     std::vector<std::string> files;
-    for (const char* sub : {"art", "art2x", "ui"})
+    for (const char* sub : {"art", "art2x", "ui", "ui2x"})
         for (auto it = std::filesystem::recursive_directory_iterator(assetsDir / sub, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
             if (it->is_regular_file() && it->path().extension() == ".png")

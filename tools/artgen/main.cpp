@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     // Start from empty picture folders so an item that left the catalogue leaves no stale
     // file behind (the sound folder beside them belongs to another generator).
     std::error_code ec;
-    for (const char* sub : {"art", "art2x", "ui"})
+    for (const char* sub : {"art", "art2x", "ui", "ui2x"})
         std::filesystem::remove_all(std::filesystem::path(argv[1]) / sub, ec);
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::string> errors;

@@ -2,6 +2,8 @@
 // renderer keeps between frames; what is on screen must still follow every change.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/RenderFixture.h"
 
 using namespace tb;
@@ -23,7 +25,8 @@ TexturePtr quadrants() {
 TEST_F(RenderTest, ScaledSpritesFollowTexelsTintScaleAndPlace) {
     auto tex = quadrants();
     auto& sr = addSprite("s", Sprite::create(tex, {0.5f, 0.5f}, 1.0f));
-    // Pixel (100, 50) is the sprite's centre; it spans 90..109 x 40..59.
+    // Pixel (100, 50) is the sprite's centre; it spans 90..109 x 40..59. Scaled smoothly, so the
+    // probes stay in the outer quarter of each texel, where nothing blends.
     struct Probe {
         int x, y;
         Rgba8 want;
@@ -41,10 +44,10 @@ TEST_F(RenderTest, ScaledSpritesFollowTexelsTintScaleAndPlace) {
 
     tex->setPixel32(1, 1, rgb(255, 0, 255));
     tex->apply();
-    expectAll({{105, 55, rgb(255, 0, 255)}, {95, 45, rgb(255, 0, 0)}}, "texel changed");
+    expectAll({{108, 58, rgb(255, 0, 255)}, {91, 41, rgb(255, 0, 0)}}, "texel changed");
 
     sr.setColor({1, 0, 0, 1});
-    expectAll({{105, 55, rgb(255, 0, 0)}, {105, 45, kBackground}}, "tinted red");
+    expectAll({{108, 58, rgb(255, 0, 0)}, {108, 41, kBackground}}, "tinted red");
     sr.setColor({1, 1, 1, 1});
 
     sr.gameObject().setLocalScale({2, 1, 1});  // 40 x 20 pixels: 80..119
@@ -52,9 +55,53 @@ TEST_F(RenderTest, ScaledSpritesFollowTexelsTintScaleAndPlace) {
 
     // Centred on the left edge of the screen: only its right half shows.
     sr.gameObject().setLocalPosition({-10, 0, 0});
-    expectAll(
-        {{0, 40, rgb(0, 255, 0)}, {19, 40, rgb(0, 255, 0)}, {0, 59, rgb(255, 0, 255)}, {20, 50, kBackground}},
-        "off the edge");
+    expectAll({{10, 40, rgb(0, 255, 0)},
+               {19, 40, rgb(0, 255, 0)},
+               {10, 59, rgb(255, 0, 255)},
+               {20, 50, kBackground}},
+              "off the edge");
+}
+
+// Pictures shown at one and a half times their texels, as a 1280 x 720 layout is at 1920 x 1080.
+TEST_F(RenderTest, ScaledCopiesAreSmoothWithoutStairsOrDarkEdges) {
+    // A ramp of one grey step per texel: copying the nearest texel repeats every other one (a
+    // stair), blending steps evenly.
+    Image ramp(64, 4, rgb(0, 0, 0));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 64; ++x) ramp.setPixel(x, y, rgb(static_cast<std::uint8_t>(x * 4), 0, 0));
+    auto& grey = addSprite(
+        "ramp", Sprite::create(Texture::fromImage(std::move(ramp)), {0.5f, 0.5f}, 10.0f / 1.5f), {0, 3, 0});
+    // A red disc with a hard edge, its clear texels black as our pictures' are, over white: a
+    // smooth edge blends red into white; averaging clear black in without its alpha would grey it.
+    Image disc(40, 40, {0, 0, 0, 0});
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (std::hypot(x + 0.5 - 20, y + 0.5 - 20) < 18) disc.setPixel(x, y, rgb(255, 0, 0));
+    addSprite("white", solidSprite(60, 60, rgb(255, 255, 255)), {-5, -1, 0});
+    auto& red = addSprite(
+        "disc", Sprite::create(Texture::fromImage(std::move(disc)), {0.5f, 0.5f}, 10.0f / 1.5f), {-5, -1, 0});
+    red.setSortingOrder(1);
+    (void)grey;
+
+    // The ramp's 96 pixels span 52..147 on row 20; the disc's 60 span 20..79 x 30..89.
+    int repeats = 0, falls = 0;
+    for (int x = 54; x < 146; ++x) {
+        const int a = px(x, 20).r, b = px(x + 1, 20).r;
+        repeats += a == b;
+        falls += b < a;
+    }
+    EXPECT_EQ(repeats, 0) << "no texel is shown twice in a row";
+    EXPECT_EQ(falls, 0);
+    int blended = 0;
+    for (int y = 30; y < 90; ++y)
+        for (int x = 20; x < 80; ++x) {
+            const Rgba8 p = px(x, y);
+            ASSERT_GE(p.r, 250) << "a dark fringe at " << x << "," << y;
+            EXPECT_EQ(p.g, p.b) << x << "," << y;
+            blended += p.g > 20 && p.g < 235;
+        }
+    // The circle's edge is some 170 pixels long; nearest texels would blend none of it.
+    EXPECT_GT(blended, 100);
 }
 
 TEST_F(RenderTest, OpaqueTexturesCoverAndTranslucentOnesStillBlend) {
