@@ -1,0 +1,17 @@
+# pkg_check_modules for the browser build: the modules the folders ask for, as imported targets
+# of the web libraries; fontconfig has no web counterpart (the font travels with the assets).
+set(PKG_CONFIG_FOUND TRUE)
+function(pkg_check_modules prefix)
+  set(libs)
+  foreach(m IN LISTS ARGN)
+    if(m STREQUAL "sdl2")
+      list(APPEND libs libSDL2.a)
+    elseif(m STREQUAL "SDL2_ttf")
+      list(PREPEND libs libSDL2_ttf.a libfreetype.a libz.a)
+    elseif(m STREQUAL "SDL2_mixer")
+      list(PREPEND libs libSDL2_mixer.a)
+    endif()
+  endforeach()
+  tb_web_library(PkgConfig::${prefix} LIBS ${libs} INCLUDES ${TB_WEB_PREFIX}/include/SDL2)
+  set(${prefix}_FOUND TRUE PARENT_SCOPE)
+endfunction()
