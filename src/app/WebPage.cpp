@@ -6,6 +6,7 @@
 
 #include "app/GameScriptHost.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/ui/UiQuery.h"
 
 namespace tb::webpage {
@@ -35,14 +36,15 @@ EMSCRIPTEN_KEEPALIVE void tb_pack_landed(const char* folder) {
 }
 
 // A browser test: the object at a path of names (as scripts name them), whether it is shown,
-// the point a tap on it lands at (pixels of the drawing surface) or why there is none, and its
-// text. The answer is JSON, valid until the next call.
+// the point a tap on it lands at (pixels of the drawing surface) or why there is none, its
+// text, and how many pictures are still on their way. The answer is JSON, valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tb_probe(const char* path) {
     nlohmann::json out = nlohmann::json::object();
     tb::Runtime* rt = tb::webpage::page;
     out["found"] = false;
     if (rt) {
         out["screen"] = {rt->screen.width, rt->screen.height};
+        if (auto* sprites = rt->services().get<tb::SpriteLibrary>()) out["pendingArt"] = sprites->pendingLoads();
         if (tb::GameObject* o = tb::ui::findPath(*rt, path)) {
             tb::GameScriptHost host(*rt);
             out["found"] = true;

@@ -66,6 +66,11 @@ export async function tap(page, p) {
   if (process.env.TB_WEB_VERBOSE) console.log(`tapped ${p}`);
 }
 
+// Waits until a tap would reach the object at a path (shown, on screen, nothing over it).
+export async function reachable(page, p) {
+  await until(page, probe, p, `'${p}' to be shown where a tap reaches it`);
+}
+
 export async function shown(page, p) {
   await until(page, (q) => {
     if (!window.Module || !Module.tbStarted) return { ok: false };
@@ -114,4 +119,16 @@ export async function textOf(page, p) {
     return { ok: r.text !== undefined && r.text.length > 0, ...r };
   }, p, `'${p}' to show a text`);
   return a.text;
+}
+
+// Waits until every picture asked for is in place, three looks in a row (for screenshots).
+export async function settled(page) {
+  for (let quiet = 0; quiet < 3;) {
+    const a = await until(page, () => {
+      const r = JSON.parse(Module.ccall('tb_probe', 'string', ['string'], ['']));
+      return { ok: r.pendingArt === 0, pending: r.pendingArt };
+    }, null, 'the pictures on screen to arrive');
+    quiet = a.ok ? quiet + 1 : 0;
+    await new Promise((r) => setTimeout(r, 200));
+  }
 }

@@ -6,7 +6,7 @@
 // Every wait is on the game's own state, with generous limits, and a failure names what it
 // waited for. The page is served on loopback and opened with offline settings.
 import path from 'node:path';
-import { fail, launch, open, root, shown, startServer, tap, textOf, until } from './driver.mjs';
+import { fail, launch, open, reachable, root, shown, startServer, tap, textOf, until } from './driver.mjs';
 
 const buildDir = path.resolve(process.argv[2] || path.join(root, 'build-web'));
 const name = 'WebKeep';
@@ -24,7 +24,7 @@ try {
 
   const started = Date.now();
   await open(page, game);
-  await shown(page, 'Female');
+  await reachable(page, 'Female');
   console.log(`play: the home screen ${Date.now() - started} ms after navigation`);
   await tap(page, 'Female');
   await tap(page, 'TatorialClose');
