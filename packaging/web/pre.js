@@ -5,7 +5,7 @@
 //  - The art and sounds come in packs (packs/index.json): the few the first screens need before
 //    the start, the rest in the background afterwards, any one of them at once when the game
 //    asks for a file it holds (Module.tbNeedAsset).
-// index.html gives Module.tbPage: progress(done, total), status(text).
+// index.html gives Module.tbPage: progress(what, done, total), status(text).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var page = Module.tbPage || { progress: function () {}, status: function () {} };
@@ -130,9 +130,9 @@ Module.preRun.push(function () {
     queue = index.order.filter(function (n) { return index.boot.indexOf(n) < 0; });
     var total = 0, done = 0;
     index.boot.forEach(function (n) { total += index.packs[n].bytes; });
-    page.progress(0, total);
+    page.progress('art', 0, total);
     return Promise.all(index.boot.map(function (n) {
-      return load(n, function (bytes) { done += bytes; page.progress(done, total); });
+      return load(n, function (bytes) { done += bytes; page.progress('art', done, total); });
     }));
   }).then(function () {
     removeRunDependency('tb-boot');

@@ -7,6 +7,9 @@
 #include "app/GameScriptHost.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/UiQuery.h"
 
 namespace tb::webpage {
@@ -59,5 +62,25 @@ EMSCRIPTEN_KEEPALIVE const char* tb_probe(const char* path) {
     }
     tb::webpage::answer = out.dump();
     return tb::webpage::answer.c_str();
+}
+
+// Phones type through the page's own hidden text box (a canvas brings up no keyboard): the page
+// asks after each touch whether a text field has focus, and hands over what is typed.
+EMSCRIPTEN_KEEPALIVE int tb_editing_text() {
+    tb::Runtime* rt = tb::webpage::page;
+    auto* es = rt ? rt->services().get<tb::EventSystem>() : nullptr;
+    tb::GameObject* selected = es ? es->selected() : nullptr;
+    auto* field = selected ? selected->getComponent<tb::InputField>() : nullptr;
+    return field && field->isFocused() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void tb_type(const char* utf8) {
+    if (tb::webpage::page) tb::Input::of(*tb::webpage::page).feedText(utf8);
+}
+
+// A key by the script mode's name ("BackSpace", "Return").
+EMSCRIPTEN_KEEPALIVE void tb_key(const char* name) {
+    if (!tb::webpage::page) return;
+    if (const auto key = tb::keyFromName(name)) tb::Input::of(*tb::webpage::page).feedKey(*key);
 }
 }

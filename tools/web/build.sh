@@ -20,7 +20,8 @@ cmake --build build-web-obj --parallel "$jobs" --target tailorbird
 
 out=build-web
 rm -rf "$out.new" && mkdir -p "$out.new"
-cp packaging/web/index.html "$out.new/"
+# The page shows the program's download against its real size.
+sed "s/@WASM_BYTES@/$(stat -c %s build-web-obj/src/app/tailorbird.wasm)/" packaging/web/index.html >"$out.new/index.html"
 cp build/icons/hicolor/512x512/apps/tailorbird.png "$out.new/icon.png"
 for f in tailorbird.js tailorbird.wasm tailorbird.worker.js; do cp "build-web-obj/src/app/$f" "$out.new/"; done
 python3 tools/web/make-packs.py build/assets /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$out.new"
