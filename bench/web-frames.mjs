@@ -44,7 +44,7 @@ for (let run = 1; run <= runs; ++run) {
     await tap(page, 'Bar1_2/Item3');
     await settled(page);
     console.log(`run ${run}: editor idle: ${await window(page, 5000)}`);
-    const items = [3, 5, 7, 9, 4, 6, 8, 10];
+    const items = [2, 3, 1, 2, 3, 1, 2, 3];
     console.log(`run ${run}: editor, an item a tap: ${await window(page, 0, async () => {
       for (const i of items) { await tap(page, `Bar1_2/Item${i}`); await pause(300); }
     })}`);
