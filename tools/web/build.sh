@@ -9,6 +9,7 @@ jobs=${JOBS:-4}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 prefix=$(JOBS=$jobs tools/web/build-deps.sh | tail -1)
+JOBS=$jobs tools/web/build-libzip.sh "$prefix"
 
 # The art, sounds and icon are generated natively (cairo), as for the desktop game.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
