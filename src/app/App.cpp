@@ -15,6 +15,10 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/SdlInput.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebPage.h"
+#include "platform/core/BrowserLoop.h"
+#endif
 #include "platform/core/Log.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/render/WindowRenderer.h"
@@ -49,7 +53,7 @@ void onSignal(int) {
 // Headless frames and script frames are always this long, so a script plays the same everywhere.
 constexpr double kFixedFrame = 1.0 / 60.0;
 // Without a target frame rate the window runs at this one (vsync may hold it lower).
-constexpr int kDefaultFrameRate = 60;
+[[maybe_unused]] constexpr int kDefaultFrameRate = 60;  // the browser paces itself
 
 // SDL falls back to drivers that draw nowhere when there is no display; those do not count.
 bool displayAvailable(std::string& why) {
@@ -221,9 +225,9 @@ void App::startServices() {
     appInfo_.dataFolder = data_->root();
     clock_ = std::make_unique<SystemClock>();
     analytics_ = std::make_unique<FileAnalytics>(data_->root(), *clock_);
-    urlOpener_ = std::make_unique<DesktopUrlOpener>();
-    shareSheet_ = std::make_unique<DesktopShareSheet>(*urlOpener_);
-    http_ = std::make_unique<CurlHttpClient>(runtime_->mainThread());
+    urlOpener_ = std::make_unique<UrlOpenerBackend>();
+    shareSheet_ = std::make_unique<ShareSheetBackend>(*urlOpener_);
+    http_ = std::make_unique<HttpBackend>(runtime_->mainThread());
     // Headless runs are for scripts and tests: no sound device, no noise from the sound system.
     if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     audio_ = std::make_unique<SdlMixerBackend>();
@@ -388,6 +392,20 @@ void App::runHeadless() {
 }
 
 int App::runWindow() {
+#ifdef __EMSCRIPTEN__
+    // The page calls each frame; sounds that arrive after the start join the library.
+    webpage::attach(*runtime_, [this](const std::string& folder) {
+        if (folder == "sound") clips_.loadFolder(assets_ / "sound");
+    });
+    runBrowserLoop([this, last = Clock::now()]() mutable {
+        if (!pumpEvents()) return false;
+        const auto now = Clock::now();
+        step(std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.25));
+        last = now;
+        return true;
+    });
+    return 0;
+#else
     auto last = Clock::now();
     nextFrame_ = last;
     for (long long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
@@ -401,6 +419,7 @@ int App::runWindow() {
         pace(1.0 / fps);
     }
     return 0;
+#endif
 }
 
 void App::toggleFullscreen() {

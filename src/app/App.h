@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "app/AppOptions.h"
+#include "app/Backends.h"
 #include "platform/audio/AudioSources.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/SdlMixerBackend.h"
 #include "platform/core/Runtime.h"
-#include "platform/net/CurlHttpClient.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AppInfo.h"
@@ -105,14 +105,14 @@ class App {
     std::unique_ptr<FrameRecorder> frameStats_;
     Clock::time_point started_{};
 
-    // Desktop backends, made once the data folder is ours; they outlive the scene.
+    // The backends, made once the data folder is ours; they outlive the scene.
     Settings settings_;
     AppInfo appInfo_;
     std::unique_ptr<SystemClock> clock_;
     std::unique_ptr<FileAnalytics> analytics_;
-    std::unique_ptr<DesktopUrlOpener> urlOpener_;
-    std::unique_ptr<DesktopShareSheet> shareSheet_;
-    std::unique_ptr<CurlHttpClient> http_;
+    std::unique_ptr<UrlOpenerBackend> urlOpener_;
+    std::unique_ptr<ShareSheetBackend> shareSheet_;
+    std::unique_ptr<HttpBackend> http_;
     std::unique_ptr<SdlMixerBackend> audio_;
     std::unique_ptr<Notifications> notifications_;
     StateProviders state_;

@@ -67,7 +67,12 @@ int main(int argc, char** argv) {
     options.vsync = !noVsync;
     if (note->count() > 0) options.notification = notification;
 
+#ifdef __EMSCRIPTEN__
+    // In the browser run() returns while the page goes on calling the frame loop: the game lives on.
+    tb::App& app = *new tb::App(std::move(options));
+#else
     tb::App app(std::move(options));
+#endif
 #if TB_HAVE_SCENES
     std::optional<std::uint32_t> randomSeed;
     if (seedOption->count() > 0) randomSeed = static_cast<std::uint32_t>(seed);

@@ -136,7 +136,7 @@ void ExportPanel::ExportGo() {
     show(panel.get(), false);
     writing_.insert(target);
     tb::Ref<ExportPanel> self(this);
-    auto finished = [self, target, w, h](const std::filesystem::path&, bool ok) {
+    auto finished = [self, target, w = w, h = h](const std::filesystem::path&, bool ok) {
         ExportPanel* p = self.get();
         if (p) p->writing_.erase(target);
         if (!ok) {

@@ -1,5 +1,7 @@
 #include "platform/render/PngFileWriter.h"
 
+#include <chrono>
+
 #include "platform/core/Log.h"
 #include "platform/render/Png.h"
 #include "platform/store/DataFolder.h"
@@ -45,7 +47,12 @@ void PngFileWriter::run(std::stop_token stop) {
             std::unique_lock lock(mutex_);
             // Queued writes are finished even after a stop request: a capture the game asked
             // for is never silently dropped.
+#ifdef __EMSCRIPTEN__
+            // The browser's C++ library has no wait that a stop request ends; a short poll does.
+            while (!stop.stop_requested() && jobs_.empty()) wake_.wait_for(lock, std::chrono::milliseconds(50));
+#else
             wake_.wait(lock, stop, [&] { return !jobs_.empty(); });
+#endif
             if (jobs_.empty()) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();

@@ -10,6 +10,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/WorkerPool.h"
 #include "platform/render/Png.h"
+#include "platform/store/HostStorage.h"
 
 namespace tb {
 
@@ -48,6 +49,9 @@ namespace {
 
 // Reads a packed picture and checks it is the size its index entry says.
 std::optional<Image> decodePacked(const std::filesystem::path& file, int width, int height) {
+#ifdef __EMSCRIPTEN__
+    host::waitForAsset(file);  // the page fetches art packs as they are first needed
+#endif
     auto image = loadPng(file);
     if (!image) return std::nullopt;
     if (image->width() != width || image->height() != height) {

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,7 @@
 
 namespace tb {
 
+#ifndef __EMSCRIPTEN__  // the browser build has its own (WebFontFile.cpp)
 std::filesystem::path findFontFile(std::string_view family) {
     std::filesystem::path out;
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -42,6 +45,7 @@ std::filesystem::path findFontFile(std::string_view family) {
     if (out.empty()) Log::errorf("no font file for family {}", fam);
     return out;
 }
+#endif
 
 TextEngine::TextEngine() {
     if (TTF_Init() != 0) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/store/HostStorage.h"
 
 namespace tb {
 namespace {
@@ -252,6 +253,7 @@ bool writeAll(const fs::path& path, std::span<const std::uint8_t> bytes) {
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename");
     // The rename is durable only once the folder itself is on disk; the new content is in place either way.
     syncFolder(path.parent_path());
+    host::dataChanged();
     return true;
 }
 
@@ -260,7 +262,10 @@ bool writeAll(const fs::path& path, std::string_view text) {
 }
 
 bool remove(const fs::path& path) {
-    if (::unlink(path.c_str()) == 0) return true;
+    if (::unlink(path.c_str()) == 0) {
+        host::dataChanged();
+        return true;
+    }
     int err = errno;
     if (err == ENOENT)
         Log::infof("Nothing to delete at {}", path.string());

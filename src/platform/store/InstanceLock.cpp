@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/store/HostStorage.h"
 
 namespace tb {
 
@@ -32,6 +33,15 @@ int lockNow(int fd, int how) {
 
 std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& folder, bool* inUse) {
     if (inUse) *inUse = false;
+#ifdef __EMSCRIPTEN__
+    // Tabs of one site share the folder in IndexedDB, where no file lock reaches: the page asks
+    // the browser for the folder's lock before the game starts.
+    if (!host::ownsDataFolder()) {
+        if (inUse) *inUse = true;
+        Log::errorf("Data folder {} is in use by another running game", folder.string());
+        return std::nullopt;
+    }
+#endif
     const std::filesystem::path file = folder / fileName;
     // flock belongs to the open file description: a second open in this process is refused too,
     // and O_CLOEXEC keeps programs we start from inheriting it.

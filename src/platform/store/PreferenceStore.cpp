@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/store/HostStorage.h"
 
 namespace tb {
 namespace fs = std::filesystem;
@@ -283,6 +284,7 @@ struct PreferenceStore::Impl {
             ok = stepOnce(upsert);
         }
         if (ok) ok = exec("COMMIT");
+        if (ok) host::dataChanged();
         if (!ok) {
             std::string why = lastError();
             if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
