@@ -117,11 +117,10 @@ void ExportPanel::ExportGo() {
         say(done.get(), "This picture could not be exported: " + why);
         return;
     }
+    auto& later = gallery::stagePainterLater(rt);
     auto& paint = gallery::stagePainter(rt);
-    const auto [w, h] = pictureSize(scale, portrait);
-    tb::Image picture = paint ? paint(rt, {w, h, transparent, portrait}) : tb::Image{};
-    if (picture.empty()) {
-        tb::Log::errorf("export of {}x{} failed: the stage could not be drawn", w, h);
+    if (!later && !paint) {
+        tb::Log::errorf("export failed: there is no stage to draw");
         say(done.get(), "The picture could not be made.");
         return;
     }
@@ -134,7 +133,9 @@ void ExportPanel::ExportGo() {
         return;
     }
     show(panel.get(), false);
+    // Taken now, so a second export while this one is drawn gets the next name.
     writing_.insert(target);
+    const auto [w, h] = pictureSize(scale, portrait);
     tb::Ref<ExportPanel> self(this);
     auto finished = [self, target, w = w, h = h](const std::filesystem::path&, bool ok) {
         ExportPanel* p = self.get();
@@ -149,12 +150,41 @@ void ExportPanel::ExportGo() {
         p->lastExport_ = target.string();
         say(p->done.get(), "Saved to your pictures as \"" + target.filename().string() + "\".");
     };
-    // The picture carries the character, as every picture the game writes does.
+    // The picture carries the character as it is now, as every picture the game writes does.
     std::vector<tb::PngText> texts = gallery::recipeTextsNow(rt, savedName_);
-    if (auto* renderer = rt.services().get<tb::Renderer>()) {
-        renderer->writePicture(std::move(picture), target.parent_path(), target.filename().string(),
-                               std::move(finished), std::move(texts));
-    } else {
-        finished(target, tb::savePng(picture, target, 1, texts));
+    auto drawn = [self, target, w, h, finished, texts = std::move(texts)](tb::Image picture) mutable {
+        if (picture.empty()) {
+            tb::Log::errorf("export of {}x{} failed: the stage could not be drawn", w, h);
+            if (ExportPanel* p = self.get()) {
+                p->writing_.erase(target);
+                say(p->done.get(), "The picture could not be made.");
+            }
+            return;
+        }
+        ExportPanel* p = self.get();
+        if (p) say(p->done.get(), "Writing the picture...");
+        // Encoded on the picture writer's thread, not the game's.
+        if (auto* renderer = p ? p->runtime().services().get<tb::Renderer>() : nullptr) {
+            renderer->writePicture(std::move(picture), target.parent_path(), target.filename().string(),
+                                   std::move(finished), std::move(texts));
+        } else {
+            finished(target, tb::savePng(picture, target, 1, texts));
+        }
+    };
+    const gallery::StageShot shot{w, h, transparent, portrait};
+    if (!later) {
+        drawn(paint(rt, shot));
+        return;
     }
+    say(done.get(), "Drawing the picture...");
+    // The notice counts up while the picture is drawn, a step of ten at a time.
+    auto shownStep = std::make_shared<int>(-1);
+    auto progress = [self, shownStep](float share) {
+        ExportPanel* p = self.get();
+        const int step = static_cast<int>(share * 10);
+        if (!p || step == *shownStep) return;
+        *shownStep = step;
+        say(p->done.get(), "Drawing the picture... " + std::to_string(step * 10) + " %");
+    };
+    later(rt, shot, std::move(drawn), std::move(progress));
 }

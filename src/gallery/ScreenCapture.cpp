@@ -15,6 +15,9 @@ struct CaptureOverride {
 struct StagePainterHolder {
     StagePainter fn;
 };
+struct StagePainterLaterHolder {
+    StagePainterLater fn;
+};
 }  // namespace
 
 ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt) {
@@ -23,6 +26,10 @@ ScreenCaptureFn& screenCaptureOverride(tb::Runtime& rt) {
 
 StagePainter& stagePainter(tb::Runtime& rt) {
     return rt.service<StagePainterHolder>().fn;
+}
+
+StagePainterLater& stagePainterLater(tb::Runtime& rt) {
+    return rt.service<StagePainterLaterHolder>().fn;
 }
 
 void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName,

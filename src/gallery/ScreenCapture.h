@@ -36,6 +36,12 @@ struct StageShot {
 using StagePainter = std::function<tb::Image(tb::Runtime&, const StageShot&)>;
 // Set by the scene that has a stage; empty where there is none.
 StagePainter& stagePainter(tb::Runtime& rt);
+// The same picture drawn over the next frames, from the art level that suits its size, so a large
+// one does not hold up the game: `done` gets it on the main thread (empty on failure), `progress`
+// 0 to 1 while it is drawn.
+using StagePainterLater = std::function<void(tb::Runtime&, const StageShot&, std::function<void(tb::Image)> done,
+                                             std::function<void(float)> progress)>;
+StagePainterLater& stagePainterLater(tb::Runtime& rt);
 void captureScreen(tb::Runtime& rt, const std::filesystem::path& folder, std::string_view fileName,
                    CaptureDone done, std::vector<tb::PngText> texts = {});
 

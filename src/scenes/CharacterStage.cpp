@@ -44,16 +44,24 @@ struct Loader {
     int missing = 0;
 
     bool sharp = false;  // the window shows the character larger than its canvas
+    std::shared_ptr<StageArtLevels> levels = nullptr;
 
     tb::SpritePtr load(const std::string& relative, const tb::SpritePtr& standIn) {
         // The twice-size drawing where the window is large enough to need it: the same size on
         // the stage, twice the texels.
-        const std::string twice = sharp ? kit::doubleFile(relative) : "";
-        if (lib && !twice.empty() && lib->exists(twice))
-            if (auto s = lib->load(twice, {0.5f, 0.5f}, kStagePixelsPerUnit * 2)) return s;
+        std::string twice = kit::doubleFile(relative);
+        if (lib && !twice.empty() && !lib->exists(twice)) twice.clear();
+        if (lib && sharp && !twice.empty())
+            if (auto s = lib->load(twice, {0.5f, 0.5f}, kStagePixelsPerUnit * 2)) {
+                levels->note(s, lib->exists(relative) ? relative : "", twice, 2);
+                return s;
+            }
         // Check first: a build without art would otherwise log every one of several hundred files.
         if (lib && !relative.empty() && lib->exists(relative))
-            if (auto s = lib->load(relative, {0.5f, 0.5f}, kStagePixelsPerUnit)) return s;
+            if (auto s = lib->load(relative, {0.5f, 0.5f}, kStagePixelsPerUnit)) {
+                levels->note(s, relative, twice, 1);
+                return s;
+            }
         ++missing;
         return standIn;
     }
@@ -83,6 +91,20 @@ void registerLayers(tb::Runtime& rt) {
 }
 
 }  // namespace
+
+void StageArtLevels::note(const tb::SpritePtr& shown, const std::string& single, const std::string& twice,
+                          int shownLevel) {
+    if (shown) files_[shown.get()] = {shown, single, twice, shownLevel};
+}
+
+tb::SpritePtr StageArtLevels::at(tb::SpriteLibrary& library, const tb::Sprite& shown, int level) const {
+    auto it = files_.find(&shown);
+    // A sprite made since in the place of one noted is not that one.
+    if (it == files_.end() || it->second.shown.lock().get() != &shown || it->second.level == level) return nullptr;
+    const std::string& file = level == 2 ? it->second.twice : it->second.single;
+    if (file.empty()) return nullptr;
+    return library.load(file, {0.5f, 0.5f}, kStagePixelsPerUnit * static_cast<float>(level));
+}
 
 const std::vector<std::string>& stageSortingLayers() {
     static const std::vector<std::string> names = [] {
@@ -115,6 +137,7 @@ CharacterStage buildCharacterStage(tb::Runtime& rt, GameManager& gm, tb::GameObj
     Loader loader{rt, rt.services().get<tb::SpriteLibrary>()};
     loader.sharp = rt.screen.height >= kSharpArtHeight;
     CharacterStage stage;
+    loader.levels = stage.levels;
     stage.root = &rt.createObject("CharacterStage", parent);
 
     // Backdrop and its colour wash. The plain backdrops are near white, so a translucent layer in

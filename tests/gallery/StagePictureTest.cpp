@@ -13,6 +13,7 @@
 #include "gallery/Recipe.h"
 #include "gallery/ScreenCapture.h"
 #include "platform/render/Png.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/TempFolder.h"
 #include "platform/ui/InputField.h"
@@ -23,11 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct StageRun : tb::test::MainFixture {
-    explicit StageRun(const fs::path& dir)
+    explicit StageRun(const fs::path& dir, fs::path assets = {})
         : MainFixture({.parts = tb::test::MainOptions::Parts::Linked,
                        .dataDir = dir,
                        .online = false,  // the no-connection notice is up over the editor
                        .capture = tb::test::MainOptions::Capture::Renderer,
+                       .assets = std::move(assets),
                        .settle = 4}) {}
 
     // Polls while the writer's thread puts `file` in place and its completion comes back (the
@@ -147,6 +149,69 @@ TEST(StagePicture, ExportWritesEverySizeAskedForAndNeverReplacesAPicture) {
     ASSERT_TRUE(first && again);
     EXPECT_EQ(*first, *again);  // the same stage, written beside it rather than over it
 }
+
+// How much fine detail a picture holds inside a box: the summed size of each pixel's difference
+// from its neighbours' mean, per pixel.
+double detail(const tb::Image& im, tb::IntRect box) {
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(1, box.y); y < std::min(im.height() - 1, box.y + box.h); ++y)
+        for (int x = std::max(1, box.x); x < std::min(im.width() - 1, box.x + box.w); ++x) {
+            auto lum = [&](int u, int v) {
+                const tb::Rgba8 c = im.pixel(u, v);
+                return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+            };
+            sum += std::abs(4 * lum(x, y) - lum(x - 1, y) - lum(x + 1, y) - lum(x, y - 1) - lum(x, y + 1));
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+#ifdef TB_TEST_ASSET_DIR
+TEST(StagePicture, LargeExportsAreDrawnFromTheTwiceSizeArtNotStretched) {
+    tb::test::TempFolder dir;
+    StageRun run(dir.path(), TB_TEST_ASSET_DIR);
+    run.press("Female");
+    run.rt.advance(0.5);
+    run.cc->SelectButon = 4;  // hair, which has the finest lines on her
+    run.gm->OptionNum = 5;
+    run.gm->Replacement();
+    run.rt.advance(0.5);
+    auto* exporter = run.rt.findObjectOfType<ExportPanel>(true);
+    exporter->folder = dir.path() / "pictures";
+    // The screen is 720 high: the stage itself shows the usual drawing, and keeps showing it.
+    auto* library = run.rt.services().get<tb::SpriteLibrary>();
+    ASSERT_NE(library, nullptr);
+    const std::size_t residentBefore = library->residentPictures();
+    exporter->Open();
+    run.press("ExportSize2");
+    run.press("ExportGo");
+    const fs::path file = dir.path() / "pictures" / "character 2x.png";
+    ASSERT_TRUE(run.waitFor(file));
+    const auto sharp = tb::loadPng(file);
+    ASSERT_TRUE(sharp);
+    ASSERT_EQ(sharp->width(), 2560);
+    ASSERT_EQ(sharp->height(), 1440);
+    // What the same export gave when it stretched the pictures the screen shows.
+    const tb::Image stretched = gallery::stagePainter(run.rt)(run.rt, {2560, 1440, false, false});
+    ASSERT_EQ(stretched.width(), 2560);
+    // The same framing: halved, the two agree nearly everywhere.
+    int apart = 0, seen = 0;
+    for (int y = 1; y < 1440; y += 14)
+        for (int x = 1; x < 2560; x += 14, ++seen)
+            if (!alike(sharp->pixel(x, y), stretched.pixel(x, y), 60)) ++apart;
+    EXPECT_LT(apart, seen / 20);
+    // And clearly more fine detail on the character than the stretched one.
+    const auto body = gallery::GalleryPictures::characterBounds(*sharp);
+    ASSERT_TRUE(body);
+    const double fine = detail(*sharp, *body), soft = detail(stretched, *body);
+    EXPECT_GT(fine, soft * 1.3) << "detail " << fine << " against " << soft << " stretched";
+    // The twice-size pictures were only shown to the export: let go like any unseen art.
+    library->setMemoryBudget(1, 0);
+    run.rt.advance(2);
+    EXPECT_LE(library->residentPictures(), residentBefore);
+}
+#endif
 
 TEST(StagePicture, ExportFromAGalleryEntryPutsThatCharacterOnTheStageAndNamesThePictureAfterIt) {
     tb::test::TempFolder dir;

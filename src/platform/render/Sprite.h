@@ -27,6 +27,8 @@ class SpriteSource {
     virtual ~SpriteSource() = default;
     virtual void shown() = 0;
     virtual void hidden() = 0;
+    // False while the texels asked for by shown() are still on their way.
+    virtual bool settled() const { return true; }
 };
 
 class Sprite {

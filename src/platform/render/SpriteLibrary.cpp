@@ -36,6 +36,7 @@ class SpriteLibrary::Deferred : public SpriteSource {
         if (viewers > 0 && --viewers == 0 && !libraryAlive.expired())
             lastSeen = library->rt_.time().realtimeSinceStartup;
     }
+    bool settled() const override { return state == State::Loaded || state == State::Failed; }
 };
 
 // Pictures decoded on the workers, waiting for the main thread.
