@@ -162,9 +162,13 @@ void ExportPanel::ExportGo() {
             return;
         }
         ExportPanel* p = self.get();
-        if (p) say(p->done.get(), "Writing the picture...");
+        if (!p) {
+            tb::Log::errorf("export to {} dropped: the game left the stage while it was drawn", target.string());
+            return;
+        }
+        say(p->done.get(), "Writing the picture...");
         // Encoded on the picture writer's thread, not the game's.
-        if (auto* renderer = p ? p->runtime().services().get<tb::Renderer>() : nullptr) {
+        if (auto* renderer = p->runtime().services().get<tb::Renderer>()) {
             renderer->writePicture(std::move(picture), target.parent_path(), target.filename().string(),
                                    std::move(finished), std::move(texts));
         } else {
