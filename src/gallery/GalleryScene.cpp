@@ -8,6 +8,7 @@
 #include "gallery/CharacterLoadingManager.h"
 #include "gallery/ClickPicture.h"
 #include "gallery/ExportPanel.h"
+#include "gallery/GalleryLayout.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/PortingPanel.h"
 #include "gallery/SavedRecord.h"
@@ -555,6 +556,17 @@ GalleryObjects buildGalleryObjects(tb::Runtime& rt, GameObject& canvas, GameMana
     buildBigGallery(g, *content);
     buildSmallGallery(g, *content);
     out.porter = &buildPortingObjects(rt, gallery, overlays, gm);
+    if (!gallery.getComponent<GalleryLayout>()) {
+        auto& layout = gallery.addComponent<GalleryLayout>();
+        layout.content = content;
+        layout.bigArea = content->findDescendant("BigGallery");
+        layout.strip = content->findDescendant("SmallGallery");
+        layout.prev = content->findDescendant("PrevPage");
+        layout.next = content->findDescendant("NextPage");
+        layout.empty = content->findDescendant("EmptyGallery");
+        layout.pageWidth = kPageWidth;
+        layout.pageHeight = kPageHeight;
+    }
 
     // Both sizes a picture is shown at are known before the first is asked for, so one decode
     // of a picture cuts both.

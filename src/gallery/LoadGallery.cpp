@@ -27,7 +27,10 @@ namespace gallery {
 
 std::pair<int, int> shownSize(tb::Runtime& rt, tb::GameObject& object) {
     const tb::Rect r = tb::RectTransform::of(object).rect();
-    const float k = tb::ui::referenceScale(rt);
+    float k = tb::ui::referenceScale(rt);
+    // A tall screen scales the gallery's parts up; the picture is cut for the size it is drawn at.
+    for (tb::GameObject* o = &object; o && !tb::RectTransform::of(*o).ownCanvas(); o = o->parent())
+        k *= o->localScale().y;
     return {static_cast<int>(std::lround(r.width * k)), static_cast<int>(std::lround(r.height * k))};
 }
 
