@@ -145,6 +145,9 @@ tb::IntRect GalleryPictures::cropFor(int width, int height, const std::optional<
     int h = std::clamp(static_cast<int>(std::lround(ch)), 1, maxH);
     int w = std::clamp(static_cast<int>(std::lround(h * aspect)), 1, maxW);
     h = std::clamp(static_cast<int>(std::lround(w / aspect)), 1, maxH);
+    // A figure taller than the box can show (a picture saved on a tall screen, shown on a wide
+    // page) keeps its head in view rather than its middle.
+    if (character && h < ch) cy = character->y - character->h * 0.04 + h / 2.0;
     const int x = std::clamp(static_cast<int>(std::lround(cx - w / 2.0)), 0, width - w);
     const int y = std::clamp(static_cast<int>(std::lround(cy - h / 2.0)), 0, height - h);
     return {x, y, w, h};

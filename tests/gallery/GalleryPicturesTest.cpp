@@ -144,6 +144,10 @@ TEST(GalleryPictures, TheCharacterIsFoundAndNothingElse) {
     EXPECT_NEAR(head.x + head.w / 2.0, 130, 1);
     EXPECT_LE(head.y, 10);
     EXPECT_LT(head.y + head.h, 60);
+    // A tall picture on a wide page: the figure cannot fit, so its head stays in view.
+    const tb::IntRect tall = GalleryPictures::cropFor(100, 400, tb::IntRect{40, 50, 20, 300}, 16, 9);
+    EXPECT_LE(tall.y, 50);
+    EXPECT_GT(tall.y + tall.h, 80);
     const tb::IntRect figure = GalleryPictures::cropFor(200, 100, found, 16, 9);
     EXPECT_LE(figure.y, 10);
     EXPECT_GE(figure.y + figure.h, 90);
