@@ -136,6 +136,11 @@ SdlMixerBackend::Samples SdlMixerBackend::convert(const AudioClipPtr& clip) cons
 }
 
 void SdlMixerBackend::prepare(const AudioClipPtr& clip) {
+#ifdef __EMSCRIPTEN__
+    // The page's threads come from a fixed pool the workers already use; the first play converts.
+    (void)clip;
+    return;
+#endif
     if (!mixerUp_ || !clip) return;
     if (converted_.count(clip.get()) || preparing_.count(clip.get())) return;
     preparing_.emplace(clip.get(), std::async(std::launch::async, [this, clip] { return convert(clip); }));
