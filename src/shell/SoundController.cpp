@@ -28,6 +28,12 @@ void SoundController::awake() {
     if (!current) {
         runtime().keepAcrossLoads(&gameObject());
         instance_ = this;
+        // The menu's music starts in the frame "Main" starts and the editor's when a character
+        // is chosen; converting them then would lengthen those frames.
+        if (audioLoop) {
+            audioLoop->prepare(menuMusic);
+            audioLoop->prepare(inGame);
+        }
     } else if (current != this) {
         // The scene brought its own controller; the first one's music goes on untouched.
         runtime().destroy(&gameObject());

@@ -27,6 +27,10 @@ class AudioBackend {
     // A cue on a voice of its own: it overlaps other cues and the music. volume is the
     // source volume times the cue's scale; a mixer clamps it to its range.
     virtual void playOneShot(AudioClipPtr clip, float volume) = 0;
+
+    // A clip that will be played soon: a mixer may get it ready in the background so that the
+    // frame which plays it does not wait. Nothing is heard and no state changes.
+    virtual void prepare(const AudioClipPtr& clip) { (void)clip; }
 };
 
 }  // namespace tb

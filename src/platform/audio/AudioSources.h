@@ -11,6 +11,8 @@ class MusicSource {
 
     // Replaces the clip; what was playing stops.
     void setClip(AudioClipPtr clip);
+    // Gets a clip this source will play ready ahead (see AudioBackend::prepare).
+    void prepare(const AudioClipPtr& clip) { backend_.prepare(clip); }
     const AudioClipPtr& clip() const { return clip_; }
     // From the first sample, whatever state it was in. No clip: a log line and nothing.
     void play();

@@ -83,6 +83,7 @@ bool SdlMixerBackend::open(std::string& reason) {
 }
 
 void SdlMixerBackend::close() {
+    dropPrepared();
     if (mixerUp_) {
         Mix_HaltChannel(-1);
         converted_.clear();
@@ -97,41 +98,79 @@ void SdlMixerBackend::close() {
     driver_.clear();
 }
 
+SdlMixerBackend::Samples SdlMixerBackend::convert(const AudioClipPtr& clip) const {
+    // Runs on a thread of prepare()'s as well: it reads only the clip and the device format.
+    Samples out;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(),
+                          deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
+        out.error = fmt::format("Audio: clip '{}' cannot be converted for the device: {}", clip->name(),
+                                SDL_GetError());
+        return out;
+    }
+    const auto bytes = clip->samples().size() * sizeof(std::int16_t);
+    if (bytes == 0) {
+        out.error = fmt::format("Audio: clip '{}' has no samples", clip->name());
+        return out;
+    }
+    auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes * static_cast<std::size_t>(cvt.len_mult)));
+    if (!buffer) {
+        out.error = fmt::format("Audio: out of memory converting clip '{}'", clip->name());
+        return out;
+    }
+    std::memcpy(buffer, clip->samples().data(), bytes);
+    Uint32 length = static_cast<Uint32>(bytes);
+    if (cvt.needed) {
+        cvt.buf = buffer;
+        cvt.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&cvt) < 0) {
+            out.error = fmt::format("Audio: clip '{}' failed to convert: {}", clip->name(), SDL_GetError());
+            SDL_free(buffer);
+            return out;
+        }
+        length = static_cast<Uint32>(cvt.len_cvt);
+    }
+    out.buffer = buffer;
+    out.length = length;
+    return out;
+}
+
+void SdlMixerBackend::prepare(const AudioClipPtr& clip) {
+#ifdef __EMSCRIPTEN__
+    // The page's threads come from a fixed pool the workers already use; the first play converts.
+    (void)clip;
+    return;
+#endif
+    if (!mixerUp_ || !clip) return;
+    if (converted_.count(clip.get()) || preparing_.count(clip.get())) return;
+    preparing_.emplace(clip.get(), std::async(std::launch::async, [this, clip] { return convert(clip); }));
+}
+
+void SdlMixerBackend::dropPrepared() {
+    for (auto& [clip, pending] : preparing_) SDL_free(pending.get().buffer);
+    preparing_.clear();
+}
+
 Mix_Chunk* SdlMixerBackend::chunkFor(const AudioClipPtr& clip) {
     if (!mixerUp_ || !clip) return nullptr;
     auto found = converted_.find(clip.get());
     if (found != converted_.end()) return found->second->chunk;
 
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(),
-                          deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
-        Log::errorf("Audio: clip '{}' cannot be converted for the device: {}", clip->name(), SDL_GetError());
-        return nullptr;
+    Samples samples;
+    if (auto pending = preparing_.find(clip.get()); pending != preparing_.end()) {
+        samples = pending->second.get();  // usually long done: it started during the loading screen
+        preparing_.erase(pending);
+    } else {
+        samples = convert(clip);
     }
-    const auto bytes = clip->samples().size() * sizeof(std::int16_t);
-    if (bytes == 0) {
-        Log::errorf("Audio: clip '{}' has no samples", clip->name());
+    if (!samples.buffer) {
+        Log::error(samples.error);
         return nullptr;
     }
     auto entry = std::make_unique<Converted>();
     entry->clip = clip;
-    entry->buffer = static_cast<Uint8*>(SDL_malloc(bytes * static_cast<std::size_t>(cvt.len_mult)));
-    if (!entry->buffer) {
-        Log::errorf("Audio: out of memory converting clip '{}'", clip->name());
-        return nullptr;
-    }
-    std::memcpy(entry->buffer, clip->samples().data(), bytes);
-    Uint32 length = static_cast<Uint32>(bytes);
-    if (cvt.needed) {
-        cvt.buf = entry->buffer;
-        cvt.len = static_cast<int>(bytes);
-        if (SDL_ConvertAudio(&cvt) < 0) {
-            Log::errorf("Audio: clip '{}' failed to convert: {}", clip->name(), SDL_GetError());
-            return nullptr;
-        }
-        length = static_cast<Uint32>(cvt.len_cvt);
-    }
-    entry->chunk = Mix_QuickLoad_RAW(entry->buffer, length);
+    entry->buffer = static_cast<Uint8*>(samples.buffer);
+    entry->chunk = Mix_QuickLoad_RAW(entry->buffer, samples.length);
     if (!entry->chunk) {
         Log::errorf("Audio: clip '{}' could not be handed to the mixer: {}", clip->name(), Mix_GetError());
         return nullptr;

@@ -3,6 +3,7 @@
 // rest. With no sound device the mixer is reopened on SDL's dummy driver (one log line), so
 // every call keeps its normal path; if even that fails, calls only keep the music state.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,12 +38,23 @@ class SdlMixerBackend : public AudioBackend {
     void setMusicVolume(float volume) override;
     bool isMusicPlaying() const override;
     void playOneShot(AudioClipPtr clip, float volume) override;
+    // Converts the clip to the device's format on a thread of its own.
+    void prepare(const AudioClipPtr& clip) override;
 
     // Cue voices sounding right now (0 when off).
     int cuesPlaying() const;
 
   private:
     struct Converted;
+    // A clip in the device's format, not yet handed to the mixer; buffer is SDL_malloc'd and
+    // null with error set when the conversion failed.
+    struct Samples {
+        void* buffer = nullptr;
+        std::uint32_t length = 0;
+        std::string error;
+    };
+    Samples convert(const AudioClipPtr& clip) const;
+    void dropPrepared();
     bool open(std::string& reason);
     void close();
     Mix_Chunk* chunkFor(const AudioClipPtr& clip);
@@ -67,6 +79,8 @@ class SdlMixerBackend : public AudioBackend {
     // Clips converted to the device format, kept while the backend lives (the game's clip
     // set is small and fixed; holding the clip keeps a playing chunk valid).
     std::unordered_map<const AudioClip*, std::unique_ptr<Converted>> converted_;
+    // Conversions started by prepare(), collected by the first play.
+    std::unordered_map<const AudioClip*, std::future<Samples>> preparing_;
 };
 
 }  // namespace tb

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -267,10 +268,23 @@ T& GameObject::addComponent(Args&&... args) {
     return ref;
 }
 
+// A cast that fails walks the whole class graph comparing type names, and every lookup tries it
+// on each component of each object it passes; whether it can succeed depends only on the
+// component's own type, so each thread remembers that per type and casts only where it will work.
+template <typename T>
+T* componentAs(Component* c) {
+    if (!c) return nullptr;
+    thread_local std::unordered_map<const std::type_info*, bool> castable;
+    const std::type_info* type = &typeid(*c);
+    auto it = castable.find(type);
+    if (it == castable.end()) it = castable.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+    return it->second ? dynamic_cast<T*>(c) : nullptr;
+}
+
 template <typename T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -278,7 +292,7 @@ template <typename T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -315,7 +329,7 @@ T* Runtime::findFirst() const {
     T* found = nullptr;
     findObjectWhere([&](GameObject& o) {
         for (const auto& c : o.components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) {
+            if (auto* t = componentAs<T>(c.get()); t && !c->isDestroying()) {
                 found = t;
                 return true;
             }
