@@ -1,4 +1,5 @@
 // Sharing pictures of the screen, clearing them, and exporting saved characters.
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "gallery/GalleryFixture.h"
@@ -60,8 +61,10 @@ TEST(Share, ClearingRemovesSharedPicturesOnly) {
     f.settle(0.2);
     f.clock.set(tb::LocalTime::fromFields(2024, 3, 7, 9, 5, 3));
     f.g.share->Save_Screenshot(tb::Texture::fromImage(tb::Image(4, 4, {1, 2, 3, 255})));
-    waitForShare(f);
-    for (int i = 0; i < 200; ++i) f.rt.step(0.0005);
+    // The earlier shares already filled the list, so wait for the saved screenshot's file itself:
+    // its writer is a thread of its own and can be late on a busy machine.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (f.folder->list("*.png").size() < 5 && std::chrono::steady_clock::now() < limit) f.rt.step(0.0005);
     ASSERT_TRUE(tb::files::writeAll(f.root / "holiday.png", std::string_view("not ours")));
     ASSERT_EQ(f.folder->list("*.png").size(), 6u);
 
