@@ -16,18 +16,21 @@ void offerStagePictures([[maybe_unused]] tb::Runtime& rt, [[maybe_unused]] const
     tb::Ref<StageLayout> layout(stage.layout);
     tb::Ref<tb::GameObject> root(stage.root), figure(stage.figure), pedestal(stage.pedestal),
         room(&backdrop);
-    gallery::stagePainter(rt) = [=](tb::Runtime& runtime, const gallery::StageShot& shot) -> tb::Image {
-        if (!layout || !root) return {};
+    // The stage and the room behind it; on nothing, the character alone.
+    auto viewFor = [=](const gallery::StageShot& shot) {
         tb::WorldView view = layout->view(shot.width, shot.height, shot.portrait);
-        // The stage and the room behind it; on nothing, the character alone.
         view.transparent = shot.transparent;
-        view.skip = [&](const tb::GameObject& o) {
-            if (!o.parent()) return &o != root.get() && (shot.transparent || &o != room.get());
-            if (!shot.transparent) return false;
+        view.skip = [=, transparent = shot.transparent](const tb::GameObject& o) {
+            if (!o.parent()) return &o != root.get() && (transparent || &o != room.get());
+            if (!transparent) return false;
             if (o.parent() == root.get()) return &o != figure.get();
             return &o == pedestal.get();
         };
-        return tb::renderWorldPicture(runtime, view);
+        return view;
+    };
+    gallery::stagePainter(rt) = [=](tb::Runtime& runtime, const gallery::StageShot& shot) -> tb::Image {
+        if (!layout || !root) return {};
+        return tb::renderWorldPicture(runtime, viewFor(shot));
     };
     std::shared_ptr<StageArtLevels> levels = stage.levels;
     gallery::stagePainterLater(rt) = [=](tb::Runtime& runtime, const gallery::StageShot& shot,
@@ -36,14 +39,7 @@ void offerStagePictures([[maybe_unused]] tb::Runtime& rt, [[maybe_unused]] const
             if (done) done({});
             return;
         }
-        tb::WorldView view = layout->view(shot.width, shot.height, shot.portrait);
-        view.transparent = shot.transparent;
-        view.skip = [&](const tb::GameObject& o) {
-            if (!o.parent()) return &o != root.get() && (shot.transparent || &o != room.get());
-            if (!shot.transparent) return false;
-            if (o.parent() == root.get()) return &o != figure.get();
-            return &o == pedestal.get();
-        };
+        tb::WorldView view = viewFor(shot);
         // Picture pixels per texel of the usual drawing: past about 1.2 the twice-size drawing is
         // shrunk less than it would be stretched, so it is the one nearer one texel a pixel.
         float scale = figure->lossyScale().y;
