@@ -135,9 +135,11 @@ void ExportPanel::ExportGo() {
     show(panel.get(), false);
     // Taken now, so a second export while this one is drawn gets the next name.
     writing_.insert(target);
-    const auto [w, h] = pictureSize(scale, portrait);
+    // Plain names, not a structured binding: the browser build's compiler cannot capture those.
+    const auto size = pictureSize(scale, portrait);
+    const int w = size.first, h = size.second;
     tb::Ref<ExportPanel> self(this);
-    auto finished = [self, target, w = w, h = h](const std::filesystem::path&, bool ok) {
+    auto finished = [self, target, w, h](const std::filesystem::path&, bool ok) {
         ExportPanel* p = self.get();
         if (p) p->writing_.erase(target);
         if (!ok) {
